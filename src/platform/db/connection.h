@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct sqlite3;
+
+namespace db {
+
+class SchemaCache;
+
+// One open database file: the stand-in for an ADO connection over the Jet provider.
+// Every statement given to execute() is Jet SQL; it is translated once per distinct text.
+class Connection {
+public:
+  Connection();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Makes a new, empty database file protected by `password`. Fails when the file exists.
+  static bool create(const QString& path, const QString& password, QString* error);
+
+  // Opens an existing database. A missing file, a file that is not ours, or a wrong or missing
+  // password fails with a clear error text (lastError()) and leaves the file untouched.
+  bool open(const QString& path, const QString& password);
+  void close();
+  bool isOpen() const;
+  QString path() const;
+
+  // Runs exactly one Jet statement. False on failure, with lastError() set.
+  bool execute(const QString& jet_sql);
+  QString lastError() const;
+
+  bool beginTrans();
+  bool commitTrans();
+  bool rollbackTrans();
+  bool inTransaction() const;
+
+  // What `select @@identity` gives: the identity of the last row added on this connection.
+  qint64 lastIdentity() const;
+
+  // User tables, in name order; our own bookkeeping tables are not listed.
+  QStringList userTables() const;
+
+  // A complete and consistent copy of the database (SQLite's online backup) at `target`.
+  bool backupTo(const QString& target, QString* error) const;
+
+  // For the data layer itself and for benchmarks.
+  sqlite3* handle() const;
+  SchemaCache& schema() const;
+  void setLastError(const QString& text);
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace db

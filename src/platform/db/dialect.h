@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+#include <vector>
+
+#include "platform/db/types.h"
+
+struct sqlite3;
+
+namespace db {
+
+// What the translator needs to know of the database: the columns of a table.
+class SchemaCatalog {
+public:
+  virtual ~SchemaCatalog() = default;
+  // Columns in table order; nullopt when there is no such table. Names match case-insensitively.
+  virtual std::optional<std::vector<ColumnInfo>> columns(const QString& table) const = 0;
+};
+
+struct TranslateOptions {
+  // For a SELECT opened by a recordset: add the rowid of each base table to the outermost select
+  // list (where that is possible), so that rows can be edited and deleted without a key column.
+  bool expose_rowids = false;
+};
+
+struct RowidColumn {
+  QString table;   // base table name as in the schema
+  QString alias;   // its alias in the statement (the table name when none)
+  int result_column = -1;  // index of the added column in the result
+};
+
+struct Translation {
+  enum class Kind { Select, Insert, Update, Delete, CreateTable, AlterTable, DropTable, CreateIndex,
+                    DropIndex, SelectInto, Identity, Other };
+  bool ok = false;
+  QString error;              // what could not be translated, when !ok
+  Kind kind = Kind::Other;
+  QStringList statements;     // SQLite statements, run in order (several only for DDL rebuilds)
+  QStringList changed_tables; // tables whose layout changes (the schema cache forgets them)
+  QVector<RowidColumn> rowids;
+  int visible_columns = -1;   // number of result columns before the added rowid columns
+};
+
+// Jet SQL -> SQLite. Pure: the same text and schema give the same translation.
+Translation translate(const QString& jet_sql, const SchemaCatalog& catalog,
+                      const TranslateOptions& options = {});
+
+// Registers on a connection the Jet functions (IIf, Format, DateAdd, ...) and helpers the
+// translated statements call.
+bool register_jet_functions(sqlite3* db, QString* error);
+
+}  // namespace db
