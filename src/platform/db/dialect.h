@@ -18,7 +18,13 @@ public:
   virtual ~SchemaCatalog() = default;
   // Columns in table order; nullopt when there is no such table. Names match case-insensitively.
   virtual std::optional<std::vector<ColumnInfo>> columns(const QString& table) const = 0;
+  // The SQLite CREATE INDEX texts of a table (for rebuilding it); empty when none.
+  virtual QStringList index_sql(const QString& table) const { (void)table; return {}; }
 };
+
+// The Jet column kind (and Text(n) length) that a declared SQLite column type stands for; the
+// inverse of the declarations that translated DDL writes.
+ColumnInfo column_info_from_declaration(const QString& name, const QString& declared_type);
 
 struct TranslateOptions {
   // For a SELECT opened by a recordset: add the rowid of each base table to the outermost select
