@@ -1,0 +1,230 @@
+#include "platform/db/values.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace db {
+
+QDateTime zero_date() { return QDateTime(QDate(kZeroYear, kZeroMonth, kZeroDay), QTime(0, 0)); }
+
+namespace {
+
+bool valid_time(int h, int m, int s) { return h >= 0 && h < 24 && m >= 0 && m < 60 && s >= 0 && s < 60; }
+
+}  // namespace
+
+QDateTime parse_date_text(const QString& input) {
+  const QString text = input.trimmed();
+  if (text.isEmpty()) return {};
+  static const QRegularExpression full(
+      QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})"
+                     "(?:\\.\\d+)?)?)?$"));
+  static const QRegularExpression time_only(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+  static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+  static const QRegularExpression chinese(
+      QStringLiteral("^(\\d{4})年(\\d{1,2})月(\\d{1,2})日?(?:\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
+  QRegularExpressionMatch m = full.match(text);
+  if (!m.hasMatch()) m = chinese.match(text);
+  if (m.hasMatch()) {
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid()) return {};
+    int h = 0, mi = 0, s = 0;
+    if (m.lastCapturedIndex() >= 5 && !m.captured(4).isEmpty()) {
+      h = m.captured(4).toInt();
+      mi = m.captured(5).toInt();
+      s = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
+      if (!valid_time(h, mi, s)) return {};
+    }
+    return QDateTime(date, QTime(h, mi, s));
+  }
+  m = time_only.match(text);
+  if (m.hasMatch()) {
+    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt();
+    const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    if (!valid_time(h, mi, s)) return {};
+    return QDateTime(zero_date().date(), QTime(h, mi, s));
+  }
+  m = compact.match(text);
+  if (m.hasMatch()) {
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (date.isValid()) return QDateTime(date, QTime(0, 0));
+  }
+  return {};
+}
+
+QString format_stored_date(const QDateTime& value) {
+  return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+std::optional<QString> normalize_date(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return std::nullopt;
+  QDateTime dt;
+  switch (value.typeId()) {
+    case QMetaType::QDateTime: dt = value.toDateTime(); break;
+    case QMetaType::QDate: dt = QDateTime(value.toDate(), QTime(0, 0)); break;
+    case QMetaType::QTime: dt = QDateTime(zero_date().date(), value.toTime()); break;
+    case QMetaType::QString:
+    case QMetaType::QByteArray: dt = parse_date_text(value.toString()); break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: dt = serial_to_date(value.toDouble()); break;
+    default: break;
+  }
+  if (!dt.isValid()) return std::nullopt;
+  // Seconds are the finest unit stored.
+  dt.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+  return format_stored_date(dt);
+}
+
+QDateTime parse_stored_date(const QVariant& stored) {
+  if (!stored.isValid() || stored.isNull()) return {};
+  switch (stored.typeId()) {
+    case QMetaType::QDateTime: return stored.toDateTime();
+    case QMetaType::QDate: return QDateTime(stored.toDate(), QTime(0, 0));
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return serial_to_date(stored.toDouble());
+    default: break;
+  }
+  const QString text = stored.toString();
+  // The stored form is the common case: parse it without a regular expression.
+  if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ') {
+    const QDate d(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+    const QTime t(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt());
+    if (d.isValid() && t.isValid()) return QDateTime(d, t);
+  }
+  return parse_date_text(text);
+}
+
+double date_to_serial(const QDateTime& value) {
+  const qint64 days = zero_date().date().daysTo(value.date());
+  const double frac = value.time().msecsSinceStartOfDay() / 86400000.0;
+  // Jet serials before the zero date count the time forward from the day's negative number.
+  return days >= 0 ? days + frac : days - frac;
+}
+
+QDateTime serial_to_date(double serial) {
+  if (!std::isfinite(serial) || std::fabs(serial) > 3e6) return {};
+  const double whole = std::trunc(serial);
+  const double frac = std::fabs(serial - whole);
+  qint64 ms = std::llround(frac * 86400000.0);
+  qint64 day = static_cast<qint64>(whole);
+  if (ms >= 86400000) {
+    ms -= 86400000;
+    day += serial < 0 ? -1 : 1;
+  }
+  ms = (ms + 500) / 1000 * 1000;  // whole seconds
+  if (ms >= 86400000) ms = 86399000;
+  return QDateTime(zero_date().date().addDays(day), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+std::optional<int> normalize_yes_no(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return std::nullopt;
+  switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? -1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return value.toDouble() != 0 ? -1 : 0;
+    default: break;
+  }
+  const QString t = value.toString().trimmed().toLower();
+  if (t == u"yes" || t == u"true" || t == u"on" || t == u"是") return -1;
+  if (t == u"no" || t == u"false" || t == u"off" || t == u"否") return 0;
+  bool ok = false;
+  const double d = t.toDouble(&ok);
+  if (ok) return d != 0 ? -1 : 0;
+  return std::nullopt;
+}
+
+double round_money(double value) {
+  if (!std::isfinite(value)) return value;
+  // Through the decimal text so that 0.00005 (binary 0.0000499...) rounds up as a decimal would.
+  const double scaled = value * 10000.0;
+  double r = std::round(scaled);
+  if (std::fabs(scaled - std::trunc(scaled)) != 0.5) {
+    const QString txt = QString::number(scaled, 'f', 6);
+    r = std::round(txt.toDouble());
+  }
+  return r / 10000.0;
+}
+
+std::optional<double> to_double(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return std::nullopt;
+  switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? -1.0 : 0.0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return value.toDouble();
+    default: break;
+  }
+  bool ok = false;
+  const double d = value.toString().trimmed().toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return d;
+}
+
+std::optional<QVariant> normalize_for_column(const QVariant& value, ColumnKind kind,
+                                             QString* error) {
+  if (!value.isValid() || value.isNull()) return QVariant();
+  auto fail = [&](const QString& what) -> std::optional<QVariant> {
+    if (error) *error = what;
+    return std::nullopt;
+  };
+  switch (kind) {
+    case ColumnKind::Date: {
+      if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        return QVariant();
+      auto d = normalize_date(value);
+      if (!d) return fail(QStringLiteral("'%1' is not a date").arg(value.toString()));
+      return QVariant(*d);
+    }
+    case ColumnKind::YesNo: {
+      auto b = normalize_yes_no(value);
+      if (!b) return fail(QStringLiteral("'%1' is not a yes/no value").arg(value.toString()));
+      return QVariant(qint64(*b));
+    }
+    case ColumnKind::Integer: {
+      if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        return QVariant();
+      auto d = to_double(value);
+      if (!d || std::fabs(*d) > 9.2e18)
+        return fail(QStringLiteral("'%1' is not a number").arg(value.toString()));
+      // Jet rounds a fraction written into an integer column (half to even).
+      return QVariant(qint64(std::nearbyint(*d)));
+    }
+    case ColumnKind::Single:
+    case ColumnKind::Double:
+    case ColumnKind::Currency: {
+      if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        return QVariant();
+      auto d = to_double(value);
+      if (!d) return fail(QStringLiteral("'%1' is not a number").arg(value.toString()));
+      if (kind == ColumnKind::Currency) return QVariant(round_money(*d));
+      if (kind == ColumnKind::Single) return QVariant(double(float(*d)));
+      return QVariant(*d);
+    }
+    case ColumnKind::Text:
+    case ColumnKind::Memo: {
+      if (value.typeId() == QMetaType::Bool) return QVariant(value.toBool() ? "True" : "False");
+      if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
+        return QVariant(*normalize_date(value));
+      return QVariant(value.toString());
+    }
+    case ColumnKind::Unknown: break;
+  }
+  return value;
+}
+
+}  // namespace db
