@@ -1,0 +1,110 @@
+#include "platform/sheet/cell.h"
+
+#include <cmath>
+
+#include "platform/text/format.h"
+
+namespace sheet {
+namespace {
+
+const QDate kEpoch1900(1899, 12, 30);
+const QDate kEpoch1904(1904, 1, 1);
+constexpr qint64 kMsPerDay = 86400000;
+
+}  // namespace
+
+Cell Cell::fromText(const QString& s) {
+  Cell c;
+  c.kind = Kind::Text;
+  c.text = s;
+  return c;
+}
+
+Cell Cell::fromNumber(double v) {
+  Cell c;
+  c.kind = Kind::Number;
+  c.number = v;
+  return c;
+}
+
+Cell Cell::fromDate(const QDateTime& d) {
+  Cell c;
+  if (!d.isValid()) return c;
+  c.kind = Kind::Date;
+  c.date = d;
+  return c;
+}
+
+Cell Cell::fromDate(const QDate& d) {
+  return fromDate(QDateTime(d, QTime(0, 0)));
+}
+
+QString Cell::toText() const {
+  switch (kind) {
+    case Kind::Empty:
+      return QString();
+    case Kind::Text:
+      return text;
+    case Kind::Number:
+      return text::number_text(number);
+    case Kind::Date:
+      if (date.time() == QTime(0, 0)) return date.date().toString(QStringLiteral("yyyy-MM-dd"));
+      return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  }
+  return QString();
+}
+
+bool Cell::operator==(const Cell& o) const {
+  if (kind != o.kind) return false;
+  switch (kind) {
+    case Kind::Empty:
+      return true;
+    case Kind::Text:
+      return text == o.text;
+    case Kind::Number:
+      return number == o.number;
+    case Kind::Date:
+      return date == o.date;
+  }
+  return false;
+}
+
+double date_to_serial(const QDateTime& d, bool date1904) {
+  const QDate epoch = date1904 ? kEpoch1904 : kEpoch1900;
+  const double days = static_cast<double>(epoch.daysTo(d.date()));
+  return days + d.time().msecsSinceStartOfDay() / static_cast<double>(kMsPerDay);
+}
+
+QDateTime serial_to_date(double serial, bool date1904) {
+  if (!std::isfinite(serial)) return QDateTime();
+  const QDate epoch = date1904 ? kEpoch1904 : kEpoch1900;
+  // Round to the millisecond first, so 0.99999999 of a day does not show as 23:59:59.999.
+  const qint64 ms = std::llround(serial * kMsPerDay);
+  qint64 days = ms / kMsPerDay;
+  qint64 rest = ms % kMsPerDay;
+  if (rest < 0) {
+    rest += kMsPerDay;
+    --days;
+  }
+  // Whole seconds: a sheet shows no milliseconds, and stored floating values carry noise.
+  rest = (rest + 500) / 1000 * 1000;
+  if (rest >= kMsPerDay) {
+    rest -= kMsPerDay;
+    ++days;
+  }
+  return QDateTime(epoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest)));
+}
+
+std::vector<std::vector<QString>> to_texts(const Rows& rows) {
+  std::vector<std::vector<QString>> out;
+  out.reserve(rows.size());
+  for (const Row& r : rows) {
+    std::vector<QString> t;
+    t.reserve(r.size());
+    for (const Cell& c : r) t.push_back(c.toText());
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+}  // namespace sheet

@@ -1,0 +1,417 @@
+#include "platform/sheet/reader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <zip.h>
+#include <pugixml.hpp>
+
+#include "platform/text/gbk.h"
+
+namespace sheet {
+namespace {
+
+void set_error(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+class Zip {
+ public:
+  explicit Zip(const QString& path) {
+    int err = 0;
+    z_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+  }
+  ~Zip() {
+    if (z_) zip_discard(z_);
+  }
+  Zip(const Zip&) = delete;
+  Zip& operator=(const Zip&) = delete;
+  bool ok() const { return z_ != nullptr; }
+
+  // The member's bytes; false when it is absent or unreadable.
+  bool read(const std::string& name, std::string* out) const {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z_, name.c_str(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+      return false;
+    zip_file_t* f = zip_fopen(z_, name.c_str(), ZIP_FL_NOCASE);
+    if (!f) return false;
+    out->resize(st.size);
+    zip_int64_t got = 0;
+    while (got < static_cast<zip_int64_t>(st.size)) {
+      const zip_int64_t n = zip_fread(f, out->data() + got, st.size - got);
+      if (n <= 0) break;
+      got += n;
+    }
+    zip_fclose(f);
+    out->resize(static_cast<size_t>(got));
+    return got == static_cast<zip_int64_t>(st.size);
+  }
+
+ private:
+  zip_t* z_ = nullptr;
+};
+
+bool load_xml(const Zip& zip, const std::string& name, pugi::xml_document* doc) {
+  std::string bytes;
+  if (!zip.read(name, &bytes)) return false;
+  // Keep a text that is only blanks (a cell of one space).
+  return doc->load_buffer(bytes.data(), bytes.size(),
+                          pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+}
+
+// The local name of an element, without its namespace prefix.
+const char* local(const pugi::xml_node& n) {
+  const char* name = n.name();
+  const char* colon = std::strrchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+pugi::xml_node child(const pugi::xml_node& parent, const char* name) {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && std::strcmp(local(c), name) == 0) return c;
+  return {};
+}
+
+template <class F>
+void each_child(const pugi::xml_node& parent, const char* name, F f) {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && std::strcmp(local(c), name) == 0) f(c);
+}
+
+// Attribute by local name (r:id, or a prefixed form some writers use).
+pugi::xml_attribute attr(const pugi::xml_node& n, const char* name) {
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+    const char* an = a.name();
+    const char* colon = std::strrchr(an, ':');
+    if (std::strcmp(colon ? colon + 1 : an, name) == 0) return a;
+  }
+  return {};
+}
+
+// Workbook text escapes characters XML cannot hold as _xHHHH_.
+QString unescape(const char* utf8) {
+  QString s = QString::fromUtf8(utf8);
+  if (!s.contains(QLatin1String("_x"))) return s;
+  QString out;
+  out.reserve(s.size());
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] == u'_' && i + 6 < s.size() && s[i + 1] == u'x' && s[i + 6] == u'_') {
+      bool ok = false;
+      const uint code = s.mid(i + 2, 4).toUInt(&ok, 16);
+      if (ok) {
+        out += QChar(static_cast<char16_t>(code));
+        i += 6;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+// All <t> text of a string item, leaving out phonetic runs.
+void collect_text(const pugi::xml_node& n, std::string* out) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    const char* name = local(c);
+    if (std::strcmp(name, "t") == 0) {
+      *out += c.text().get();
+    } else if (std::strcmp(name, "rPh") != 0) {
+      collect_text(c, out);
+    }
+  }
+}
+
+QString string_item(const pugi::xml_node& si) {
+  std::string s;
+  collect_text(si, &s);
+  return unescape(s.c_str());
+}
+
+bool is_builtin_date_format(int id) {
+  return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+         (id >= 50 && id <= 58);
+}
+
+// A custom number format shows a date or time when, outside quoted text, escapes and
+// bracketed colour or locale parts, it has a date or time letter.
+bool is_date_format_code(const QString& code) {
+  bool in_quote = false;
+  for (qsizetype i = 0; i < code.size(); ++i) {
+    const QChar ch = code[i];
+    if (in_quote) {
+      if (ch == u'"') in_quote = false;
+      continue;
+    }
+    if (ch == u'"') {
+      in_quote = true;
+    } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
+      ++i;  // the next character is literal or a fill
+    } else if (ch == u'[') {
+      const qsizetype end = code.indexOf(u']', i);
+      if (end < 0) return false;
+      const QString inner = code.mid(i + 1, end - i - 1).toLower();
+      // Elapsed time [h], [mm], [ss] counts as a time.
+      if (!inner.isEmpty() && (inner[0] == u'h' || inner[0] == u'm' || inner[0] == u's') &&
+          inner.count(inner[0]) == inner.size())
+        return true;
+      i = end;
+    } else {
+      const QChar l = ch.toLower();
+      if (l == u'y' || l == u'm' || l == u'd' || l == u'h' || l == u's') return true;
+      if (l == u'g' && code.mid(i, 7).compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        i += 6;
+    }
+  }
+  return false;
+}
+
+// "BC12" -> column 54, row 11 (0-based); false when it is not a cell reference.
+bool parse_ref(const char* ref, int* row, int* col) {
+  int c = 0, r = 0;
+  const char* p = ref;
+  while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) {
+    c = c * 26 + ((*p & 0xDF) - 'A' + 1);
+    ++p;
+    if (c > 16384) return false;
+  }
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') {
+    r = r * 10 + (*p - '0');
+    ++p;
+    if (r > 1048576) return false;
+  }
+  if (*p != 0 || c == 0 || p == digits || r == 0) return false;
+  *row = r - 1;
+  *col = c - 1;
+  return true;
+}
+
+// Target of the workbook's first sheet, as a member name.
+std::string first_sheet_member(const Zip& zip) {
+  const std::string fallback = "xl/worksheets/sheet1.xml";
+  pugi::xml_document wb, rels;
+  if (!load_xml(zip, "xl/workbook.xml", &wb)) return fallback;
+  pugi::xml_node sheets = child(child(wb, "workbook"), "sheets");
+  pugi::xml_node first = child(sheets, "sheet");
+  if (!first) return fallback;
+  const std::string rid = attr(first, "id").value();
+  if (rid.empty() || !load_xml(zip, "xl/_rels/workbook.xml.rels", &rels)) return fallback;
+  std::string target;
+  each_child(child(rels, "Relationships"), "Relationship", [&](const pugi::xml_node& r) {
+    if (rid == r.attribute("Id").value()) target = r.attribute("Target").value();
+  });
+  if (target.empty()) return fallback;
+  if (target[0] == '/') return target.substr(1);
+  return "xl/" + target;
+}
+
+}  // namespace
+
+bool read_xlsx(const QString& path, Rows* rows, QString* error, std::vector<Range>* merges) {
+  rows->clear();
+  if (merges) merges->clear();
+  if (!QFileInfo::exists(path)) {
+    set_error(error, QStringLiteral("文件不存在：%1").arg(path));
+    return false;
+  }
+  Zip zip(path);
+  if (!zip.ok()) {
+    set_error(error, QStringLiteral("不是有效的Excel文件：%1").arg(path));
+    return false;
+  }
+
+  bool date1904 = false;
+  {
+    pugi::xml_document wb;
+    if (load_xml(zip, "xl/workbook.xml", &wb)) {
+      const std::string v = attr(child(child(wb, "workbook"), "workbookPr"), "date1904").value();
+      date1904 = v == "1" || v == "true";
+    }
+  }
+
+  std::vector<QString> shared;
+  {
+    pugi::xml_document doc;
+    if (load_xml(zip, "xl/sharedStrings.xml", &doc))
+      each_child(child(doc, "sst"), "si",
+                 [&](const pugi::xml_node& si) { shared.push_back(string_item(si)); });
+  }
+
+  std::vector<bool> style_is_date;  // by cell style index (the s attribute)
+  {
+    pugi::xml_document doc;
+    if (load_xml(zip, "xl/styles.xml", &doc)) {
+      pugi::xml_node ss = child(doc, "styleSheet");
+      QHash<int, bool> custom;
+      each_child(child(ss, "numFmts"), "numFmt", [&](const pugi::xml_node& f) {
+        custom.insert(f.attribute("numFmtId").as_int(),
+                      is_date_format_code(QString::fromUtf8(f.attribute("formatCode").value())));
+      });
+      each_child(child(ss, "cellXfs"), "xf", [&](const pugi::xml_node& xf) {
+        const int id = xf.attribute("numFmtId").as_int();
+        style_is_date.push_back(custom.contains(id) ? custom.value(id)
+                                                    : is_builtin_date_format(id));
+      });
+    }
+  }
+
+  pugi::xml_document doc;
+  if (!load_xml(zip, first_sheet_member(zip), &doc)) {
+    set_error(error, QStringLiteral("Excel文件中没有工作表：%1").arg(path));
+    return false;
+  }
+  pugi::xml_node ws = child(doc, "worksheet");
+  int next_row = 0;
+  each_child(child(ws, "sheetData"), "row", [&](const pugi::xml_node& row_node) {
+    int r = row_node.attribute("r").as_int(next_row + 1) - 1;
+    if (r < next_row || r > 1048575) r = next_row;
+    next_row = r + 1;
+    if (static_cast<int>(rows->size()) <= r) rows->resize(r + 1);
+    Row& row = (*rows)[r];
+    int next_col = 0;
+    each_child(row_node, "c", [&](const pugi::xml_node& c) {
+      int rr = r, col = next_col;
+      if (const char* ref = c.attribute("r").value(); *ref) {
+        if (!parse_ref(ref, &rr, &col)) col = next_col;
+      }
+      next_col = col + 1;
+      const std::string t = c.attribute("t").value();
+      const char* v = child(c, "v").text().get();
+      Cell cell;
+      if (t == "s") {
+        const long idx = std::strtol(v, nullptr, 10);
+        if (*v && idx >= 0 && idx < static_cast<long>(shared.size()))
+          cell = Cell::fromText(shared[idx]);
+      } else if (t == "inlineStr") {
+        cell = Cell::fromText(string_item(child(c, "is")));
+      } else if (t == "str" || t == "e") {
+        if (*v) cell = Cell::fromText(unescape(v));
+      } else if (t == "b") {
+        if (*v)
+          cell = Cell::fromText(std::strcmp(v, "1") == 0 ? QStringLiteral("TRUE")
+                                                         : QStringLiteral("FALSE"));
+      } else if (t == "d") {
+        const QDateTime d = QDateTime::fromString(QString::fromLatin1(v), Qt::ISODate);
+        cell = d.isValid() ? Cell::fromDate(d) : Cell::fromText(QString::fromLatin1(v));
+      } else if (*v) {
+        char* end = nullptr;
+        const double num = std::strtod(v, &end);
+        if (end && *end == 0) {
+          const int s = c.attribute("s").as_int(0);
+          if (s >= 0 && s < static_cast<int>(style_is_date.size()) && style_is_date[s])
+            cell = Cell::fromDate(serial_to_date(num, date1904));
+          else
+            cell = Cell::fromNumber(num);
+        } else {
+          cell = Cell::fromText(QString::fromUtf8(v));
+        }
+      }
+      if (cell.isEmpty()) return;
+      if (col > 16383) return;
+      if (static_cast<int>(row.size()) <= col) row.resize(col + 1);
+      row[col] = std::move(cell);
+    });
+  });
+
+  if (merges) {
+    each_child(child(ws, "mergeCells"), "mergeCell", [&](const pugi::xml_node& m) {
+      const QString ref = QString::fromLatin1(m.attribute("ref").value());
+      const QStringList parts = ref.split(u':');
+      Range range;
+      if (parts.size() == 2 &&
+          parse_ref(parts[0].toLatin1().constData(), &range.first_row, &range.first_column) &&
+          parse_ref(parts[1].toLatin1().constData(), &range.last_row, &range.last_column))
+        merges->push_back(range);
+    });
+  }
+  return true;
+}
+
+Rows parse_delimited(const QString& s, QChar sep) {
+  Rows rows;
+  Row row;
+  QString field;
+  bool quoted = false;  // inside a quoted field
+  bool any = false;     // the current line has started
+  auto end_field = [&] {
+    row.push_back(field.isEmpty() ? Cell() : Cell::fromText(field));
+    field.clear();
+  };
+  auto end_line = [&] {
+    end_field();
+    while (!row.empty() && row.back().isEmpty()) row.pop_back();
+    rows.push_back(std::move(row));
+    row.clear();
+    any = false;
+  };
+  const qsizetype n = s.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar ch = s[i];
+    if (quoted) {
+      if (ch == u'"') {
+        if (i + 1 < n && s[i + 1] == u'"') {
+          field += u'"';
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        field += ch;
+      }
+      continue;
+    }
+    if (ch == u'"' && field.isEmpty()) {
+      quoted = true;
+      any = true;
+    } else if (ch == sep) {
+      end_field();
+      any = true;
+    } else if (ch == u'\r' || ch == u'\n') {
+      if (ch == u'\r' && i + 1 < n && s[i + 1] == u'\n') ++i;
+      end_line();
+    } else {
+      field += ch;
+      any = true;
+    }
+  }
+  if (any || !field.isEmpty() || quoted) end_line();
+  return rows;
+}
+
+bool read_delimited(const QString& path, char separator, Rows* rows, QString* error,
+                    bool* lossless) {
+  rows->clear();
+  if (lossless) *lossless = true;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    set_error(error, QStringLiteral("无法打开文件：%1").arg(path));
+    return false;
+  }
+  const QByteArray bytes = f.readAll();
+  QString content;
+  if (bytes.startsWith("\xEF\xBB\xBF"))
+    content = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+  else
+    content = text::gbk_to_qstring(bytes, lossless);
+  *rows = parse_delimited(content, QChar::fromLatin1(separator));
+  return true;
+}
+
+bool read_csv(const QString& path, Rows* rows, QString* error, bool* lossless) {
+  return read_delimited(path, ',', rows, error, lossless);
+}
+
+bool read_rows(const QString& path, Rows* rows, QString* error) {
+  const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext == QLatin1String("xlsx")) return read_xlsx(path, rows, error);
+  if (ext == QLatin1String("csv")) return read_csv(path, rows, error);
+  if (ext == QLatin1String("txt")) return read_delimited(path, '\t', rows, error);
+  rows->clear();
+  set_error(error, QStringLiteral("不支持的文件类型：%1").arg(path));
+  return false;
+}
+
+}  // namespace sheet

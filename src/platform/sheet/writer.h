@@ -1,0 +1,57 @@
+#pragma once
+// Streaming writers of .xlsx, .csv and .txt files. Rows go out in order and are not kept, so
+// 100,000 rows cost no more memory than one. Comma and tab text are GBK with CRLF line ends.
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/sheet/cell.h"
+
+namespace sheet {
+
+enum class FileKind {
+  Xlsx,  // workbook; numbers and dates keep their type
+  Csv,   // comma-separated, fields quoted where needed
+  Txt,   // tab-separated
+};
+
+// By the file name's extension (case-insensitive): .xlsx, .csv, .txt; nullopt for others.
+std::optional<FileKind> file_kind_of(const QString& path);
+
+// Cells of one row that are shown as one: text of the first cell, spread over the others
+// (a merged range in a workbook; the other cells stay empty in text files).
+struct Span {
+  int first_column = 0;
+  int last_column = 0;
+  double font_size = 0;  // points; 0 keeps the default
+  bool centred = false;
+  bool bold = false;
+};
+
+class Writer {
+ public:
+  // Creates the file (replacing one that exists). Null with *error set when it cannot.
+  static std::unique_ptr<Writer> create(FileKind kind, const QString& path, QString* error);
+  virtual ~Writer();
+
+  // Workbook only, before the first row: a column's width in characters.
+  virtual void setColumnWidth(int column, double characters);
+  // The next row. Spans must lie inside the row and not overlap.
+  virtual bool addRow(const Row& cells, const std::vector<Span>& spans = {}) = 0;
+  // Completes the file; false with *error set when it could not be written. Called by the
+  // destructor when the caller did not.
+  virtual bool finish(QString* error = nullptr) = 0;
+
+  int rowCount() const { return rows_; }
+
+ protected:
+  int rows_ = 0;
+};
+
+// Whole-file helper: writes `rows` to `path` in the kind its extension names.
+bool write_rows(const QString& path, const Rows& rows, QString* error);
+
+}  // namespace sheet
