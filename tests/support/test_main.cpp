@@ -1,10 +1,14 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Every test executable gets a QApplication on the offscreen platform, so widgets can be built.
+#include "support/guards.h"
+
+// Every test executable gets a QApplication on the offscreen platform, so widgets can be built,
+// and guards that fail a test showing a box or a modal window nobody answers.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  test_support::install_guards();
   return RUN_ALL_TESTS();
 }
