@@ -1,0 +1,902 @@
+#include "platform/report/report.h"
+
+#include "platform/db/connection.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+bool same_name(const QString& a, const QString& b) {
+  // Latin letters without regard to case; other characters as they stand.
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Dates are stored as seconds from the start of the Julian day count: no time zone can shift
+// them and the order of the numbers is the order in time.
+qint64 date_key(const QDateTime& dt) {
+  return qint64(dt.date().toJulianDay()) * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
+}
+QDateTime date_from_key(qint64 k) {
+  qint64 day = k / 86400;
+  qint64 secs = k % 86400;
+  if (secs < 0) {
+    secs += 86400;
+    --day;
+  }
+  return QDateTime(QDate::fromJulianDay(day), QTime(0, 0).addSecs(int(secs)));
+}
+
+QString plain_number(double v) {
+  if (v == 0) return QStringLiteral("0");
+  return QString::number(v, 'g', 15);
+}
+
+std::optional<double> parse_double(const QString& s) {
+  bool ok = false;
+  double v = s.trimmed().toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return v;
+}
+
+std::optional<QDateTime> parse_datetime(const QString& s) {
+  static const QRegularExpression re(
+      QStringLiteral("^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})"
+                     "(?::(\\d{1,2}))?)?\\s*$"));
+  auto m = re.match(s);
+  if (!m.hasMatch()) return std::nullopt;
+  QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  if (!d.isValid()) return std::nullopt;
+  QTime t(0, 0);
+  if (m.capturedLength(4) > 0) {
+    t = QTime(m.captured(4).toInt(), m.captured(5).toInt(),
+              m.capturedLength(6) > 0 ? m.captured(6).toInt() : 0);
+    if (!t.isValid()) return std::nullopt;
+  }
+  return QDateTime(d, t);
+}
+
+std::optional<bool> parse_bool(const QString& s) {
+  QString t = s.trimmed();
+  if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1") ||
+      t == QLatin1String("1") || t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
+      t == QStringLiteral("是"))
+    return true;
+  if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0") ||
+      t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0 || t == QStringLiteral("否"))
+    return false;
+  return std::nullopt;
+}
+
+QString date_plain_text(const QDateTime& dt) {
+  if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+  return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+template <typename T>
+T* find_by_name(const std::vector<std::unique_ptr<T>>& v, const QString& name) {
+  for (const auto& p : v)
+    if (same_name(p->name, name)) return p.get();
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- small objects
+
+double Page::width() const {
+  return orientation == Orientation::Portrait ? paper_width : paper_height;
+}
+double Page::height() const {
+  return orientation == Orientation::Portrait ? paper_height : paper_width;
+}
+
+Box::Box() = default;
+Box::~Box() = default;
+Box::Box(Box&&) noexcept = default;
+Box& Box::operator=(Box&&) noexcept = default;
+
+Section::Section(SectionKind k) : kind(k) {
+  if (k == SectionKind::GroupHeader || k == SectionKind::GroupFooter) height = 0;
+}
+
+static Box* add_box_to(std::vector<std::unique_ptr<Box>>& boxes, BoxKind kind) {
+  auto b = std::make_unique<Box>();
+  b->kind = kind;
+  if (kind == BoxKind::SubReport) b->sub_report = std::make_unique<Report>();
+  boxes.push_back(std::move(b));
+  return boxes.back().get();
+}
+static Box* find_box(const std::vector<std::unique_ptr<Box>>& boxes, const QString& name) {
+  for (const auto& b : boxes)
+    if (b->name == name) return b.get();
+  return nullptr;
+}
+
+Box* Section::addBox(BoxKind k) { return add_box_to(boxes, k); }
+Box* Section::box(const QString& n) const { return find_box(boxes, n); }
+bool Section::removeBox(const Box* b) {
+  auto it = std::find_if(boxes.begin(), boxes.end(), [&](const auto& p) { return p.get() == b; });
+  if (it == boxes.end()) return false;
+  boxes.erase(it);
+  return true;
+}
+Box* Cell::addBox(BoxKind k) { return add_box_to(boxes, k); }
+Box* Cell::box(const QString& n) const { return find_box(boxes, n); }
+
+// ---------------------------------------------------------------- detail grid
+
+Column* DetailGrid::columnAt(int i) const {
+  return i >= 0 && i < int(columns.size()) ? columns[i].get() : nullptr;
+}
+Column* DetailGrid::column(const QString& name) const { return find_by_name(columns, name); }
+int DetailGrid::columnIndex(const QString& name) const {
+  for (int i = 0; i < int(columns.size()); ++i)
+    if (same_name(columns[i]->name, name)) return i;
+  return -1;
+}
+Column* DetailGrid::addColumn(const QString& name, const QString& title, const QString& field,
+                              double width) {
+  return insertColumn(int(columns.size()), name, title, field, width);
+}
+Column* DetailGrid::insertColumn(int position, const QString& name, const QString& title,
+                                 const QString& field, double width) {
+  auto c = std::make_unique<Column>();
+  c->name = name;
+  c->title.text = title;
+  c->content.data_field = field;
+  c->width = width;
+  position = std::clamp(position, 0, int(columns.size()));
+  columns.insert(columns.begin() + position, std::move(c));
+  return columns[position].get();
+}
+bool DetailGrid::removeColumn(const QString& name) {
+  int i = columnIndex(name);
+  if (i < 0) return false;
+  columns.erase(columns.begin() + i);
+  return true;
+}
+bool DetailGrid::moveColumn(int from, int to) {
+  int n = int(columns.size());
+  if (from < 0 || from >= n || to < 0 || to >= n) return false;
+  auto c = std::move(columns[from]);
+  columns.erase(columns.begin() + from);
+  columns.insert(columns.begin() + to, std::move(c));
+  return true;
+}
+Group* DetailGrid::groupAt(int i) const {
+  return i >= 0 && i < int(groups.size()) ? groups[i].get() : nullptr;
+}
+Group* DetailGrid::group(const QString& name) const { return find_by_name(groups, name); }
+Group* DetailGrid::addGroup(const QString& name, const QString& by_field) {
+  auto g = std::make_unique<Group>();
+  g->name = name;
+  g->by_field = by_field;
+  groups.push_back(std::move(g));
+  return groups.back().get();
+}
+bool DetailGrid::removeGroup(int i) {
+  if (i < 0 || i >= int(groups.size())) return false;
+  groups.erase(groups.begin() + i);
+  return true;
+}
+
+// ---------------------------------------------------------------- record storage
+
+namespace {
+enum class Storage { Text, Int, Real, Blob };
+Storage storage_of(FieldKind k) {
+  switch (k) {
+    case FieldKind::Text: return Storage::Text;
+    case FieldKind::Integer:
+    case FieldKind::Boolean:
+    case FieldKind::Date: return Storage::Int;
+    case FieldKind::Float:
+    case FieldKind::Currency: return Storage::Real;
+    case FieldKind::Picture: return Storage::Blob;
+  }
+  return Storage::Text;
+}
+}  // namespace
+
+struct ColumnStore {
+  Storage storage = Storage::Text;
+  std::vector<QString> texts;
+  std::vector<qint64> ints;
+  std::vector<double> reals;
+  std::vector<QByteArray> blobs;
+  std::vector<char> nulls;  // 1: no value
+
+  void resize(size_t n) {
+    nulls.resize(n, 1);
+    switch (storage) {
+      case Storage::Text: texts.resize(n); break;
+      case Storage::Int: ints.resize(n); break;
+      case Storage::Real: reals.resize(n); break;
+      case Storage::Blob: blobs.resize(n); break;
+    }
+  }
+  void clear() {
+    texts.clear();
+    ints.clear();
+    reals.clear();
+    blobs.clear();
+    nulls.clear();
+  }
+};
+
+struct RecordSet::Store {
+  std::vector<ColumnStore> cols;  // by field index
+  std::vector<int> order;         // record position -> storage row
+  int rows = 0;
+};
+
+RecordSet::RecordSet(Report* report) : report_(report), store_(std::make_unique<Store>()) {}
+RecordSet::~RecordSet() = default;
+
+int RecordSet::fieldCount() const { return int(fields_.size()); }
+Field* RecordSet::fieldAt(int i) const {
+  return i >= 0 && i < int(fields_.size()) ? fields_[i].get() : nullptr;
+}
+Field* RecordSet::field(const QString& name) const { return find_by_name(fields_, name); }
+int RecordSet::fieldIndex(const QString& name) const {
+  for (int i = 0; i < int(fields_.size()); ++i)
+    if (same_name(fields_[i]->name, name)) return i;
+  return -1;
+}
+Field* RecordSet::addField(const QString& name, FieldKind kind, const QString& db_column) {
+  auto f = std::make_unique<Field>();
+  f->name = name;
+  f->kind = kind;
+  f->db_column = db_column;
+  f->owner_ = this;
+  fields_.push_back(std::move(f));
+  ColumnStore c;
+  c.storage = storage_of(kind);
+  c.resize(size_t(store_->rows));
+  store_->cols.push_back(std::move(c));
+  return fields_.back().get();
+}
+bool RecordSet::removeField(const QString& name) {
+  int i = fieldIndex(name);
+  if (i < 0) return false;
+  fields_.erase(fields_.begin() + i);
+  store_->cols.erase(store_->cols.begin() + i);
+  return true;
+}
+void RecordSet::removeAllFields() {
+  fields_.clear();
+  store_->cols.clear();
+}
+
+int RecordSet::recordCount() const { return int(store_->order.size()); }
+int RecordSet::position() const { return position_; }
+bool RecordSet::eof() const { return position_ < 0 || position_ >= recordCount(); }
+bool RecordSet::bof() const { return position_ < 0 || recordCount() == 0; }
+void RecordSet::first() { position_ = recordCount() > 0 ? 0 : -1; }
+void RecordSet::next() {
+  if (position_ >= 0 && position_ < recordCount()) ++position_;
+}
+void RecordSet::previous() {
+  if (position_ > 0) --position_;
+}
+void RecordSet::last() { position_ = recordCount() - 1; }
+bool RecordSet::moveTo(int p) {
+  if (p < 0 || p >= recordCount()) return false;
+  position_ = p;
+  return true;
+}
+
+bool RecordSet::append() {
+  int row = store_->rows++;
+  for (auto& c : store_->cols) c.resize(size_t(store_->rows));
+  store_->order.push_back(row);
+  position_ = int(store_->order.size()) - 1;
+  return true;
+}
+bool RecordSet::edit() { return !eof(); }
+bool RecordSet::post() {
+  if (eof()) return false;
+  if (report_ && report_->events.before_post_record) report_->events.before_post_record();
+  return true;
+}
+void RecordSet::clearRecords() {
+  for (auto& c : store_->cols) c.clear();
+  store_->order.clear();
+  store_->rows = 0;
+  position_ = -1;
+  event_row_ = -1;
+}
+
+int RecordSet::storageRow(int p) const {
+  return p >= 0 && p < int(store_->order.size()) ? store_->order[p] : -1;
+}
+int RecordSet::currentStorageRow() const {
+  if (event_row_ >= 0) return event_row_;
+  return storageRow(position_);
+}
+
+namespace {
+
+QVariant cell_value(const ColumnStore& c, FieldKind kind, int row) {
+  if (row < 0 || c.nulls[row]) return {};
+  switch (kind) {
+    case FieldKind::Text: return c.texts[row];
+    case FieldKind::Integer: return c.ints[row];
+    case FieldKind::Boolean: return c.ints[row] != 0;
+    case FieldKind::Date: return date_from_key(c.ints[row]);
+    case FieldKind::Float:
+    case FieldKind::Currency: return c.reals[row];
+    case FieldKind::Picture: return c.blobs[row];
+  }
+  return {};
+}
+
+QString cell_text(const ColumnStore& c, FieldKind kind, int row) {
+  if (row < 0 || c.nulls[row]) return {};
+  switch (kind) {
+    case FieldKind::Text: return c.texts[row];
+    case FieldKind::Integer: return QString::number(c.ints[row]);
+    case FieldKind::Boolean: return c.ints[row] ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::Date: return date_plain_text(date_from_key(c.ints[row]));
+    case FieldKind::Float:
+    case FieldKind::Currency: return plain_number(c.reals[row]);
+    case FieldKind::Picture: return QString::fromLatin1(c.blobs[row].toBase64());
+  }
+  return {};
+}
+
+// Stores a value converted to the column's kind; false (and no value) when it does not fit.
+bool store_value(ColumnStore& c, FieldKind kind, int row, const QVariant& v) {
+  if (row < 0) return false;
+  if (!v.isValid() || v.isNull()) {
+    c.nulls[row] = 1;
+    return true;
+  }
+  const bool is_text = v.typeId() == QMetaType::QString;
+  const QString s = is_text ? v.toString() : QString();
+  if (is_text && kind != FieldKind::Text && s.trimmed().isEmpty()) {
+    c.nulls[row] = 1;  // an empty text in a number or date field means no value
+    return true;
+  }
+  bool ok = true;
+  switch (kind) {
+    case FieldKind::Text:
+      if (v.typeId() == QMetaType::QDateTime) {
+        c.texts[row] = date_plain_text(v.toDateTime());
+      } else if (v.typeId() == QMetaType::QDate) {
+        c.texts[row] = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+      } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        c.texts[row] = plain_number(v.toDouble());
+      } else if (v.typeId() == QMetaType::Bool) {
+        c.texts[row] = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+      } else {
+        c.texts[row] = v.toString();
+      }
+      break;
+    case FieldKind::Integer:
+      if (is_text) {
+        bool iok = false;
+        qint64 n = s.trimmed().toLongLong(&iok);
+        if (!iok) {
+          auto d = parse_double(s);
+          ok = d.has_value() && std::isfinite(*d);
+          if (ok) n = qint64(std::llround(*d));
+        }
+        if (ok) c.ints[row] = n;
+      } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        double d = v.toDouble();
+        ok = std::isfinite(d);
+        if (ok) c.ints[row] = qint64(std::llround(d));
+      } else {
+        c.ints[row] = v.toLongLong(&ok);
+      }
+      break;
+    case FieldKind::Boolean:
+      if (is_text) {
+        auto b = parse_bool(s);
+        ok = b.has_value();
+        if (ok) c.ints[row] = *b ? 1 : 0;
+      } else {
+        c.ints[row] = v.toBool() ? 1 : 0;
+      }
+      break;
+    case FieldKind::Date:
+      if (is_text) {
+        auto d = parse_datetime(s);
+        ok = d.has_value();
+        if (ok) c.ints[row] = date_key(*d);
+      } else if (v.typeId() == QMetaType::QDate) {
+        ok = v.toDate().isValid();
+        if (ok) c.ints[row] = date_key(QDateTime(v.toDate(), QTime(0, 0)));
+      } else {
+        QDateTime d = v.toDateTime();
+        ok = d.isValid();
+        if (ok) c.ints[row] = date_key(d);
+      }
+      break;
+    case FieldKind::Float:
+    case FieldKind::Currency: {
+      double d = 0;
+      if (is_text) {
+        auto p = parse_double(s);
+        ok = p.has_value();
+        if (ok) d = *p;
+      } else {
+        d = v.toDouble(&ok);
+      }
+      if (ok && kind == FieldKind::Currency) d = std::round(d * 10000.0) / 10000.0;
+      if (ok) c.reals[row] = d;
+      break;
+    }
+    case FieldKind::Picture:
+      c.blobs[row] = v.toByteArray();
+      break;
+  }
+  c.nulls[row] = ok ? 0 : 1;
+  return ok;
+}
+
+}  // namespace
+
+QVariant RecordSet::value(int p, int f) const {
+  if (f < 0 || f >= int(fields_.size())) return {};
+  return cell_value(store_->cols[f], fields_[f]->kind, storageRow(p));
+}
+QString RecordSet::text(int p, int f) const {
+  if (f < 0 || f >= int(fields_.size())) return {};
+  return cell_text(store_->cols[f], fields_[f]->kind, storageRow(p));
+}
+bool RecordSet::isNull(int p, int f) const {
+  int row = storageRow(p);
+  if (f < 0 || f >= int(fields_.size()) || row < 0) return true;
+  return store_->cols[f].nulls[row] != 0;
+}
+bool RecordSet::setValue(int p, int f, const QVariant& v) {
+  if (f < 0 || f >= int(fields_.size())) return false;
+  return store_value(store_->cols[f], fields_[f]->kind, storageRow(p), v);
+}
+
+namespace {
+struct SortKey {
+  int field;
+  bool descending;
+};
+}  // namespace
+
+void RecordSet::sort() { sortBy(sort_fields); }
+
+void RecordSet::sortBy(const QString& spec) {
+  std::vector<SortKey> keys;
+  for (QString part : spec.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+    part = part.trimmed();
+    bool desc = false;
+    if (part.endsWith(QLatin1String(" desc"), Qt::CaseInsensitive)) {
+      desc = true;
+      part.chop(5);
+    } else if (part.endsWith(QLatin1String(" asc"), Qt::CaseInsensitive)) {
+      part.chop(4);
+    }
+    int f = fieldIndex(part.trimmed());
+    if (f >= 0) keys.push_back({f, desc});
+  }
+  if (keys.empty()) return;
+  int current = currentStorageRow();
+  auto& order = store_->order;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    for (const SortKey& k : keys) {
+      const ColumnStore& c = store_->cols[k.field];
+      int r = 0;
+      bool na = c.nulls[a], nb = c.nulls[b];
+      if (na || nb) {
+        r = na == nb ? 0 : (na ? -1 : 1);
+      } else {
+        switch (c.storage) {
+          case Storage::Text: r = c.texts[a].compare(c.texts[b], Qt::CaseInsensitive); break;
+          case Storage::Int: r = c.ints[a] < c.ints[b] ? -1 : (c.ints[a] > c.ints[b] ? 1 : 0); break;
+          case Storage::Real:
+            r = c.reals[a] < c.reals[b] ? -1 : (c.reals[a] > c.reals[b] ? 1 : 0);
+            break;
+          case Storage::Blob: r = 0; break;
+        }
+      }
+      if (r != 0) return k.descending ? r > 0 : r < 0;
+    }
+    return false;
+  });
+  if (current >= 0) {
+    auto it = std::find(order.begin(), order.end(), current);
+    position_ = int(it - order.begin());
+  }
+}
+
+void RecordSet::appendRecords(const std::vector<Record>& records) {
+  for (const Record& rec : records) {
+    append();
+    for (const auto& [name, value] : rec) {
+      if (Field* f = field(name)) f->setText(value);
+    }
+    post();
+  }
+}
+
+void RecordSet::appendRecordsText(const QString& records_text) {
+  const QStringList lines = records_text.split(QStringLiteral("\r\n"));
+  for (const QString& line : lines) {
+    append();
+    for (const QString& pair : line.split(QLatin1Char('&'))) {
+      const QStringList pieces = pair.split(QLatin1Char('='));
+      if (pieces.size() != 2) continue;
+      if (Field* f = field(pieces[0])) f->setText(pieces[1]);
+    }
+    post();
+  }
+}
+
+// ---------------------------------------------------------------- field values
+
+int Field::index() const {
+  if (!owner_) return -1;
+  for (int i = 0; i < owner_->fieldCount(); ++i)
+    if (owner_->fieldAt(i) == this) return i;
+  return -1;
+}
+
+bool Field::isNull() const {
+  int f = index();
+  int row = owner_ ? owner_->currentStorageRow() : -1;
+  if (f < 0 || row < 0) return true;
+  return owner_->store_->cols[f].nulls[row] != 0;
+}
+
+QVariant Field::value() const {
+  int f = index();
+  if (f < 0) return {};
+  return cell_value(owner_->store_->cols[f], kind, owner_->currentStorageRow());
+}
+
+QString Field::text(bool* ok) const {
+  int f = index();
+  int row = owner_ ? owner_->currentStorageRow() : -1;
+  if (ok) *ok = f >= 0 && row >= 0;
+  if (f < 0) return {};
+  return cell_text(owner_->store_->cols[f], kind, row);
+}
+
+qint64 Field::integer(bool* ok) const {
+  QVariant v = value();
+  bool good = owner_ && owner_->currentStorageRow() >= 0;
+  qint64 r = 0;
+  if (v.isValid()) {
+    switch (kind) {
+      case FieldKind::Integer: r = v.toLongLong(); break;
+      case FieldKind::Boolean: r = v.toBool() ? -1 : 0; break;
+      case FieldKind::Float:
+      case FieldKind::Currency: r = qint64(std::llround(v.toDouble())); break;
+      case FieldKind::Date: r = qint64(date_from_key(date_key(v.toDateTime())).date().toJulianDay() -
+                                      QDate(1899, 12, 30).toJulianDay());
+        break;
+      case FieldKind::Text: {
+        auto d = parse_double(v.toString());
+        if (d && std::isfinite(*d)) r = qint64(std::llround(*d));
+        else good = false;
+        break;
+      }
+      case FieldKind::Picture: good = false; break;
+    }
+  }
+  if (ok) *ok = good;
+  return r;
+}
+
+double Field::dbl(bool* ok) const {
+  QVariant v = value();
+  bool good = owner_ && owner_->currentStorageRow() >= 0;
+  double r = 0;
+  if (v.isValid()) {
+    switch (kind) {
+      case FieldKind::Integer:
+      case FieldKind::Float:
+      case FieldKind::Currency: r = v.toDouble(); break;
+      case FieldKind::Boolean: r = v.toBool() ? -1 : 0; break;
+      case FieldKind::Date: {
+        QDateTime d = v.toDateTime();
+        r = double(d.date().toJulianDay() - QDate(1899, 12, 30).toJulianDay()) +
+            d.time().msecsSinceStartOfDay() / 86400000.0;
+        break;
+      }
+      case FieldKind::Text: {
+        auto d = parse_double(v.toString());
+        if (d) r = *d;
+        else good = false;
+        break;
+      }
+      case FieldKind::Picture: good = false; break;
+    }
+  }
+  if (ok) *ok = good;
+  return r;
+}
+
+QDateTime Field::date(bool* ok) const {
+  QVariant v = value();
+  bool good = owner_ && owner_->currentStorageRow() >= 0;
+  QDateTime r;
+  if (v.isValid()) {
+    if (kind == FieldKind::Date) {
+      r = v.toDateTime();
+    } else if (kind == FieldKind::Text) {
+      auto d = parse_datetime(v.toString());
+      if (d) r = *d;
+      else good = false;
+    } else {
+      good = false;
+    }
+  }
+  if (ok) *ok = good;
+  return r;
+}
+
+QString Field::displayText() const {
+  Report* rep = owner_ ? owner_->report() : nullptr;
+  if (!rep) return format_value(value(), kind, format);
+  return rep->displayText(-1, *this);
+}
+
+bool Field::setValue(const QVariant& v) {
+  int f = index();
+  if (f < 0) return false;
+  return store_value(owner_->store_->cols[f], kind, owner_->currentStorageRow(), v);
+}
+bool Field::setText(const QString& v) { return setValue(QVariant(v)); }
+bool Field::setInteger(qint64 v) { return setValue(QVariant(v)); }
+bool Field::setDbl(double v) { return setValue(QVariant(v)); }
+bool Field::setDate(const QDateTime& v) { return setValue(v.isValid() ? QVariant(v) : QVariant()); }
+void Field::setNull() { setValue(QVariant()); }
+
+// ---------------------------------------------------------------- report
+
+Report::Report() : recordset_(std::make_unique<RecordSet>(this)) {}
+Report::~Report() = default;
+
+void Report::clear() {
+  title.clear();
+  connection_text.clear();
+  page = Page{};
+  font = Font{};
+  report_headers.clear();
+  report_footers.clear();
+  page_header.reset();
+  page_footer.reset();
+  detail_grid.reset();
+  detail_section.reset();
+  parameters.clear();
+  unknown = Unknown{};
+  recordset_ = std::make_unique<RecordSet>(this);
+  generated_ = false;
+  last_error_.clear();
+}
+
+bool Report::isEmpty() const {
+  return title.isEmpty() && connection_text.isEmpty() && report_headers.empty() &&
+         report_footers.empty() && !page_header && !page_footer && !detail_grid &&
+         !detail_section && parameters.empty() && unknown.empty() &&
+         recordset_->fieldCount() == 0 && recordset_->query_sql.isEmpty();
+}
+
+double Report::pageWidth() const { return page.width() - page.left_margin - page.right_margin; }
+
+Section* Report::reportHeader(int i) const {
+  return i >= 0 && i < int(report_headers.size()) ? report_headers[i].get() : nullptr;
+}
+Section* Report::reportFooter(int i) const {
+  return i >= 0 && i < int(report_footers.size()) ? report_footers[i].get() : nullptr;
+}
+Section* Report::addReportHeader() {
+  report_headers.push_back(std::make_unique<Section>(SectionKind::ReportHeader));
+  return report_headers.back().get();
+}
+Section* Report::addReportFooter() {
+  report_footers.push_back(std::make_unique<Section>(SectionKind::ReportFooter));
+  return report_footers.back().get();
+}
+DetailGrid* Report::ensureGrid() {
+  if (!detail_grid) {
+    detail_grid = std::make_unique<DetailGrid>();
+    detail_grid->recordset = recordset_.get();
+  }
+  return detail_grid.get();
+}
+
+Parameter* Report::parameterAt(int i) const {
+  return i >= 0 && i < int(parameters.size()) ? parameters[i].get() : nullptr;
+}
+Parameter* Report::parameter(const QString& name) const { return find_by_name(parameters, name); }
+Parameter* Report::addParameter(const QString& name, FieldKind kind) {
+  auto p = std::make_unique<Parameter>();
+  p->name = name;
+  p->kind = kind;
+  parameters.push_back(std::move(p));
+  return parameters.back().get();
+}
+bool Report::removeParameter(const QString& name) {
+  for (auto it = parameters.begin(); it != parameters.end(); ++it) {
+    if (same_name((*it)->name, name)) {
+      parameters.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+void Report::applyParameterText(const QString& parameter_text) {
+  for (const QString& line : parameter_text.split(QStringLiteral("\r\n"))) {
+    const QStringList pieces = line.split(QLatin1Char('='));
+    if (pieces.size() != 2) continue;
+    if (Parameter* p = parameter(pieces[0])) p->setText(pieces[1]);
+  }
+}
+
+Field* Report::field(const QString& name) const { return recordset_->field(name); }
+Column* Report::column(const QString& name) const {
+  return detail_grid ? detail_grid->column(name) : nullptr;
+}
+Group* Report::groupAt(int i) const { return detail_grid ? detail_grid->groupAt(i) : nullptr; }
+
+std::vector<Box*> Report::controls() const {
+  std::vector<Box*> out;
+  auto add_section = [&](const Section* s) {
+    if (!s) return;
+    for (const auto& b : s->boxes) out.push_back(b.get());
+  };
+  for (const auto& s : report_headers) add_section(s.get());
+  add_section(page_header.get());
+  if (detail_grid) {
+    for (const auto& c : detail_grid->columns) {
+      for (const auto& b : c->title.boxes) out.push_back(b.get());
+      for (const auto& b : c->content.boxes) out.push_back(b.get());
+    }
+    for (const auto& g : detail_grid->groups) {
+      add_section(&g->header);
+      add_section(&g->footer);
+    }
+  }
+  add_section(detail_section.get());
+  add_section(page_footer.get());
+  for (const auto& s : report_footers) add_section(s.get());
+  return out;
+}
+
+std::vector<Report*> Report::subReports() const {
+  std::vector<Report*> out;
+  for (Box* b : controls())
+    if (b->kind == BoxKind::SubReport && b->sub_report) out.push_back(b->sub_report.get());
+  return out;
+}
+
+void Report::setConnection(db::Connection* c) { connection_ = c; }
+db::Connection* Report::connection() const { return connection_; }
+
+void Report::prepareRecordset() {
+  recordset_->program_supplied = true;
+  recordset_->query_sql.clear();
+  recordset_->clearRecords();
+  generated_ = false;
+}
+
+QString Report::displayText(int position, int column) const {
+  if (!detail_grid) return {};
+  Column* c = detail_grid->columnAt(column);
+  if (!c) return {};
+  Field* f = recordset_->field(c->content.data_field);
+  if (!f) return {};
+  return displayText(position, *f, c->content.format);
+}
+
+QString Report::displayText(int position, const Field& field, const QString& fmt) const {
+  RecordSet* rs = field.recordSet();
+  int saved = rs->event_row_;
+  if (position >= 0) rs->event_row_ = rs->storageRow(position);
+  QString text = format_value(field.value(), field.kind, fmt.isEmpty() ? field.format : fmt);
+  if (events.field_display_text && !in_display_event_) {
+    in_display_event_ = true;
+    events.field_display_text(const_cast<Field&>(field), text);
+    in_display_event_ = false;
+  }
+  rs->event_row_ = saved;
+  return text;
+}
+
+// ---------------------------------------------------------------- names and formats
+
+QString field_kind_name(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Text: return QStringLiteral("Text");
+    case FieldKind::Integer: return QStringLiteral("Integer");
+    case FieldKind::Float: return QStringLiteral("Float");
+    case FieldKind::Currency: return QStringLiteral("Currency");
+    case FieldKind::Boolean: return QStringLiteral("Boolean");
+    case FieldKind::Date: return QStringLiteral("Date");
+    case FieldKind::Picture: return QStringLiteral("Picture");
+  }
+  return {};
+}
+
+bool field_kind_from_name(const QString& name, FieldKind* kind) {
+  static const FieldKind all[] = {FieldKind::Text,    FieldKind::Integer, FieldKind::Float,
+                                  FieldKind::Currency, FieldKind::Boolean, FieldKind::Date,
+                                  FieldKind::Picture};
+  for (FieldKind k : all) {
+    if (field_kind_name(k) == name) {
+      *kind = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+QString format_number(double v, const QString& fmt) {
+  // The pattern is the run of 0 # , . characters; text before and after it stays.
+  static const QRegularExpression re(QStringLiteral("[0#][0#,]*(\\.[0#]+)?|\\.[0#]+"));
+  auto m = re.match(fmt);
+  if (!m.hasMatch()) return fmt;
+  const QString pat = m.captured(0);
+  const int dot = pat.indexOf(QLatin1Char('.'));
+  int fixed = 0, optional = 0;
+  if (dot >= 0) {
+    for (int i = dot + 1; i < pat.size(); ++i) (pat[i] == QLatin1Char('0') ? fixed : optional)++;
+  }
+  const bool thousands = pat.left(dot < 0 ? pat.size() : dot).contains(QLatin1Char(','));
+  const int decimals = fixed + optional;
+  // Round half away from zero on the decimal value, as money is shown.
+  const double scale = std::pow(10.0, decimals);
+  double r = std::round(std::abs(v) * scale + 1e-9) / scale;
+  QString s = QString::number(r, 'f', decimals);
+  if (optional > 0) {
+    int keep = s.size() - optional;
+    while (s.size() > keep && s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+  }
+  if (thousands) {
+    int p = s.indexOf(QLatin1Char('.'));
+    if (p < 0) p = s.size();
+    for (int i = p - 3; i > 0; i -= 3) s.insert(i, QLatin1Char(','));
+  }
+  if (v < 0 && r != 0) s.prepend(QLatin1Char('-'));
+  return fmt.left(m.capturedStart(0)) + s + fmt.mid(m.capturedEnd(0));
+}
+
+}  // namespace
+
+QString format_value(const QVariant& value, FieldKind kind, const QString& format) {
+  if (!value.isValid() || value.isNull()) return {};
+  if (format.isEmpty()) {
+    switch (kind) {
+      case FieldKind::Float:
+      case FieldKind::Currency: return plain_number(value.toDouble());
+      case FieldKind::Date: return date_plain_text(value.toDateTime());
+      case FieldKind::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+      default: return value.toString();
+    }
+  }
+  switch (kind) {
+    case FieldKind::Integer:
+    case FieldKind::Float:
+    case FieldKind::Currency: return format_number(value.toDouble(), format);
+    case FieldKind::Date: return value.toDateTime().toString(format);
+    case FieldKind::Boolean: {
+      int colon = format.indexOf(QLatin1Char(':'));
+      if (colon < 0) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+      return value.toBool() ? format.left(colon) : format.mid(colon + 1);
+    }
+    default: return value.toString();
+  }
+}
+
+}  // namespace report
