@@ -18,15 +18,18 @@ class RefusingPrompts : public ui::PromptService {
     ADD_FAILURE() << "a message box was shown without ScriptedPrompts: \"" << r.text.toStdString()
                   << "\"";
     switch (r.buttons) {
-      case ui::Buttons::Ok: return ui::Answer::Ok;
-      case ui::Buttons::OkCancel: return ui::Answer::Cancel;
-      case ui::Buttons::YesNo: return ui::Answer::No;
+      case ui::Buttons::Ok:
+        return ui::Answer::Ok;
+      case ui::Buttons::OkCancel:
+        return ui::Answer::Cancel;
+      case ui::Buttons::YesNo:
+        return ui::Answer::No;
     }
     return ui::Answer::Cancel;
   }
   std::optional<QString> input_box(const ui::InputRequest& r, QWidget*) override {
-    ADD_FAILURE() << "an input box was shown without ScriptedPrompts: \""
-                  << r.prompt.toStdString() << "\"";
+    ADD_FAILURE() << "an input box was shown without ScriptedPrompts: \"" << r.prompt.toStdString()
+                  << "\"";
     return std::nullopt;
   }
 };

@@ -39,8 +39,7 @@ void ModalScript::run(QWidget* w) {
     const QString kind = ui::window_kind(w);
     action(w);
     if (!dialog || !dialog->isVisible()) return;
-    ADD_FAILURE() << "the scripted action left the modal window " << kind.toStdString()
-                  << " open";
+    ADD_FAILURE() << "the scripted action left the modal window " << kind.toStdString() << " open";
   }
   if (dialog) dialog->reject();
 }

@@ -6,10 +6,14 @@ namespace test_support {
 
 QString answer_text(ui::Answer a) {
   switch (a) {
-    case ui::Answer::Ok: return QStringLiteral("确定");
-    case ui::Answer::Cancel: return QStringLiteral("取消");
-    case ui::Answer::Yes: return QStringLiteral("是");
-    case ui::Answer::No: return QStringLiteral("否");
+    case ui::Answer::Ok:
+      return QStringLiteral("确定");
+    case ui::Answer::Cancel:
+      return QStringLiteral("取消");
+    case ui::Answer::Yes:
+      return QStringLiteral("是");
+    case ui::Answer::No:
+      return QStringLiteral("否");
   }
   return QString();
 }
@@ -17,9 +21,12 @@ QString answer_text(ui::Answer a) {
 namespace {
 bool fits(ui::Answer a, ui::Buttons b) {
   switch (b) {
-    case ui::Buttons::Ok: return a == ui::Answer::Ok;
-    case ui::Buttons::OkCancel: return a == ui::Answer::Ok || a == ui::Answer::Cancel;
-    case ui::Buttons::YesNo: return a == ui::Answer::Yes || a == ui::Answer::No;
+    case ui::Buttons::Ok:
+      return a == ui::Answer::Ok;
+    case ui::Buttons::OkCancel:
+      return a == ui::Answer::Ok || a == ui::Answer::Cancel;
+    case ui::Buttons::YesNo:
+      return a == ui::Answer::Yes || a == ui::Answer::No;
   }
   return false;
 }

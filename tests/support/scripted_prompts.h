@@ -23,7 +23,7 @@ struct ShownPrompt {
   ui::Icon icon = ui::Icon::None;
   ui::Buttons buttons = ui::Buttons::Ok;
   QString default_text;  // input boxes
-  QString answer;        // what the script answered: "确定", "取消", "是", "否" or the text typed
+  QString answer;  // what the script answered: "确定", "取消", "是", "否" or the text typed
 };
 
 class ScriptedPrompts : public ui::PromptService {

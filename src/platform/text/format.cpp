@@ -13,13 +13,17 @@ QString date_text(const QDate& date) {
   return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-QString date_text() { return date_text(QDate::currentDate()); }
+QString date_text() {
+  return date_text(QDate::currentDate());
+}
 
 QString datetime_text(const QDateTime& when) {
   return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) : QString();
 }
 
-QString datetime_text() { return datetime_text(QDateTime::currentDateTime()); }
+QString datetime_text() {
+  return datetime_text(QDateTime::currentDateTime());
+}
 
 std::optional<QDate> parse_date(const QString& s) {
   static const QRegularExpression re(QStringLiteral(

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include <cerrno>
 #include <iconv.h>
+#include <cerrno>
 
 namespace text {
 namespace {

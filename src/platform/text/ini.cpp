@@ -23,7 +23,9 @@ QString trim_blanks(QStringView s) {
   return s.sliced(b, e - b).toString();
 }
 
-QChar fold(QChar c) { return c.unicode() < 0x250 ? c.toLower() : c; }
+QChar fold(QChar c) {
+  return c.unicode() < 0x250 ? c.toLower() : c;
+}
 
 bool has_line_break(const QString& s) {
   return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
@@ -44,7 +46,9 @@ bool ini_names_equal(const QString& a, const QString& b) {
   return true;
 }
 
-IniFile::IniFile(const QString& path) { load(path); }
+IniFile::IniFile(const QString& path) {
+  load(path);
+}
 
 IniFile::Line IniFile::parse(const QByteArray& raw, bool* lossless) {
   Line line;

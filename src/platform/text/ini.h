@@ -53,7 +53,7 @@ class IniFile {
   struct Line {
     QByteArray raw;  // the bytes on disk, without line end
     Kind kind = Kind::Other;
-    QString name;  // section name or key, trimmed
+    QString name;   // section name or key, trimmed
     QString value;  // key lines: the value as read
   };
   static Line parse(const QByteArray& raw, bool* lossless);

@@ -16,11 +16,21 @@ class QtPromptService : public PromptService {
     box.setWindowTitle(r.title);
     box.setText(r.text);
     switch (r.icon) {
-      case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-      case Icon::Information: box.setIcon(QMessageBox::Information); break;
-      case Icon::Question: box.setIcon(QMessageBox::Question); break;
-      case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-      case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+      case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+      case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+      case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+      case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+      case Icon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
     }
     QPushButton* first = nullptr;
     QPushButton* second = nullptr;
@@ -70,17 +80,27 @@ QtPromptService& real_service() {
 
 PromptService* g_service = nullptr;
 
-QWidget* owner(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+QWidget* owner(QWidget* parent) {
+  return parent ? parent : QApplication::activeWindow();
+}
 
-QString caption(const QString& title) { return title.isEmpty() ? default_caption() : title; }
+QString caption(const QString& title) {
+  return title.isEmpty() ? default_caption() : title;
+}
 
 }  // namespace
 
-QString default_caption() { return QStringLiteral("固定资产管理系统"); }
+QString default_caption() {
+  return QStringLiteral("固定资产管理系统");
+}
 
-void set_prompt_service(PromptService* service) { g_service = service; }
+void set_prompt_service(PromptService* service) {
+  g_service = service;
+}
 
-PromptService& prompt_service() { return g_service ? *g_service : real_service(); }
+PromptService& prompt_service() {
+  return g_service ? *g_service : real_service();
+}
 
 Answer message_box(const QString& text, Buttons buttons, Icon icon, const QString& title,
                    QWidget* parent) {

@@ -17,7 +17,9 @@ void set_run_directory(const QString& dir) {
   g_run_directory = dir.isEmpty() ? QString() : QDir(dir).absolutePath();
 }
 
-QString run_path(const QString& relative) { return QDir(run_directory()).filePath(relative); }
+QString run_path(const QString& relative) {
+  return QDir(run_directory()).filePath(relative);
+}
 
 QString run_directory_from_args(const QStringList& args) {
   const qsizetype i = args.indexOf(QStringLiteral("--home"));

@@ -118,7 +118,9 @@ QString window_kind(const QWidget* window) {
   return window ? QString::fromLatin1(window->metaObject()->className()) : QString();
 }
 
-bool is_window_open(const char* kind) { return find_window(kind) != nullptr; }
+bool is_window_open(const char* kind) {
+  return find_window(kind) != nullptr;
+}
 
 QWidget* find_window(const char* kind) {
   const QList<QWidget*> open = registry().open();
@@ -127,7 +129,9 @@ QWidget* find_window(const char* kind) {
   return nullptr;
 }
 
-QList<QWidget*> open_windows() { return registry().open(); }
+QList<QWidget*> open_windows() {
+  return registry().open();
+}
 
 QString tag(const QWidget* window) {
   return window ? window->property(kTagProperty).toString() : QString();

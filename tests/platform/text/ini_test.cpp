@@ -11,7 +11,9 @@
 
 namespace {
 
-QByteArray g(const QString& s) { return text::qstring_to_gbk(s); }
+QByteArray g(const QString& s) {
+  return text::qstring_to_gbk(s);
+}
 
 QByteArray read_all(const QString& path) {
   QFile f(path);
@@ -25,9 +27,9 @@ void write_all(const QString& path, const QByteArray& bytes) {
 }
 
 // Characters whose second GBK byte is INI syntax or a Latin letter.
-const QString kTrailOpen = QStringLiteral("嘯");   // 87 5B  '['
-const QString kTrailBack = QStringLiteral("誠");   // D5 5C  '\'
-const QString kTrailClose = QStringLiteral("嘳");  // 87 5D  ']'
+const QString kTrailOpen = QStringLiteral("嘯");    // 87 5B  '['
+const QString kTrailBack = QStringLiteral("誠");    // D5 5C  '\'
+const QString kTrailClose = QStringLiteral("嘳");   // 87 5D  ']'
 const QString kTrailUpperA = QStringLiteral("丄");  // 81 41  'A'
 const QString kTrailLowerA = QStringLiteral("乤");  // 81 61  'a'
 
@@ -44,7 +46,7 @@ struct IniCase {
   std::optional<QByteArray> before;  // nullopt: no file
   bool write;                        // write `value`; otherwise read with `value` as default
   QString section, key, value;
-  QString expected;  // the value read (after a write: read back)
+  QString expected;                 // the value read (after a write: read back)
   std::optional<QByteArray> after;  // the bytes on disk after the operation
 };
 
@@ -62,40 +64,91 @@ TEST(Ini, ProfileSemantics) {
       {"missing key gives the default", basic, false, sec, "无此键", "1", "1", basic},
       {"default loses trailing blanks", basic, false, sec, "无此键", " 1  ", " 1", basic},
       {"empty value is not the default", g("[a]\r\nk=\r\n"), false, "a", "k", "1", "", {}},
-      {"outer blanks trimmed, inner kept", g(QStringLiteral("[a]\r\nk =  甲  乙\t \r\n")), false,
-       "a", "k", "", QStringLiteral("甲  乙"), {}},
-      {"full-width blank is text", g(QStringLiteral("[a]\r\nk=\u3000甲\r\n")), false, "a", "k",
-       "", QStringLiteral("\u3000甲"), {}},
-      {"one pair of double quotes stripped", g("[a]\r\nk=\" x \"\r\n"), false, "a", "k", "",
-       " x ", {}},
-      {"one pair of single quotes stripped", g("[a]\r\nk='\"x\"'\r\n"), false, "a", "k", "",
-       "\"x\"", {}},
+      {"outer blanks trimmed, inner kept",
+       g(QStringLiteral("[a]\r\nk =  甲  乙\t \r\n")),
+       false,
+       "a",
+       "k",
+       "",
+       QStringLiteral("甲  乙"),
+       {}},
+      {"full-width blank is text",
+       g(QStringLiteral("[a]\r\nk=\u3000甲\r\n")),
+       false,
+       "a",
+       "k",
+       "",
+       QStringLiteral("\u3000甲"),
+       {}},
+      {"one pair of double quotes stripped",
+       g("[a]\r\nk=\" x \"\r\n"),
+       false,
+       "a",
+       "k",
+       "",
+       " x ",
+       {}},
+      {"one pair of single quotes stripped",
+       g("[a]\r\nk='\"x\"'\r\n"),
+       false,
+       "a",
+       "k",
+       "",
+       "\"x\"",
+       {}},
       {"unpaired quote kept", g("[a]\r\nk=\"x\r\n"), false, "a", "k", "", "\"x", {}},
       {"first of duplicate keys", g("[a]\r\nk=1\r\nK=2\r\n"), false, "a", "k", "", "1", {}},
       {"comment is no key", g("[a]\r\n;k=1\r\n"), false, "a", ";k", "0", "0", {}},
       {"key of another section not found", basic, false, QStringLiteral("其他"),
        QStringLiteral("界面风格"), "1", "1", basic},
       {"LF line ends read", g("[a]\nk=1\nj=2\n"), false, "a", "j", "", "2", {}},
-      {"trail ']' in a section name", g(QStringLiteral("[") + kTrailClose + kTrailClose +
-                                         QStringLiteral("]\r\nk=1\r\n")),
-       false, kTrailClose + kTrailClose, "k", "", "1", {}},
-      {"trail '[' in a section name", g(QStringLiteral("[a]\r\nk=0\r\n[") + kTrailOpen +
-                                         QStringLiteral("]\r\nk=1\r\n")),
-       false, kTrailOpen, "k", "", "1", {}},
+      {"trail ']' in a section name",
+       g(QStringLiteral("[") + kTrailClose + kTrailClose + QStringLiteral("]\r\nk=1\r\n")),
+       false,
+       kTrailClose + kTrailClose,
+       "k",
+       "",
+       "1",
+       {}},
+      {"trail '[' in a section name",
+       g(QStringLiteral("[a]\r\nk=0\r\n[") + kTrailOpen + QStringLiteral("]\r\nk=1\r\n")),
+       false,
+       kTrailOpen,
+       "k",
+       "",
+       "1",
+       {}},
       {"trail '\\' ends a value, next line intact",
-       g(QStringLiteral("[a]\r\nk=") + kTrailBack + QStringLiteral("\r\nj=2\r\n")), false, "a",
-       "j", "", "2", {}},
-      {"trail '\\' value read", g(QStringLiteral("[a]\r\nk=") + kTrailBack + "\r\nj=2\r\n"),
-       false, "a", "k", "", kTrailBack, {}},
-      {"trail letters do not fold", g(QStringLiteral("[") + kTrailUpperA + "]\r\nk=1\r\n"), false,
-       kTrailLowerA, "k", "0", "0", {}},
+       g(QStringLiteral("[a]\r\nk=") + kTrailBack + QStringLiteral("\r\nj=2\r\n")),
+       false,
+       "a",
+       "j",
+       "",
+       "2",
+       {}},
+      {"trail '\\' value read",
+       g(QStringLiteral("[a]\r\nk=") + kTrailBack + "\r\nj=2\r\n"),
+       false,
+       "a",
+       "k",
+       "",
+       kTrailBack,
+       {}},
+      {"trail letters do not fold",
+       g(QStringLiteral("[") + kTrailUpperA + "]\r\nk=1\r\n"),
+       false,
+       kTrailLowerA,
+       "k",
+       "0",
+       "0",
+       {}},
 
-      {"write replaces in place, keeps the rest", basic, true, sec, QStringLiteral("界面风格"),
-       "2", "2",
+      {"write replaces in place, keeps the rest", basic, true, sec, QStringLiteral("界面风格"), "2",
+       "2",
        g(QStringLiteral(
            "; 设置\r\n[基本参数]\r\n折旧方法=2\r\n界面风格=2\r\n\r\n[其他]\r\n折旧方法=9\r\n"))},
-      {"write keeps the file's spelling", g("[SetUp]\r\nDataPath=a\r\n"), true, "SETUP",
-       "DATAPATH", "b", "b", g("[SetUp]\r\nDataPath=b\r\n")},
+      {"write keeps the file's spelling", g("[SetUp]\r\nDataPath=a\r\n"), true, "SETUP", "DATAPATH",
+       "b", "b", g("[SetUp]\r\nDataPath=b\r\n")},
       {"write creates the file, GBK on disk", std::nullopt, true, sec, key, "1", "1",
        QByteArray("[\xBB\xF9\xB1\xBE\xB2\xCE\xCA\xFD]\r\n\xD5\xDB\xBE\xC9\xB7\xBD\xB7\xA8=1\r\n")},
       {"write appends a section", g("[a]\r\nx=1\r\n"), true, "b", "y", "2", "2",
@@ -110,10 +163,10 @@ TEST(Ini, ProfileSemantics) {
       {"write keeps invalid bytes of other lines", QByteArray("[a]\r\nbad=\xFF\x80\r\nx=1\r\n"),
        true, "a", "x", "2", "2", QByteArray("[a]\r\nbad=\xFF\x80\r\nx=2\r\n")},
       {"write into a section with trail ']'",
-       g(QStringLiteral("[") + kTrailClose + "]\r\nk=1\r\n[b]\r\nk=5\r\n"), true, kTrailClose,
-       "k", "2", "2", g(QStringLiteral("[") + kTrailClose + "]\r\nk=2\r\n[b]\r\nk=5\r\n")},
-      {"write a value ending in trail '\\'", g("[a]\r\nk=1\r\nj=2\r\n"), true, "a", "k",
-       kTrailBack, kTrailBack, g(QStringLiteral("[a]\r\nk=") + kTrailBack + "\r\nj=2\r\n")},
+       g(QStringLiteral("[") + kTrailClose + "]\r\nk=1\r\n[b]\r\nk=5\r\n"), true, kTrailClose, "k",
+       "2", "2", g(QStringLiteral("[") + kTrailClose + "]\r\nk=2\r\n[b]\r\nk=5\r\n")},
+      {"write a value ending in trail '\\'", g("[a]\r\nk=1\r\nj=2\r\n"), true, "a", "k", kTrailBack,
+       kTrailBack, g(QStringLiteral("[a]\r\nk=") + kTrailBack + "\r\nj=2\r\n")},
       {"write GRIDSET-style key", std::nullopt, true, QStringLiteral("表格_调拨表"), "3",
        QStringLiteral("假"), QStringLiteral("假"), g(QStringLiteral("[表格_调拨表]\r\n3=假\r\n"))},
   };

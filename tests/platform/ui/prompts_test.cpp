@@ -94,8 +94,8 @@ TEST(Prompts, RealMessageBoxHasChineseButtons) {
     for (QAbstractButton* b : box->buttons())
       if (b->text() == QStringLiteral("否")) b->click();
   });
-  const ui::Answer a = ui::message_box(QStringLiteral("您需要备份数据吗？"), ui::Buttons::YesNo,
-                                       ui::Icon::Question);
+  const ui::Answer a =
+      ui::message_box(QStringLiteral("您需要备份数据吗？"), ui::Buttons::YesNo, ui::Icon::Question);
   ui::set_prompt_service(previous);
   EXPECT_EQ(a, ui::Answer::No);
   EXPECT_EQ(title, QStringLiteral("固定资产管理系统"));
@@ -116,8 +116,8 @@ TEST(Prompts, RealInputBoxReturnsTheTypedTextOrCancel) {
     dlg->setTextValue(QStringLiteral("库房"));
     dlg->accept();
   });
-  const auto typed = ui::input_box(QStringLiteral("请输入新地点名称："),
-                                   QStringLiteral("新增存放地点："));
+  const auto typed =
+      ui::input_box(QStringLiteral("请输入新地点名称："), QStringLiteral("新增存放地点："));
   QTimer::singleShot(0, [] {
     if (auto* dlg = QApplication::activeModalWidget()) qobject_cast<QDialog*>(dlg)->reject();
   });
