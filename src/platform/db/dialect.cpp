@@ -88,10 +88,4 @@ Translation translate(const QString& jet_sql, const SchemaCatalog& catalog,
   return tr;
 }
 
-bool register_jet_functions(sqlite3* db, QString* error) {
-  (void)db;
-  (void)error;
-  return true;
-}
-
 }  // namespace db
