@@ -205,6 +205,7 @@ Storage storage_of(FieldKind k) {
 
 struct ColumnStore {
   Storage storage = Storage::Text;
+  FieldKind kind = FieldKind::Text;  // the kind the values were stored as
   std::vector<QString> texts;
   std::vector<qint64> ints;
   std::vector<double> reals;
@@ -233,6 +234,8 @@ struct RecordSet::Store {
   std::vector<ColumnStore> cols;  // by field index
   std::vector<int> order;         // record position -> storage row
   int rows = 0;
+  // The column of field f, converted first when the field's kind was changed since.
+  ColumnStore& col(int f, FieldKind kind);
 };
 
 RecordSet::RecordSet(Report* report) : report_(report), store_(std::make_unique<Store>()) {}
@@ -257,6 +260,7 @@ Field* RecordSet::addField(const QString& name, FieldKind kind, const QString& d
   fields_.push_back(std::move(f));
   ColumnStore c;
   c.storage = storage_of(kind);
+  c.kind = kind;
   c.resize(size_t(store_->rows));
   store_->cols.push_back(std::move(c));
   return fields_.back().get();
@@ -443,22 +447,34 @@ bool store_value(ColumnStore& c, FieldKind kind, int row, const QVariant& v) {
 
 }  // namespace
 
+ColumnStore& RecordSet::Store::col(int f, FieldKind kind) {
+  ColumnStore& c = cols[size_t(f)];
+  if (c.kind == kind) return c;
+  ColumnStore n;
+  n.storage = storage_of(kind);
+  n.kind = kind;
+  n.resize(size_t(rows));
+  for (int r = 0; r < rows; ++r) store_value(n, kind, r, cell_value(c, c.kind, r));
+  c = std::move(n);
+  return c;
+}
+
 QVariant RecordSet::value(int p, int f) const {
   if (f < 0 || f >= int(fields_.size())) return {};
-  return cell_value(store_->cols[f], fields_[f]->kind, storageRow(p));
+  return cell_value(store_->col(f, fields_[f]->kind), fields_[f]->kind, storageRow(p));
 }
 QString RecordSet::text(int p, int f) const {
   if (f < 0 || f >= int(fields_.size())) return {};
-  return cell_text(store_->cols[f], fields_[f]->kind, storageRow(p));
+  return cell_text(store_->col(f, fields_[f]->kind), fields_[f]->kind, storageRow(p));
 }
 bool RecordSet::isNull(int p, int f) const {
   int row = storageRow(p);
   if (f < 0 || f >= int(fields_.size()) || row < 0) return true;
-  return store_->cols[f].nulls[row] != 0;
+  return store_->col(f, fields_[f]->kind).nulls[row] != 0;
 }
 bool RecordSet::setValue(int p, int f, const QVariant& v) {
   if (f < 0 || f >= int(fields_.size())) return false;
-  return store_value(store_->cols[f], fields_[f]->kind, storageRow(p), v);
+  return store_value(store_->col(f, fields_[f]->kind), fields_[f]->kind, storageRow(p), v);
 }
 
 namespace {
@@ -467,6 +483,25 @@ struct SortKey {
   bool descending;
 };
 }  // namespace
+
+void RecordSet::reserve(int rows) {
+  if (rows <= 0) return;
+  for (auto& c : store_->cols) {
+    c.nulls.reserve(size_t(rows));
+    switch (c.storage) {
+      case Storage::Text: c.texts.reserve(size_t(rows)); break;
+      case Storage::Int: c.ints.reserve(size_t(rows)); break;
+      case Storage::Real: c.reals.reserve(size_t(rows)); break;
+      case Storage::Blob: c.blobs.reserve(size_t(rows)); break;
+    }
+  }
+  store_->order.reserve(size_t(rows));
+}
+
+bool RecordSet::storeRaw(int row, int f, const QVariant& v) {
+  if (f < 0 || f >= int(fields_.size()) || row < 0 || row >= store_->rows) return false;
+  return store_value(store_->col(f, fields_[f]->kind), fields_[f]->kind, row, v);
+}
 
 void RecordSet::sort() { sortBy(sort_fields); }
 
@@ -489,7 +524,7 @@ void RecordSet::sortBy(const QString& spec) {
   auto& order = store_->order;
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     for (const SortKey& k : keys) {
-      const ColumnStore& c = store_->cols[k.field];
+      const ColumnStore& c = store_->col(k.field, fields_[k.field]->kind);
       int r = 0;
       bool na = c.nulls[a], nb = c.nulls[b];
       if (na || nb) {
@@ -550,13 +585,13 @@ bool Field::isNull() const {
   int f = index();
   int row = owner_ ? owner_->currentStorageRow() : -1;
   if (f < 0 || row < 0) return true;
-  return owner_->store_->cols[f].nulls[row] != 0;
+  return owner_->store_->col(f, kind).nulls[row] != 0;
 }
 
 QVariant Field::value() const {
   int f = index();
   if (f < 0) return {};
-  return cell_value(owner_->store_->cols[f], kind, owner_->currentStorageRow());
+  return cell_value(owner_->store_->col(f, kind), kind, owner_->currentStorageRow());
 }
 
 QString Field::text(bool* ok) const {
@@ -564,7 +599,7 @@ QString Field::text(bool* ok) const {
   int row = owner_ ? owner_->currentStorageRow() : -1;
   if (ok) *ok = f >= 0 && row >= 0;
   if (f < 0) return {};
-  return cell_text(owner_->store_->cols[f], kind, row);
+  return cell_text(owner_->store_->col(f, kind), kind, row);
 }
 
 qint64 Field::integer(bool* ok) const {
@@ -650,7 +685,7 @@ QString Field::displayText() const {
 bool Field::setValue(const QVariant& v) {
   int f = index();
   if (f < 0) return false;
-  return store_value(owner_->store_->cols[f], kind, owner_->currentStorageRow(), v);
+  return store_value(owner_->store_->col(f, kind), kind, owner_->currentStorageRow(), v);
 }
 bool Field::setText(const QString& v) { return setValue(QVariant(v)); }
 bool Field::setInteger(qint64 v) { return setValue(QVariant(v)); }

@@ -300,6 +300,8 @@ private:
   friend class Field;
   friend class Report;
   struct Store;
+  void reserve(int rows);
+  bool storeRaw(int storage_row, int field, const QVariant& v);
   Report* report_;
   std::vector<std::unique_ptr<Field>> fields_;
   std::unique_ptr<Store> store_;
