@@ -1,0 +1,249 @@
+#include "core/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <cmath>
+
+#include "core/data_utilities.h"
+#include "core/desktop_launch.h"
+#include "core/installation.h"
+#include "core/runtime_error.h"
+#include "core/schema_upgrade.h"
+#include "core/status_panels.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/text/format.h"
+#include "platform/text/ini.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/run_directory.h"
+#include "platform/ui/windows.h"
+
+MainWindowHooks& main_window_hooks() {
+  static MainWindowHooks hooks;
+  return hooks;
+}
+
+QString backup_file_name(const QDateTime& when) {
+  return text::datetime_text(when) + QStringLiteral(".mdb");
+}
+
+bool backup_database_file(const QString& database_path, const QString& password,
+                          const QString& target, QString* error) {
+  db::Connection source;
+  if (!source.open(database_path, password)) {
+    if (error) *error = source.lastError();
+    return false;
+  }
+  // Write beside the target first, so that a failed copy never destroys an older backup.
+  const QString partial = target + QStringLiteral(".part");
+  QFile::remove(partial);
+  QString why;
+  bool ok = source.backupTo(partial, &why);
+  source.close();
+  if (ok) {
+    QFile::remove(target);
+    ok = QFile::rename(partial, target);
+    if (!ok) why = QStringLiteral("无法写入文件");
+  }
+  if (!ok) {
+    QFile::remove(partial);
+    if (error) *error = why;
+  }
+  return ok;
+}
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("MainWindow"));
+  setWindowTitle(QStringLiteral("固定资产管理系统"));
+  resize(1024, 700);
+  const MainWindowHooks& hooks = main_window_hooks();
+  if (hooks.build_menus_and_toolbars) hooks.build_menus_and_toolbars(this);
+  if (hooks.build_layout) hooks.build_layout(this);
+  make_panel_status_bar(this, "状态条1", 3);
+  hot_key_label_ = new QLabel(this);
+  hot_key_label_->setObjectName(QStringLiteral("热键标签"));
+  hot_key_label_->hide();
+  ui::register_window(this);
+}
+
+MainWindow::~MainWindow() = default;
+
+MainWindow::StartupOutcome MainWindow::initialise_main_window() {
+  const MainWindowHooks& hooks = main_window_hooks();
+  AppContext& context = app_context();
+  DatabaseHandles& handles = database_handles();
+
+  // 1. The user guide is reached by F1 and the toolbar; its menu item stays hidden.
+  for (QAction* action : findChildren<QAction*>()) {
+    if (action->objectName() == u"用户指南" || action->text().remove(u'&') == u"用户指南")
+      action->setVisible(false);
+  }
+
+  // 2, 3.
+  context.version_number = 10.3f;
+  set_runtime_error_callback(report_runtime_error);
+
+  // 4. At the top of the screen, as tall as the screen leaves room for.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const int bar = statusBar()->sizeHint().height();
+    const int height = static_cast<int>(std::trunc(screen->geometry().height() - 1.5 * bar));
+    setGeometry(geometry().x(), 0, width(), height);
+  }
+
+  // 5, 6. The login is opened as the first login (step 14); F1 opens the user guide while the
+  // program runs, whichever of its windows is active.
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  f1->setContext(Qt::ApplicationShortcut);
+  connect(f1, &QShortcut::activated, this, [this] { handle_hot_key(kF1HotKeyId); });
+
+  // 7.
+  handles.database_path = ui::run_path(QStringLiteral("data/gdzc.mdb"));
+  handles.data_folder = ui::run_path(QStringLiteral("data")) + u'/';
+
+  // 8. Branding: the toolbar's images.
+  const QString branding = ui::run_path(QStringLiteral("buy.dll"));
+  const QString icon_file = text::ini_read(branding, QStringLiteral("设置"), QStringLiteral("图标"));
+  if (!icon_file.isEmpty() && hooks.apply_toolbar_images) {
+    const QPixmap images(ui::run_path(icon_file));
+    if (!images.isNull()) hooks.apply_toolbar_images(this, images);
+  }
+
+  // 9. The installation's settings give the database password and the organisation.
+  installation_settings() = read_installation_settings(installation_settings_path());
+  handles.database_password = installation_settings().database_password;
+  context.organisation_name = installation_settings().organisation_name;
+  handles.connection_string =
+      build_connection_string(handles.database_path, handles.database_password);
+
+  // 10. Without its database the program cannot run.
+  if (!session_.open(handles.database_path, handles.database_password)) {
+    ui::message_box(session_.connection().lastError(), ui::Buttons::Ok, ui::Icon::None);
+    ended_ = true;
+    return StartupOutcome::EndProgram;
+  }
+
+  // 11.
+  session_.bind();
+
+  // 12.
+  upgrade_database_schema();
+  create_missing_tables();
+  ensure_query_indexes();
+
+  // 13.
+  setWindowTitle(text::ini_read(branding, QStringLiteral("代理"), QStringLiteral("softname"),
+                                QStringLiteral("固定资产管理系统")));
+
+  // 14.
+  if (hooks.open_login && !hooks.open_login(this, QStringLiteral("首次登录"))) {
+    ended_ = true;
+    return StartupOutcome::EndProgram;
+  }
+
+  // 15.
+  read_config_ini();
+
+  // 16. A probe of the picture table; its result is not used.
+  db::Recordset* rs = handles.scratch_recordset;
+  rs->open(QStringLiteral("select top 1 * from 资产图片"));
+  (void)rs->recordCount();
+  rs->close();
+
+  // 17.
+  handles.scratch_sql = QString::fromUtf8(kDefaultAssetListSql);
+  asset_list_state().shown_list_sql = handles.scratch_sql;
+  if (auto* toolbar = findChild<QToolBar*>(QStringLiteral("主工具条")))
+    ui::set_tag(toolbar, handles.scratch_sql);
+
+  // 18.
+  if (hooks.load_main_asset_list) hooks.load_main_asset_list(this, handles.scratch_sql);
+  if (hooks.load_navigation_trees) hooks.load_navigation_trees(this);
+
+  // 19.
+  set_status_panel_text(this, "状态条1", 0,
+                        QStringLiteral("使用单位：") + context.organisation_name);
+  set_status_panel_text(this, "状态条1", 1,
+                        QStringLiteral("操作员：【") + context.user_name + QStringLiteral(" 】"));
+  set_status_panel_text(this, "状态条1", 2,
+                        QStringLiteral("当前日期：【") + text::date_text() + QStringLiteral("】"));
+  return StartupOutcome::Running;
+}
+
+bool MainWindow::confirm_main_window_close() {
+  if (ui::message_box(QStringLiteral("你真的要退出系统吗？"), ui::Buttons::YesNo,
+                      ui::Icon::Question, QStringLiteral("信息提示"), this) != ui::Answer::Yes)
+    return false;
+  session_.close();
+  return true;
+}
+
+void MainWindow::exit_with_backup() {
+  if (ui::message_box(QStringLiteral("你真的要退出系统吗？"), ui::Buttons::YesNo,
+                      ui::Icon::Question, QStringLiteral("信息提示"), this) != ui::Answer::Yes)
+    return;
+  session_.close();
+  if (ui::message_box(QStringLiteral("您需要备份数据吗？\r\n(备份数据保存在软件安装目录下的Backup子目录中)"),
+                      ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("提示"),
+                      this) == ui::Answer::Yes) {
+    const QString folder = ui::run_path(QStringLiteral("Backup"));
+    QDir().mkpath(folder);
+    const QString target =
+        QDir(folder).filePath(backup_file_name(QDateTime::currentDateTime()));
+    const DatabaseHandles& handles = database_handles();
+    QString error;
+    if (!backup_database_file(handles.database_path, handles.database_password, target,
+                              &error)) {
+      // Without this the user would leave believing that a backup exists.
+      ui::message_box(QStringLiteral("数据备份失败，没有保存备份文件：\r\n") +
+                          QDir::toNativeSeparators(target) + QStringLiteral("\r\n") + error,
+                      ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("提示"), this);
+    }
+  }
+  end_program();
+}
+
+void MainWindow::handle_hot_key(int hot_key_id) {
+  if (hot_key_id == kF1HotKeyId) open_user_guide();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (ended_) {
+    event->accept();
+    return;
+  }
+  if (!confirm_main_window_close()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  end_program();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  const MainWindowHooks& hooks = main_window_hooks();
+  if (hooks.layout_main_window) hooks.layout_main_window(this);
+}
+
+void MainWindow::end_program() {
+  ended_ = true;
+  const MainWindowHooks& hooks = main_window_hooks();
+  if (hooks.end_program) {
+    hooks.end_program(0);
+    return;
+  }
+  hide();
+  QCoreApplication::exit(0);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The main window "固定资产管理系统": it owns the database session for the whole run, runs the
+// start-up in its fixed order and ends the program.
+//
+// The window's menus, toolbars and panes, the login and the asset list and trees are built by
+// other parts of the program, which plug in through main_window_hooks() before the window is
+// created (main.cpp installs them). A hook that is not installed does nothing, and the start-up
+// order stays the same.
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+
+#include "core/app_state.h"
+
+class QLabel;
+class QPixmap;
+
+class MainWindow;
+
+struct MainWindowHooks {
+  // The window's design: menu bar, 主工具条 and 工具条1; then the panes and their splitters.
+  std::function<void(MainWindow*)> build_menus_and_toolbars;
+  std::function<void(MainWindow*)> build_layout;
+  // The size-changed handler that lays the panes out.
+  std::function<void(MainWindow*)> layout_main_window;
+  // The branding file's 图标 image becomes the image list of 主工具条.
+  std::function<void(MainWindow*, const QPixmap&)> apply_toolbar_images;
+  // Opens LoginWindow modally with this tag; false when its 离开 ends the program.
+  std::function<bool(MainWindow*, const QString& tag)> open_login;
+  std::function<void(MainWindow*, const QString& sql)> load_main_asset_list;
+  // 树型框导航, then 树型框分类导航.
+  std::function<void(MainWindow*)> load_navigation_trees;
+  // How the program ends; tests record the call instead.
+  std::function<void(int exit_code)> end_program;
+};
+
+MainWindowHooks& main_window_hooks();
+
+// Builds the text of a backup file name for a moment: the date-time text + ".mdb".
+QString backup_file_name(const QDateTime& when);
+
+// A consistent copy of the (closed) database file at `target`, replacing an older file of that
+// name only once the new copy is complete. False with the reason in *error.
+bool backup_database_file(const QString& database_path, const QString& password,
+                          const QString& target, QString* error);
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  enum class StartupOutcome { Running, EndProgram };
+  static constexpr int kF1HotKeyId = 1;
+
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The created handler: the whole start-up. EndProgram when the program must end at once
+  // (the database cannot be opened, or the first login was left).
+  StartupOutcome initialise_main_window();
+
+  // The close box and Alt+F4: asks first; true when the window may close.
+  bool confirm_main_window_close();
+  // 退出系统 and the toolbar's 退出: asks, closes the database, offers a backup, ends.
+  void exit_with_backup();
+  void handle_hot_key(int hot_key_id);
+
+  DatabaseSession& database() { return session_; }
+  bool program_ended() const { return ended_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void end_program();
+
+  DatabaseSession session_;
+  QLabel* hot_key_label_ = nullptr;
+  bool ended_ = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The run-time error report: every failure that escapes a window handler reaches one callback,
+// which shows the code and the text and lets the program go on.
+
+#include <QApplication>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+// An error with the code that the report shows.
+class RuntimeError : public std::runtime_error {
+ public:
+  RuntimeError(const QString& code, const QString& message)
+      : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
+  const QString& code() const { return code_; }
+  const QString& message() const { return message_; }
+
+ private:
+  QString code_;
+  QString message_;
+};
+
+using RuntimeErrorCallback = std::function<bool(const QString& code, const QString& message)>;
+
+// Installs the callback (an empty one removes it).
+void set_runtime_error_callback(RuntimeErrorCallback callback);
+
+// Hands an error to the callback; false when none is installed or it did not handle it.
+bool raise_runtime_error(const QString& code_text, const QString& message_text);
+
+// The callback that the start-up installs: shows the message and counts the error as handled.
+bool report_runtime_error(const QString& code_text, const QString& message_text);
+
+// "错误代码：" + code + ",错误信息：" + message, information icon, OK, titled "警告：".
+void show_runtime_error_message(const QString& code_text, const QString& message_text);
+
+// The application object of the program: an exception that escapes an event handler is
+// reported through the callback instead of ending the program.
+class GuardedApplication : public QApplication {
+ public:
+  GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,355 @@
+#include "core/schema_upgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/app_state.h"
+#include "core/data_utilities.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/report/report.h"
+#include "platform/text/gbk.h"
+#include "platform/ui/run_directory.h"
+
+namespace {
+
+db::Connection& conn() { return *database_handles().connection; }
+db::Recordset& scratch() { return *database_handles().scratch_recordset; }
+
+bool exec(const char* sql) { return conn().execute(QString::fromUtf8(sql)); }
+
+// Number of columns of a probe SELECT; -1 when it cannot run.
+int probe_column_count(const char* sql) {
+  db::Recordset& rs = scratch();
+  int count = -1;
+  if (rs.open(QString::fromUtf8(sql))) count = rs.fieldCount();
+  rs.close();
+  return count;
+}
+
+// The ADO type of a column in the result of a probe SELECT; Empty when absent.
+db::AdoType probe_column_type(db::Recordset& rs, const char* column) {
+  const int i = rs.fieldIndex(QString::fromUtf8(column));
+  return i < 0 ? db::AdoType::Empty : rs.fieldType(i);
+}
+
+bool listed(const QStringList& tables, const char* name) {
+  return tables.contains(QString::fromUtf8(name), Qt::CaseInsensitive);
+}
+
+// The oldest category table had only ID and 类别名称. Codes 101, 102, ... are given in table
+// order and the assets' bare category names become "code name". All of it is one transaction:
+// were it to stop half-way, the next start would see the new columns and never finish the
+// numbering.
+void number_oldest_categories() {
+  db::Connection& c = conn();
+  db::Recordset& rs = scratch();
+  if (!c.beginTrans()) return;
+  bool ok = exec("alter table 资产类别 add COLUMN 类别编码 char(50)") &&
+            exec("alter table 资产类别 add COLUMN 类别说明 char(50)");
+  if (ok && rs.open(QStringLiteral("资产类别"), db::Recordset::Mode::Table)) {
+    const int count = rs.recordCount();
+    rs.moveFirst();
+    for (int k = 1; ok && k <= count && !rs.eof(); ++k) {
+      const QString code = QString::number(100 + k);
+      const QString name = rs.text(QStringLiteral("类别名称"));
+      ok = rs.setField(QStringLiteral("类别编码"), code) && rs.update() &&
+           c.execute(QStringLiteral("update 固定资产 set 资产类别=") +
+                     quote_sql_text(code + u' ' + name) + QStringLiteral(" where 资产类别=") +
+                     quote_sql_text(name));
+      rs.moveNext();
+    }
+  } else {
+    ok = false;
+  }
+  rs.close();
+  if (ok) {
+    c.commitTrans();
+  } else {
+    c.rollbackTrans();
+  }
+}
+
+// Parent codes grow by three characters a level; a top-level code (three characters or
+// fewer) has none.
+QString parent_category_code(const QString& code) {
+  const QString trimmed = code.trimmed();
+  return trimmed.size() <= 3 ? QString() : trimmed.left(trimmed.size() - 3);
+}
+
+void add_parent_category_codes() {
+  db::Connection& c = conn();
+  db::Recordset& rs = scratch();
+  if (!c.beginTrans()) return;
+  bool ok = exec("alter table 资产类别 add COLUMN 上级编码 char(50)");
+  if (ok && rs.open(QStringLiteral("select ID,类别编码,上级编码 from 资产类别"))) {
+    for (rs.moveFirst(); ok && !rs.eof(); rs.moveNext()) {
+      ok = rs.setField(QStringLiteral("上级编码"),
+                       parent_category_code(rs.text(QStringLiteral("类别编码")))) &&
+           rs.update();
+    }
+  } else {
+    ok = false;
+  }
+  rs.close();
+  if (ok) {
+    c.commitTrans();
+  } else {
+    c.rollbackTrans();
+  }
+}
+
+void seed_report_templates() {
+  QDir dir(ui::run_path(QStringLiteral("report")));
+  // Name order: the listing order of the original's file system, and the same on every run.
+  const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.grf")},
+                                                QDir::Files | QDir::Readable, QDir::Name);
+  if (files.isEmpty()) return;
+  db::Connection& c = conn();
+  db::Recordset& rs = scratch();
+  if (!rs.open(QStringLiteral("select Top 1 * from [报表模板]"))) {
+    rs.close();
+    return;
+  }
+  const bool in_transaction = c.beginTrans();
+  for (const QFileInfo& file : files) {
+    const QString code = file.fileName().left(file.fileName().size() - 4);
+    if (code == u"zctmkp") continue;
+    QString name = report_template_display_name(code);
+    if (name.isEmpty()) name = code;
+    rs.addNew();
+    rs.setField(QStringLiteral("文件名"), code);
+    rs.setField(QStringLiteral("名称"), name);
+    rs.setField(QStringLiteral("分类"), name);
+    rs.setField(QStringLiteral("文件"), load_template_file_text(file.filePath()));
+    rs.setField(QStringLiteral("默认"), true);
+    rs.update();
+  }
+  rs.close();
+  if (in_transaction) c.commitTrans();
+}
+
+// The flat department table (ID, 部门) becomes a tree (ID, 部门, 上级). Everything runs in one
+// transaction and is rolled back when any step on 部门 fails: the names live only in memory
+// between dropping the column and adding the rows back, so a failure there must not be kept.
+void rebuild_flat_departments() {
+  db::Connection& c = conn();
+  db::Recordset& rs = scratch();
+  if (!rs.open(QStringLiteral("部门"), db::Recordset::Mode::Table)) {
+    rs.close();
+    return;
+  }
+  if (rs.fieldCount() != 2) {
+    rs.close();
+    return;
+  }
+  QStringList names;
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) names << rs.text(QStringLiteral("部门"));
+  rs.close();
+
+  if (!c.beginTrans()) return;
+  bool ok = exec("Alter Table 部门 Drop COLUMN 部门") &&
+            exec("Alter Table  部门 ADD COLUMN 部门 Text(255) ") &&
+            exec("Alter Table  部门 ADD COLUMN 上级 integer ");
+  if (ok) {
+    // Widening the columns that hold department paths; a table without the column simply
+    // keeps its layout, as before.
+    exec("Alter Table 固定资产 ALTER COLUMN 使用部门 Text(250)");
+    exec("Alter Table 资产借出 ALTER COLUMN 借用部门 Text(255)");
+    exec("Alter Table 资产借出 ALTER COLUMN 借出部门 Text(255)");
+    exec("Alter Table 资产调拨 ALTER COLUMN 调出部门 Text(255)");
+    exec("Alter Table 资产调拨 ALTER COLUMN 调入部门 Text(255)");
+    exec("Alter Table 员工 ALTER COLUMN 部门名称 Text(255)");
+    exec("Alter Table 员工 ALTER COLUMN 部门 Text(255)");
+    ok = exec("Delete From 部门");
+  }
+  if (ok && rs.open(QStringLiteral("部门"), db::Recordset::Mode::Table)) {
+    for (const QString& name : names) {
+      ok = rs.addNew() && rs.setField(QStringLiteral("部门"), name) &&
+           rs.setField(QStringLiteral("上级"), 0) && rs.update();
+      if (!ok) break;
+    }
+  } else {
+    ok = false;
+  }
+  rs.close();
+  if (ok) {
+    c.commitTrans();
+  } else {
+    c.rollbackTrans();
+  }
+}
+
+}  // namespace
+
+void upgrade_database_schema() {
+  db::Recordset& rs = scratch();
+
+  // 1. Prices stored as single lose cents on large amounts.
+  bool unit_single = false, total_single = false;
+  if (rs.open(QStringLiteral("select * from 固定资产 where id=0"))) {
+    unit_single = probe_column_type(rs, "资产单价") == db::AdoType::Single;
+    total_single = probe_column_type(rs, "资产总价") == db::AdoType::Single;
+  }
+  rs.close();
+  if (unit_single) exec("alter table 固定资产 ALTER COLUMN 资产单价 float");
+  if (total_single) exec("alter table 固定资产 ALTER COLUMN 资产总价 float");
+
+  // 2. Holds the employee's photo path.
+  exec("Alter Table 员工 ALTER COLUMN 部门编码 Text(255)");
+
+  // 3. Oldest category layout.
+  if (probe_column_count("select * from 资产类别 where  id=0") == 2) number_oldest_categories();
+
+  // 4. Attached equipment gets its own code.
+  if (probe_column_count("select top 1 * from 附属设备") == 8)
+    exec("alter table 附属设备 add COLUMN 编码 text(50)");
+
+  // 5. Choice lists of custom fields.
+  if (probe_column_count("select top 1 * from 自定项目") == 3)
+    exec("alter table 自定项目 add  COLUMN 项目 text null");
+
+  // 6. Category tree by parent code.
+  if (probe_column_count("select top 1 * from 资产类别") == 4) add_parent_category_codes();
+
+  // 7. Location tree: every existing location becomes a top-level one.
+  if (exec("alter table 存放地点 add COLUMN 上级 int")) exec("update 存放地点 set 上级=0");
+
+  // 8. Report templates, seeded once when the table is new.
+  if (exec("Create Table [报表模板] ([ID] integer identity(1,1),[名称] Text(50),[分类] "
+           "Text(50),[文件名] Text(50),[文件] Memo,[默认] bit)"))
+    seed_report_templates();
+}
+
+void create_missing_tables() {
+  const DatabaseHandles& h = database_handles();
+  const TableListing listing = list_database_tables(h.database_path, h.database_password);
+  if (!listing.ok) return;
+  const QStringList& tables = listing.names;
+  db::Connection& c = conn();
+
+  if (!listed(tables, "自定项目")) {
+    if (c.beginTrans()) {
+      const bool ok =
+          exec("Create Table 自定项目 ([ID] integer identity(1,1),[项目名称] Text(50) PRIMARY "
+               "KEY,[字段类型] integer)") &&
+          exec("Create Table 自定数据 ([ID] integer identity(1,1),[资产编号] Text(50) PRIMARY KEY)");
+      if (ok) {
+        c.commitTrans();
+      } else {
+        c.rollbackTrans();
+      }
+    }
+  }
+
+  rebuild_flat_departments();
+
+  db::Recordset& rs = scratch();
+  bool quantity_integer = false;
+  if (rs.open(QStringLiteral("select * from 固定资产 where id=0")))
+    quantity_integer = probe_column_type(rs, "资产数量") == db::AdoType::Integer;
+  rs.close();
+  if (quantity_integer) exec("Alter Table 固定资产 ALTER COLUMN 资产数量 MONEY");
+
+  if (!listed(tables, "进销主表")) {
+    exec("Create table 商品 ([id] integer identity(1,1),[编号] text(10),[名称] text(250), [分类] "
+         "text(50),[规格] text(255),[单位] text(10),[单价] money,[均价] money,[库存] money,[备注] "
+         "text(250))");
+    exec("Create table 商品类别 ([id] integer identity(1,1),[名称] text(50))");
+    exec("Create table 进销主表 ([id] integer identity(1,1),[单号] text(15),[类别] "
+         "integer,[日期] DATETIME,[供货单位] text(250),[操作员] text(50),[领用部门] "
+         "text(250),[领用人] text(50),[备注] text(250))");
+    exec("Create table 进销明细 ([id] integer identity(1,1),[masterid] integer,[编号] "
+         "text(10),[品名] text(50),[规格] text(255),[单位] text(10),[数量] money,[单价] "
+         "money,[mark] text(255))");
+  }
+
+  if (!listed(tables, "syspara")) {
+    exec(" CREATE TABLE [syspara] ([ID] integer IDENTITY (1, 1)  NOT NULL ,[isautobh] bit NULL "
+         ",[bhstr] text(10)  NULL ,[bhlen] integer NULL ,[bhstart] text(50) NULL ,[isremark] "
+         "bit NULL )");
+    exec("Alter Table 固定资产 ADD COLUMN 审核 bit");
+    exec("Alter Table 固定资产 ADD COLUMN 审核日期 date");
+    exec("Alter Table 固定资产 ADD COLUMN 审核人 text(50)");
+    if (exec("Alter Table 用户 ADD COLUMN 资产审核 bit"))
+      exec("update 用户 set 资产审核=1 where 姓名='管理员'");
+  }
+
+  if (!listed(tables, "类别配置")) {
+    exec(" CREATE TABLE [类别配置] ([ID] integer IDENTITY (1, 1)  NOT NULL ,[lbcode] text(100)  "
+         ",[itemname] text(100)   ,[wz] integer )");
+    exec(" CREATE TABLE [资产配置] ([ID] integer IDENTITY (1, 1)  NOT NULL ,[zcbh] text(50)  "
+         ",[pzid] integer    ,[pztext] text(50) )");
+  }
+}
+
+void ensure_query_indexes() {
+  static const char* const statements[] = {
+      "Create Unique Index ix_固定资产_资产编号 On 固定资产 ([资产编号])",
+      "Create Index ix_固定资产_清理标志 On 固定资产 ([清理标志])",
+      "Create Index ix_固定资产_资产类别 On 固定资产 ([资产类别])",
+      "Create Index ix_固定资产_使用部门 On 固定资产 ([使用部门])",
+      "Create Index ix_资产借出_资产编号 On 资产借出 ([资产编号])",
+      "Create Index ix_资产调拨_资产编号 On 资产调拨 ([资产编号])",
+      "Create Index ix_资产维修_资产编号 On 资产维修 ([资产编号])",
+      "Create Index ix_折旧_资产编号 On 折旧 ([资产编号])",
+      "Create Index ix_照片_资产编号 On 照片 ([资产编号])",
+      "Create Index ix_图片文件_资产编号 On 图片文件 ([资产编号])",
+      "Create Index ix_资产配置_zcbh On 资产配置 ([zcbh])",
+      "Create Index ix_附属设备_zcid On 附属设备 ([zcid])",
+      "Create Index ix_类别配置_lbcode On 类别配置 ([lbcode])",
+      "Create Index ix_进销明细_masterid On 进销明细 ([masterid])",
+      "Create Index ix_进销明细_编号 On 进销明细 ([编号])",
+      "Create Index ix_商品_编号 On 商品 ([编号])",
+      "Create Index ix_部门_上级 On 部门 ([上级])",
+      "Create Index ix_存放地点_上级 On 存放地点 ([上级])",
+  };
+  for (const char* sql : statements) exec(sql);
+}
+
+TableListing list_database_tables(const QString& database_path, const QString& password) {
+  TableListing listing;
+  db::Connection own;
+  if (!own.open(database_path, password)) return listing;
+  listing.names = own.userTables();
+  listing.ok = true;
+  own.close();
+  return listing;
+}
+
+QString report_template_display_name(const QString& code) {
+  static const char* const table[][2] = {
+      {"fstmbq", "附属资产条码标签"},       {"FSZC", "附属资产列表"},
+      {"GDZCBDB", "固定资产变动报表"},      {"GDZCBMFLB", "固定资产部门分类报表"},
+      {"GDZCCFBB", "固定资产分类存放统计表"}, {"GDZCDB", "固定资产调拨明细表"},
+      {"GDZCDBD", "固定资产调拨单"},        {"GDZCDCKP", "固定资产部门卡片"},
+      {"GDZCDQ", "固定资产到期统计分析表"},  {"GDZCDRLB", "固定资产导出报表"},
+      {"GDZCFLB", "固定资产分类档案表"},     {"GDZCGC", "固定资产购成统计表"},
+      {"GDZCGHD", "固定资产归还凭证"},       {"GDZCGQLB", "固定资产到期档案表"},
+      {"GDZCJC", "固定资产借出明细表"},      {"GDZCJCD", "固定资产借出凭证"},
+      {"GDZCKP", "固定资产档案卡"},         {"GDZCLB", "固定资产档案统计表"},
+      {"GDZCPDB", "固定资产盘点表"},        {"GDZCQL", "固定资产清理报表"},
+      {"GDZCRKD", "固定资产入库凭证"},       {"GDZCWX", "固定资产维修记录表"},
+      {"GDZCZJB", "固定资产折旧报表"},       {"GDZCZJBHZ", "固定资产折旧汇总表"},
+      {"JxcCKD", "低值易耗品领用单"},        {"JxcDetail", "低值易耗品进销存明细帐"},
+      {"JxcHzb", "低值易耗品进销存汇总表"},   {"JxcPkd", "低值易耗品盘亏单"},
+      {"JxcPyd", "低值易耗品盘盈单"},        {"JxcRkd", "低值易耗品入库单"},
+      {"Lyhz", "低值易耗品领用汇总表"},      {"YGDA", "员工档案一览表"},
+      {"YGJL", "个人简历"},                {"zctmbq", "固定资产条码标签"},
+  };
+  for (const auto& row : table)
+    if (code == QLatin1StringView(row[0])) return QString::fromUtf8(row[1]);
+  return QString();
+}
+
+QString load_template_file_text(const QString& path) {
+  report::Report engine;
+  if (engine.loadFromFile(path)) return engine.saveToText();
+  // A file the engine cannot read is kept as it stands, so that nothing of it is lost and the
+  // designer can show what is wrong.
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  const QByteArray bytes = file.readAll();
+  return text::gbk_to_qstring(bytes);
+}
