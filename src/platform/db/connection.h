@@ -4,16 +4,20 @@
 #include <QStringList>
 #include <memory>
 
+#include "platform/db/dialect.h"
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
 class SchemaCache;
+struct StatementShape;
 
 // One open database file: the stand-in for an ADO connection over the Jet provider.
 // Every statement given to execute() is Jet SQL; it is translated once per distinct text.
 class Connection {
-public:
+ public:
   Connection();
   ~Connection();
   Connection(const Connection&) = delete;
@@ -51,8 +55,31 @@ public:
   sqlite3* handle() const;
   SchemaCache& schema() const;
   void setLastError(const QString& text);
+  // SQLite's message for the last failure on the handle, in our wording.
+  QString sqliteErrorText() const;
 
-private:
+  // The translation of a statement, cached per text and options until the schema changes.
+  std::shared_ptr<const Translation> translation(const QString& jet_sql,
+                                                 const TranslateOptions& options = {});
+
+  // A prepared statement of one complete SQLite statement, reset and unbound, taken out of the
+  // cache for the caller's use; give it back with releaseStatement. nullptr with lastError()
+  // set when it does not prepare or when the text holds more than one statement. `shape` is the
+  // description a recordset attached to the same text earlier (or empty).
+  sqlite3_stmt* acquireStatement(const QString& sqlite_sql,
+                                 std::shared_ptr<const StatementShape>* shape = nullptr);
+  void releaseStatement(const QString& sqlite_sql, sqlite3_stmt* statement,
+                        std::shared_ptr<const StatementShape> shape = {});
+
+  // Called after a row was added through a recordset: what `select @@identity` gives next.
+  void setLastIdentity(qint64 identity);
+  // Called after any failed write: SQLite may have ended the transaction itself (disk full,
+  // I/O error); the transaction state follows it.
+  void syncTransactionState();
+  // Forgets the schema, the translations and the prepared statements (after DDL).
+  void schemaChanged();
+
+ private:
   struct Impl;
   std::unique_ptr<Impl> d;
 };
