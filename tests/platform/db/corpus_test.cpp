@@ -15,6 +15,7 @@
 #include <climits>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct Record {
   bool sample = false;
   std::string sql;  // UTF-8, exactly as in the file
 };
+
+// Shown by GoogleTest in place of the bytes of a failing case's parameter.
+void PrintTo(const Record& r, std::ostream* os) {
+  *os << r.kind << (r.layout.empty() ? "" : " on " + r.layout + " -> " + r.outcome) << " (line "
+      << r.line << ")";
+}
 
 std::string fixture_path(const char* name) {
   return std::string(GDZC_FIXTURES_DIR) + "/" + name;
