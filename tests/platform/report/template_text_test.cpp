@@ -1,0 +1,231 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/report/gbk_file.h"
+#include "platform/report/report.h"
+#include "platform/report/template_text.h"
+
+namespace {
+
+QString read_gbk(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  bool lossless = false;
+  QString text = report::gbk_decode(f.readAll(), &lossless);
+  EXPECT_TRUE(lossless) << path.toStdString();
+  return text;
+}
+
+const QString kFixture = QStringLiteral(GDZC_FIXTURES_DIR "/report/every_element.grf");
+
+// Where the first difference is, for a readable failure.
+std::string first_difference(const QString& a, const QString& b) {
+  const QStringList la = a.split(u'\n'), lb = b.split(u'\n');
+  for (int i = 0; i < std::max(la.size(), lb.size()); ++i) {
+    QString x = i < la.size() ? la[i] : QStringLiteral("<none>");
+    QString y = i < lb.size() ? lb[i] : QStringLiteral("<none>");
+    if (x != y)
+      return QStringLiteral("line %1: '%2' vs '%3'").arg(i + 1).arg(x, y).toStdString();
+  }
+  return "same";
+}
+
+TEST(TemplateText, FixtureWithEveryElementRoundTripsByteForByte) {
+  const QString text = read_gbk(kFixture);
+  ASSERT_FALSE(text.isEmpty());
+  report::Report r;
+  QString error;
+  ASSERT_TRUE(r.loadFromText(text, &error)) << error.toStdString();
+  const QString saved = r.saveToText();
+  EXPECT_EQ(saved, text) << first_difference(saved, text);
+
+  // And through a file: GBK bytes identical to the fixture's.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("copy.grf"));
+  ASSERT_TRUE(r.saveToFile(path));
+  QFile a(kFixture), b(path);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+TEST(TemplateText, FixtureLoadsIntoTheModel) {
+  report::Report r;
+  ASSERT_TRUE(r.loadFromFile(kFixture));
+  EXPECT_EQ(r.title, QStringLiteral("资产领用明细表"));
+  EXPECT_EQ(r.page.orientation, report::Orientation::Landscape);
+  EXPECT_DOUBLE_EQ(r.pageWidth(), 29.7 - 3.0);
+  ASSERT_EQ(r.parameterCount(), 3);
+  EXPECT_EQ(r.parameter(QStringLiteral("单位名称"))->value, QStringLiteral("示例单位 & \"分部\""));
+  EXPECT_EQ(r.parameterAt(1)->kind, report::FieldKind::Integer);
+
+  report::RecordSet* rs = r.recordSet();
+  EXPECT_EQ(rs->sort_fields, QStringLiteral("日期;编号 DESC"));
+  ASSERT_EQ(rs->fieldCount(), 8);
+  EXPECT_EQ(rs->field(QStringLiteral("单价"))->db_column, QStringLiteral("a.单价"));
+  EXPECT_EQ(rs->field(QStringLiteral("自定一"))->tag, QStringLiteral("C"));
+
+  ASSERT_EQ(r.report_headers.size(), 2u);
+  report::Section* head = r.reportHeader();
+  EXPECT_DOUBLE_EQ(head->height, 2.5);
+  EXPECT_EQ(head->back_color, QColor(153, 204, 255));
+  report::Box* title = head->box(QStringLiteral("标题"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->h_align, report::HAlign::Center);
+  EXPECT_DOUBLE_EQ(title->font.size, 14);
+  EXPECT_EQ(title->span_to_column, QStringLiteral("备注"));
+
+  report::DetailGrid* g = r.grid();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->recordset, rs);
+  EXPECT_EQ(g->frozen_columns, 1);
+  ASSERT_EQ(g->columnCount(), 4);
+  report::Column* tick = g->columnAt(0);
+  EXPECT_EQ(tick->name, QStringLiteral("CheckBox"));
+  EXPECT_DOUBLE_EQ(tick->width, 0.7);
+  ASSERT_NE(tick->title.box(QStringLiteral("SelectAll")), nullptr);
+  EXPECT_EQ(tick->title.box(QStringLiteral("SelectAll"))->picture_index, report::kPictureUnticked);
+  EXPECT_EQ(tick->content.boxes.at(0)->data_field, QStringLiteral("tag"));
+  EXPECT_EQ(r.column(QStringLiteral("数量"))->title.text, QStringLiteral("数量\n（件）"));
+  EXPECT_FALSE(r.column(QStringLiteral("数量"))->visible);
+  ASSERT_EQ(g->groupCount(), 2);
+  EXPECT_EQ(r.groupAt(0)->by_field, QStringLiteral("类别"));
+  EXPECT_EQ(r.groupAt(0)->footer.boxes.at(0)->summary_function, report::SummaryFunction::Count);
+
+  ASSERT_EQ(r.subReports().size(), 1u);
+  EXPECT_EQ(r.subReports()[0]->recordSet()->query_sql, QStringLiteral("select * from 附属设备"));
+  EXPECT_EQ(r.report_footers[0]->boxes[0]->text,
+            QStringLiteral("第一行\r\n第二行\t\"引号\"\\ ") + QChar(0xD55C) + QChar(0xD83D) +
+                QChar(0xDE00) + QStringLiteral(" é"));
+}
+
+TEST(TemplateText, UnknownPropertiesAndObjectsAreKept) {
+  report::Report r;
+  ASSERT_TRUE(r.loadFromFile(kFixture));
+  ASSERT_EQ(r.unknown.properties.size(), 1u);
+  EXPECT_EQ(r.unknown.properties[0].first, QStringLiteral("Watermark"));
+  ASSERT_EQ(r.unknown.children.size(), 1u);
+  EXPECT_EQ(r.unknown.children[0].type, QStringLiteral("Chart"));
+  EXPECT_EQ(r.column(QStringLiteral("数量"))->unknown.properties.at(0).first,
+            QStringLiteral("SortOrder"));
+  EXPECT_EQ(r.field(QStringLiteral("自定一"))->unknown.properties.at(0).second,
+            QStringLiteral("2"));
+
+  // Edits through the model keep them too.
+  r.grid()->insertColumn(0, QStringLiteral("新列"), QStringLiteral("新"), QStringLiteral("编号"), 2);
+  r.field(QStringLiteral("自定一"))->tag = QStringLiteral("X");
+  report::Report again;
+  ASSERT_TRUE(again.loadFromText(r.saveToText()));
+  EXPECT_EQ(again.grid()->columnAt(0)->name, QStringLiteral("新列"));
+  EXPECT_EQ(again.unknown.children.at(0).children.at(0).type, QStringLiteral("Series"));
+  EXPECT_EQ(again.field(QStringLiteral("自定一"))->unknown.properties.size(), 1u);
+  EXPECT_EQ(again.saveToText(), r.saveToText());
+}
+
+TEST(TemplateText, BrokenTextsFailAndLeaveTheReportEmpty) {
+  const char* broken[] = {
+      "",
+      "   \n",
+      "Report\n  Title=x\n",                       // no End
+      "Report\nEnd\nEnd\n",                        // one End too many
+      "Report\nEnd\nReport\nEnd\n",                // two roots
+      "Title=x\n",                                 // property outside an object
+      "Page\nEnd\n",                               // not a report
+      "Report\n  Unit=inch\nEnd\n",                // unknown unit
+      "Report\n  Version=7\nEnd\n",
+      "Report\n  Title=\"open\nEnd\n",             // quote not closed
+      "Report\n  Title=\"bad \\q escape\"\nEnd\n",
+      "Report\n  Title=\"x\"y\nEnd\n",             // text after the closing quote
+      "Report\n  =x\nEnd\n",                       // no name
+      "Report\n  Title=a\n  Title=b\nEnd\n",       // a known property twice
+      "Report\n  Page\n    LeftMargin=abc\n  End\nEnd\n",
+      "Report\n  DetailGrid\n    Column\n      Visible=yes\n    End\n  End\nEnd\n",
+      "Report\n  ReportHeader\n    BackColor=blue\n  End\nEnd\n",
+      "Report\n  ReportHeader\n    Box\n      Kind=Blob\n    End\n  End\nEnd\n",
+      "Report\n  ReportHeader\n    Box\n    End\n  End\nEnd\n",  // a box needs its kind
+      "Report\n  this is no line\nEnd\n",
+  };
+  for (const char* t : broken) {
+    report::Report r;
+    ASSERT_TRUE(r.loadFromFile(kFixture));
+    bool called = false;
+    r.events.initialize = [&] { called = true; };
+    QString error;
+    EXPECT_FALSE(r.loadFromText(QString::fromUtf8(t), &error)) << t;
+    EXPECT_FALSE(error.isEmpty()) << t;
+    EXPECT_TRUE(r.isEmpty()) << t;
+    EXPECT_EQ(r.grid(), nullptr);
+    EXPECT_EQ(r.recordSet()->fieldCount(), 0);
+    r.events.initialize();  // events survive a load
+    EXPECT_TRUE(called);
+  }
+}
+
+TEST(TemplateText, LoadResetsEverything) {
+  report::Report r;
+  ASSERT_TRUE(r.loadFromFile(kFixture));
+  r.recordSet()->append();
+  ASSERT_TRUE(r.loadFromText(QStringLiteral("Report\nEnd\n")));
+  EXPECT_TRUE(r.isEmpty());
+  EXPECT_EQ(r.recordSet()->recordCount(), 0);
+  EXPECT_EQ(r.saveToText(), QStringLiteral("Report\n  Version=1\n  Unit=cm\nEnd\n"));
+}
+
+TEST(TemplateText, HandWrittenTextLoadsAndSavesCanonically) {
+  // CR LF, tabs, blank lines, defaults written out, other indentation.
+  const QString hand = QStringLiteral(
+      "Report\r\n\tTitle=清单\r\n\r\n   Parameter\r\n Name=甲\r\n Kind=Text\r\n End\r\nEnd\r\n");
+  report::Report r;
+  ASSERT_TRUE(r.loadFromText(hand));
+  EXPECT_EQ(r.saveToText(), QStringLiteral("Report\n  Version=1\n  Unit=cm\n  Title=清单\n"
+                                           "  Parameter\n    Name=甲\n  End\nEnd\n"));
+}
+
+TEST(TemplateText, ValuesOfAnyTextSurviveAndStayGbk) {
+  const QString values[] = {
+      QString(),
+      QStringLiteral(" leading"),
+      QStringLiteral("trailing "),
+      QStringLiteral("\"quoted\""),
+      QStringLiteral("a=b&c=d"),
+      QStringLiteral("line1\r\nline2\n\tend"),
+      QStringLiteral("back\\slash \\n not an escape"),
+      QStringLiteral("End"),
+      QStringLiteral("中文，全角；"),
+      QString(QChar(0x20AC)) + QChar(0x00A0) + QChar(0xFEFF) + QChar(0x1) + QChar(0x7F),
+      QString(QChar(0xD83D)),  // a lone surrogate
+      QStringLiteral("=x="),
+  };
+  for (const QString& v : values) {
+    report::Report r;
+    r.title = v;
+    r.addParameter(v)->value = v;
+    const QString text = r.saveToText();
+    bool lossless = false;
+    report::gbk_decode(report::gbk_encode(text), &lossless);
+    EXPECT_TRUE(lossless) << text.toStdString();
+    for (const QString& line : text.split(u'\n')) EXPECT_FALSE(line.contains(u'\r'));
+    report::Report back;
+    ASSERT_TRUE(back.loadFromText(text)) << text.toStdString();
+    EXPECT_EQ(back.title, v);
+    EXPECT_EQ(back.parameterAt(0)->name, v);
+    EXPECT_EQ(back.saveToText(), text);
+  }
+}
+
+TEST(TemplateText, EverySeedTemplateRoundTrips) {
+  QDir dir(QStringLiteral(GDZC_SOURCE_DIR "/resources/report"));
+  const QStringList files = dir.entryList({QStringLiteral("*.grf")}, QDir::Files, QDir::Name);
+  for (const QString& name : files) {
+    const QString text = read_gbk(dir.filePath(name));
+    report::Report r;
+    QString error;
+    EXPECT_TRUE(r.loadFromText(text, &error)) << name.toStdString() << ": " << error.toStdString();
+    const QString saved = r.saveToText();
+    EXPECT_EQ(saved, text) << name.toStdString() << " is not in canonical form at "
+                           << first_difference(saved, text);
+  }
+}
+
+}  // namespace
