@@ -1,13 +1,7 @@
 #include "platform/db/dialect.h"
 
-#include <sqlite3.h>
-
-#include "platform/db/jet_tokens.h"
-#include "platform/db/values.h"
 
 namespace db {
-
-using jet::Token;
 
 ColumnInfo column_info_from_declaration(const QString& name, const QString& declared_type) {
   ColumnInfo info;
@@ -44,48 +38,6 @@ ColumnInfo column_info_from_declaration(const QString& name, const QString& decl
   else
     info.kind = ColumnKind::Unknown;
   return info;
-}
-
-Translation translate(const QString& jet_sql, const SchemaCatalog& catalog,
-                      const TranslateOptions& options) {
-  (void)catalog;
-  (void)options;
-  Translation tr;
-  std::vector<Token> tokens;
-  if (!jet::tokenize(jet_sql, &tokens, &tr.error)) return tr;
-  QString out;
-  for (const Token& t : tokens) {
-    QString piece;
-    switch (t.type) {
-      case Token::Type::Ident:
-        piece = t.bracketed ? jet::quote_identifier(t.text) : t.text;
-        break;
-      case Token::Type::String: piece = jet::quote_string(t.text); break;
-      case Token::Type::Date: {
-        auto d = normalize_date(t.text);
-        if (!d) {
-          tr.error = QStringLiteral("not a date: #%1#").arg(t.text);
-          return tr;
-        }
-        piece = jet::quote_string(*d);
-        break;
-      }
-      case Token::Type::Number: piece = t.text; break;
-      case Token::Type::Op: piece = t.is_op("&") ? QStringLiteral("||") : t.text; break;
-      case Token::Type::End: break;
-    }
-    if (piece.isEmpty()) continue;
-    if (!out.isEmpty()) out += u' ';
-    out += piece;
-  }
-  const Token& first = tokens.front();
-  if (first.is_word("select")) tr.kind = Translation::Kind::Select;
-  else if (first.is_word("insert")) tr.kind = Translation::Kind::Insert;
-  else if (first.is_word("update")) tr.kind = Translation::Kind::Update;
-  else if (first.is_word("delete")) tr.kind = Translation::Kind::Delete;
-  tr.statements << out;
-  tr.ok = true;
-  return tr;
 }
 
 }  // namespace db

@@ -1,0 +1,597 @@
+#include "platform/db/jet_parser.h"
+
+#include <QRegularExpression>
+#include <optional>
+
+#include "platform/db/values.h"
+
+namespace db::jet {
+
+namespace {
+
+const char* const kReserved[] = {
+    "select", "from", "where", "group", "by", "having", "order", "union", "into", "as", "on",
+    "inner", "left", "right", "outer", "join", "and", "or", "not", "xor", "eqv", "imp", "like",
+    "between", "in", "is", "null", "mod", "top", "distinct", "distinctrow", "values", "set",
+    "asc", "desc", "insert", "update", "delete", "create", "alter", "drop", "table", "exists",
+    "all", "full", "cross"};
+
+ExprP make(EK k, const QString& text = {}) {
+  auto e = std::make_unique<Expr>();
+  e->k = k;
+  e->text = text;
+  return e;
+}
+
+// A #date# literal: y-m-d (the program's form) or m/d/y (Jet's own reading of slashes when the
+// year comes last), with or without a time; a time alone.
+std::optional<QString> date_literal(const QString& text) {
+  static const QRegularExpression us(
+      QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(.*))?$"));
+  const QRegularExpressionMatch m = us.match(text.trimmed());
+  if (m.hasMatch()) {
+    QString rebuilt = QStringLiteral("%1-%2-%3").arg(m.captured(3), m.captured(1), m.captured(2));
+    if (!m.captured(4).isEmpty()) rebuilt += u' ' + m.captured(4);
+    return normalize_date(rebuilt);
+  }
+  return normalize_date(text);
+}
+
+}  // namespace
+
+ExprP make_binary(const QString& op, ExprP a, ExprP b) {
+  auto e = make(EK::Binary, op);
+  e->args.push_back(std::move(a));
+  e->args.push_back(std::move(b));
+  return e;
+}
+
+bool Parser::is_reserved(const Token& t) {
+  if (t.type != Token::Type::Ident || t.bracketed) return false;
+  for (const char* w : kReserved)
+    if (t.is_word(w)) return true;
+  return false;
+}
+
+const Token& Parser::peek(int ahead) const {
+  const size_t k = std::min(i_ + size_t(ahead), t_.size() - 1);
+  return t_[k];
+}
+
+const Token& Parser::next() {
+  const Token& t = t_[i_];
+  if (i_ + 1 < t_.size()) ++i_;
+  return t;
+}
+
+bool Parser::accept_word(const char* w) {
+  if (peek().is_word(w)) {
+    next();
+    return true;
+  }
+  return false;
+}
+
+bool Parser::accept_op(const char* op) {
+  if (peek().is_op(op)) {
+    next();
+    return true;
+  }
+  return false;
+}
+
+bool Parser::fail(const QString& what) {
+  if (error_.isEmpty()) error_ = what;
+  return false;
+}
+
+bool Parser::fail_here(const char* expected) {
+  const Token& t = peek();
+  QString near;
+  switch (t.type) {
+    case Token::Type::End: near = QStringLiteral("the end of the statement"); break;
+    case Token::Type::String: near = u'\'' + t.text + u'\''; break;
+    case Token::Type::Date: near = u'#' + t.text + u'#'; break;
+    case Token::Type::Ident: near = t.bracketed ? u'[' + t.text + u']' : t.text; break;
+    default: near = t.text; break;
+  }
+  return fail(QStringLiteral("syntax error: expected %1 near %2 (position %3)")
+                  .arg(QLatin1String(expected), near)
+                  .arg(t.pos));
+}
+
+bool Parser::expect_word(const char* w) { return accept_word(w) || fail_here(w); }
+bool Parser::expect_op(const char* op) { return accept_op(op) || fail_here(op); }
+
+bool Parser::parse_name(QString* name, bool allow_string) {
+  const Token& t = peek();
+  if (t.type == Token::Type::Ident && !is_reserved(t)) {
+    *name = t.text;
+    next();
+    return true;
+  }
+  if (allow_string && t.type == Token::Type::String) {
+    *name = t.text;
+    next();
+    return true;
+  }
+  return fail_here("a name");
+}
+
+ExprP Parser::parse_expr() { return parse_imp(); }
+
+#define BINARY_LEVEL(fn, sub, word)            \
+  ExprP Parser::fn() {                         \
+    ExprP left = sub();                        \
+    while (left && accept_word(word)) {        \
+      ExprP right = sub();                     \
+      if (!right) return nullptr;              \
+      left = make_binary(QStringLiteral(word), std::move(left), std::move(right)); \
+    }                                          \
+    return left;                               \
+  }
+
+BINARY_LEVEL(parse_imp, parse_eqv, "imp")
+BINARY_LEVEL(parse_eqv, parse_xor, "eqv")
+BINARY_LEVEL(parse_xor, parse_or, "xor")
+BINARY_LEVEL(parse_or, parse_and, "or")
+BINARY_LEVEL(parse_and, parse_not, "and")
+BINARY_LEVEL(parse_mod, parse_intdiv, "mod")
+
+ExprP Parser::parse_not() {
+  if (accept_word("not")) {
+    ExprP inner = parse_not();
+    if (!inner) return nullptr;
+    auto e = make(EK::Unary, QStringLiteral("not"));
+    e->args.push_back(std::move(inner));
+    return e;
+  }
+  return parse_compare();
+}
+
+ExprP Parser::parse_compare() {
+  ExprP left = parse_concat();
+  if (!left) return nullptr;
+  for (;;) {
+    const Token& t = peek();
+    if (t.type == Token::Type::Op &&
+        (t.text == u"=" || t.text == u"<>" || t.text == u"<" || t.text == u">" || t.text == u"<=" ||
+         t.text == u">=" || t.text == u"!=" || t.text == u"==")) {
+      QString op = t.text;
+      if (op == u"!=") op = QStringLiteral("<>");
+      if (op == u"==") op = QStringLiteral("=");
+      next();
+      ExprP right = parse_concat();
+      if (!right) return nullptr;
+      left = make_binary(op, std::move(left), std::move(right));
+      continue;
+    }
+    bool negated = false;
+    if (t.is_word("not") && (peek(1).is_word("like") || peek(1).is_word("between") || peek(1).is_word("in"))) {
+      next();
+      negated = true;
+    }
+    if (accept_word("like")) {
+      ExprP pattern = parse_concat();
+      if (!pattern) return nullptr;
+      auto e = make(EK::Like);
+      e->negated = negated;
+      e->args.push_back(std::move(left));
+      e->args.push_back(std::move(pattern));
+      left = std::move(e);
+      continue;
+    }
+    if (accept_word("between")) {
+      ExprP lo = parse_concat();
+      if (!lo || !expect_word("and")) return nullptr;
+      ExprP hi = parse_concat();
+      if (!hi) return nullptr;
+      auto e = make(EK::Between);
+      e->negated = negated;
+      e->args.push_back(std::move(left));
+      e->args.push_back(std::move(lo));
+      e->args.push_back(std::move(hi));
+      left = std::move(e);
+      continue;
+    }
+    if (accept_word("in")) {
+      if (!expect_op("(")) return nullptr;
+      auto e = make(EK::In);
+      e->negated = negated;
+      e->args.push_back(std::move(left));
+      if (peek().is_word("select")) {
+        e->sub = parse_select();
+        if (!e->sub) return nullptr;
+      } else {
+        do {
+          ExprP item = parse_expr();
+          if (!item) return nullptr;
+          e->args.push_back(std::move(item));
+        } while (accept_op(","));
+      }
+      if (!expect_op(")")) return nullptr;
+      left = std::move(e);
+      continue;
+    }
+    if (negated) {
+      fail_here("LIKE, BETWEEN or IN");
+      return nullptr;
+    }
+    if (accept_word("is")) {
+      const bool is_not = accept_word("not");
+      if (!expect_word("null")) return nullptr;
+      auto e = make(EK::IsNull);
+      e->negated = is_not;
+      e->args.push_back(std::move(left));
+      left = std::move(e);
+      continue;
+    }
+    return left;
+  }
+}
+
+ExprP Parser::parse_concat() {
+  ExprP left = parse_add();
+  while (left && accept_op("&")) {
+    ExprP right = parse_add();
+    if (!right) return nullptr;
+    left = make_binary(QStringLiteral("&"), std::move(left), std::move(right));
+  }
+  return left;
+}
+
+ExprP Parser::parse_add() {
+  ExprP left = parse_mod();
+  while (left && (peek().is_op("+") || peek().is_op("-"))) {
+    const QString op = next().text;
+    ExprP right = parse_mod();
+    if (!right) return nullptr;
+    left = make_binary(op, std::move(left), std::move(right));
+  }
+  return left;
+}
+
+ExprP Parser::parse_intdiv() {
+  ExprP left = parse_mul();
+  while (left && accept_op("\\")) {
+    ExprP right = parse_mul();
+    if (!right) return nullptr;
+    left = make_binary(QStringLiteral("\\"), std::move(left), std::move(right));
+  }
+  return left;
+}
+
+ExprP Parser::parse_mul() {
+  ExprP left = parse_unary();
+  while (left && (peek().is_op("*") || peek().is_op("/"))) {
+    const QString op = next().text;
+    ExprP right = parse_unary();
+    if (!right) return nullptr;
+    left = make_binary(op, std::move(left), std::move(right));
+  }
+  return left;
+}
+
+ExprP Parser::parse_unary() {
+  if (peek().is_op("-") || peek().is_op("+")) {
+    const QString op = next().text;
+    ExprP inner = parse_unary();
+    if (!inner) return nullptr;
+    if (op == u"+") return inner;
+    auto e = make(EK::Unary, QStringLiteral("-"));
+    e->args.push_back(std::move(inner));
+    return e;
+  }
+  return parse_pow();
+}
+
+ExprP Parser::parse_pow() {
+  ExprP left = parse_primary();
+  while (left && accept_op("^")) {
+    ExprP right;
+    if (peek().is_op("-")) {
+      next();
+      ExprP inner = parse_primary();
+      if (!inner) return nullptr;
+      right = make(EK::Unary, QStringLiteral("-"));
+      right->args.push_back(std::move(inner));
+    } else {
+      right = parse_primary();
+    }
+    if (!right) return nullptr;
+    left = make_binary(QStringLiteral("^"), std::move(left), std::move(right));
+  }
+  return left;
+}
+
+ExprP Parser::parse_primary() {
+  const Token& t = peek();
+  switch (t.type) {
+    case Token::Type::Number: {
+      next();
+      return make(EK::Number, t.text);
+    }
+    case Token::Type::String: {
+      next();
+      return make(EK::String, t.text);
+    }
+    case Token::Type::Date: {
+      const auto d = date_literal(t.text);
+      if (!d) {
+        fail(QStringLiteral("syntax error in date literal #%1#").arg(t.text));
+        return nullptr;
+      }
+      next();
+      return make(EK::Date, *d);
+    }
+    case Token::Type::Op: {
+      if (t.is_op("(")) {
+        next();
+        if (peek().is_word("select")) {
+          auto e = make(EK::Subquery);
+          e->sub = parse_select();
+          if (!e->sub || !expect_op(")")) return nullptr;
+          return e;
+        }
+        ExprP inner = parse_expr();
+        if (!inner || !expect_op(")")) return nullptr;
+        return inner;
+      }
+      fail_here("an expression");
+      return nullptr;
+    }
+    case Token::Type::End:
+      fail_here("an expression");
+      return nullptr;
+    case Token::Type::Ident: break;
+  }
+  if (!t.bracketed) {
+    if (t.is_word("null")) {
+      next();
+      return make(EK::Null);
+    }
+    if (t.is_word("true") || t.is_word("yes") || t.is_word("on")) {
+      // "on" is a literal only where an expression stands; ON of a join is read by the caller.
+      next();
+      return make(EK::Bool, QStringLiteral("-1"));
+    }
+    if (t.is_word("false") || t.is_word("no") || t.is_word("off")) {
+      next();
+      return make(EK::Bool, QStringLiteral("0"));
+    }
+    if (t.is_word("exists")) {
+      next();
+      if (!expect_op("(")) return nullptr;
+      auto e = make(EK::Exists);
+      if (!peek().is_word("select")) {
+        fail_here("SELECT");
+        return nullptr;
+      }
+      e->sub = parse_select();
+      if (!e->sub || !expect_op(")")) return nullptr;
+      return e;
+    }
+    if (is_reserved(t)) {
+      fail_here("an expression");
+      return nullptr;
+    }
+    if (peek(1).is_op("(")) {
+      auto e = make(EK::Func);
+      e->spelling = t.text;
+      QString name = t.text.toLower();
+      if (name.endsWith(u'$')) name.chop(1);
+      e->text = name;
+      next();
+      next();
+      if (accept_op(")")) return e;
+      if (peek().is_op("*") && peek(1).is_op(")")) {
+        next();
+        next();
+        e->star = true;
+        return e;
+      }
+      if (peek().is_word("distinct")) {
+        fail(QStringLiteral("%1(DISTINCT ...) is not supported by Jet SQL").arg(t.text));
+        return nullptr;
+      }
+      do {
+        ExprP a = parse_expr();
+        if (!a) return nullptr;
+        e->args.push_back(std::move(a));
+      } while (accept_op(","));
+      if (!expect_op(")")) return nullptr;
+      return e;
+    }
+  }
+  // A column, qualified or not; t.* where a star is allowed is read by the select list.
+  QString first = t.text;
+  next();
+  if (peek().is_op(".") || peek().is_op("!")) {
+    next();
+    const Token& c = peek();
+    if (c.is_op("*")) {
+      next();
+      auto e = make(EK::Star);
+      e->qualifier = first;
+      return e;
+    }
+    if (c.type != Token::Type::Ident) {
+      fail_here("a column name");
+      return nullptr;
+    }
+    next();
+    auto e = make(EK::Column, c.text);
+    e->qualifier = first;
+    return e;
+  }
+  return make(EK::Column, first);
+}
+
+std::unique_ptr<Select> Parser::parse_select() {
+  auto first = parse_select_core();
+  if (!first) return nullptr;
+  Select* last = first.get();
+  while (peek().is_word("union")) {
+    next();
+    const bool all = accept_word("all");
+    if (!peek().is_word("select")) {
+      fail_here("SELECT");
+      return nullptr;
+    }
+    last->union_all = all;
+    last->union_next = parse_select_core();
+    if (!last->union_next) return nullptr;
+    last = last->union_next.get();
+  }
+  if (accept_word("order")) {
+    if (!expect_word("by")) return nullptr;
+    do {
+      OrderItem item;
+      item.expr = parse_expr();
+      if (!item.expr) return nullptr;
+      if (accept_word("desc")) item.desc = true;
+      else accept_word("asc");
+      first->order_by.push_back(std::move(item));
+    } while (accept_op(","));
+  }
+  return first;
+}
+
+std::unique_ptr<Select> Parser::parse_select_core() {
+  if (!expect_word("select")) return nullptr;
+  auto s = std::make_unique<Select>();
+  for (;;) {
+    if (accept_word("distinct") || accept_word("distinctrow")) {
+      s->distinct = true;
+      continue;
+    }
+    if (accept_word("all")) continue;
+    if (peek().is_word("top")) {
+      next();
+      const Token& n = peek();
+      if (n.type != Token::Type::Number || n.text.contains(u'.')) {
+        fail_here("a whole number after TOP");
+        return nullptr;
+      }
+      s->top = n.text.toLongLong();
+      next();
+      if (peek().is_word("percent")) {
+        fail(QStringLiteral("TOP ... PERCENT is not supported"));
+        return nullptr;
+      }
+      continue;
+    }
+    break;
+  }
+  do {
+    SelectItem item;
+    if (peek().is_op("*")) {
+      next();
+      item.expr = make(EK::Star);
+    } else {
+      item.expr = parse_expr();
+      if (!item.expr) return nullptr;
+      if (accept_word("as")) {
+        if (!parse_name(&item.alias, true)) return nullptr;
+      }
+    }
+    s->items.push_back(std::move(item));
+  } while (accept_op(","));
+  if (accept_word("into")) {
+    if (!parse_name(&s->into)) return nullptr;
+  }
+  if (accept_word("from")) {
+    do {
+      auto item = parse_join_chain();
+      if (!item) return nullptr;
+      s->from.push_back(std::move(item));
+    } while (accept_op(","));
+  }
+  if (accept_word("where")) {
+    s->where = parse_expr();
+    if (!s->where) return nullptr;
+  }
+  if (accept_word("group")) {
+    if (!expect_word("by")) return nullptr;
+    do {
+      ExprP g = parse_expr();
+      if (!g) return nullptr;
+      s->group_by.push_back(std::move(g));
+    } while (accept_op(","));
+  }
+  if (accept_word("having")) {
+    s->having = parse_expr();
+    if (!s->having) return nullptr;
+  }
+  return s;
+}
+
+std::unique_ptr<FromItem> Parser::parse_join_chain() {
+  auto left = parse_source();
+  if (!left) return nullptr;
+  for (;;) {
+    QString type;
+    if (peek().is_word("inner") && peek(1).is_word("join")) {
+      next();
+      type = QStringLiteral("INNER");
+    } else if ((peek().is_word("left") || peek().is_word("right")) &&
+               (peek(1).is_word("join") || (peek(1).is_word("outer") && peek(2).is_word("join")))) {
+      type = next().text.toUpper();
+      accept_word("outer");
+    } else if (peek().is_word("join")) {
+      type = QStringLiteral("INNER");
+    } else if (peek().is_word("full") || peek().is_word("cross")) {
+      fail(QStringLiteral("%1 JOIN is not supported by Jet SQL").arg(peek().text.toUpper()));
+      return nullptr;
+    } else {
+      return left;
+    }
+    if (!expect_word("join")) return nullptr;
+    auto right = parse_source();
+    if (!right) return nullptr;
+    if (!expect_word("on")) return nullptr;
+    auto j = std::make_unique<FromItem>();
+    j->type = FromItem::Type::Join;
+    j->join = type;
+    j->left = std::move(left);
+    j->right = std::move(right);
+    j->on = parse_expr();
+    if (!j->on) return nullptr;
+    left = std::move(j);
+  }
+}
+
+std::unique_ptr<FromItem> Parser::parse_source() {
+  std::unique_ptr<FromItem> item;
+  if (accept_op("(")) {
+    if (peek().is_word("select")) {
+      item = std::make_unique<FromItem>();
+      item->type = FromItem::Type::Subquery;
+      item->sub = parse_select();
+      if (!item->sub) return nullptr;
+    } else {
+      item = parse_join_chain();
+      if (!item) return nullptr;
+    }
+    if (!expect_op(")")) return nullptr;
+  } else {
+    item = std::make_unique<FromItem>();
+    if (!parse_name(&item->table)) return nullptr;
+    if (peek().is_op(".")) {
+      fail(QStringLiteral("tables of other databases (%1.%2) are not supported").arg(item->table, peek(1).text));
+      return nullptr;
+    }
+  }
+  if (accept_word("as")) {
+    if (!parse_name(&item->alias)) return nullptr;
+  } else if (peek().type == Token::Type::Ident && !is_reserved(peek())) {
+    item->alias = next().text;
+  }
+  if (!item->alias.isEmpty() && item->type == FromItem::Type::Join) {
+    fail(QStringLiteral("an alias for a parenthesised join is not supported"));
+    return nullptr;
+  }
+  return item;
+}
+
+}  // namespace db::jet

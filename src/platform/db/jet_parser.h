@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "platform/db/jet_ast.h"
+#include "platform/db/jet_tokens.h"
+
+namespace db::jet {
+
+// A recursive-descent reader over the tokens of one statement. Every parse_* returns null/false
+// on a syntax error and leaves the first error text in error().
+class Parser {
+public:
+  explicit Parser(const std::vector<Token>& tokens) : t_(tokens) {}
+
+  const Token& peek(int ahead = 0) const;
+  const Token& next();
+  bool at_end() const { return peek().type == Token::Type::End; }
+  size_t position() const { return i_; }
+
+  bool accept_word(const char* w);
+  bool accept_op(const char* op);
+  bool expect_word(const char* w);
+  bool expect_op(const char* op);
+  bool fail(const QString& what);
+  bool fail_here(const char* expected);
+  const QString& error() const { return error_; }
+
+  // A table, column or alias name: an identifier that is not a reserved word, or a bracketed
+  // name; also a quoted text where Jet allows it (aliases).
+  bool parse_name(QString* name, bool allow_string = false);
+
+  ExprP parse_expr();
+  std::unique_ptr<Select> parse_select();  // at the word SELECT; includes UNION and ORDER BY
+
+  static bool is_reserved(const Token& t);
+  ExprP parse_primary_public() { return parse_unary(); }
+
+private:
+  ExprP parse_imp();
+  ExprP parse_eqv();
+  ExprP parse_xor();
+  ExprP parse_or();
+  ExprP parse_and();
+  ExprP parse_not();
+  ExprP parse_compare();
+  ExprP parse_concat();
+  ExprP parse_add();
+  ExprP parse_mod();
+  ExprP parse_intdiv();
+  ExprP parse_mul();
+  ExprP parse_unary();
+  ExprP parse_pow();
+  ExprP parse_primary();
+  std::unique_ptr<Select> parse_select_core();
+  std::unique_ptr<FromItem> parse_join_chain();
+  std::unique_ptr<FromItem> parse_source();
+
+  const std::vector<Token>& t_;
+  size_t i_ = 0;
+  QString error_;
+};
+
+ExprP make_binary(const QString& op, ExprP a, ExprP b);
+
+}  // namespace db::jet
