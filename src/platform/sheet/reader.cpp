@@ -406,7 +406,11 @@ bool read_csv(const QString& path, Rows* rows, QString* error, bool* lossless) {
 
 bool read_rows(const QString& path, Rows* rows, QString* error) {
   const QString ext = QFileInfo(path).suffix().toLower();
-  if (ext == QLatin1String("xlsx")) return read_xlsx(path, rows, error);
+  // A workbook saved under an .xls name is still a workbook.
+  QFile probe(path);
+  const bool zip = probe.open(QIODevice::ReadOnly) && probe.read(4) == QByteArray("PK\x03\x04", 4);
+  probe.close();
+  if (ext == QLatin1String("xlsx") || zip) return read_xlsx(path, rows, error);
   if (ext == QLatin1String("csv")) return read_csv(path, rows, error);
   if (ext == QLatin1String("txt")) return read_delimited(path, '\t', rows, error);
   rows->clear();

@@ -35,7 +35,8 @@ bool read_csv(const QString& path, Rows* rows, QString* error, bool* lossless = 
 // Parses text already in memory, as read_delimited does.
 Rows parse_delimited(const QString& text, QChar separator);
 
-// By extension: .xlsx, .csv (comma) and .txt (tab).
+// By extension: .xlsx, .csv (comma) and .txt (tab); a workbook under another name (an .xls
+// name the user chose) is recognised by its content.
 bool read_rows(const QString& path, Rows* rows, QString* error);
 
 }  // namespace sheet

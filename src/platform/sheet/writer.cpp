@@ -22,6 +22,12 @@ void set_error(QString* error, const QString& text) {
 class XlsxWriter final : public Writer {
  public:
   bool open(const QString& path, QString* error) {
+    // The library writes the file only at the end: a folder that is not there should fail now,
+    // not after every row has been written.
+    if (!QFileInfo(path).absoluteDir().exists()) {
+      set_error(error, QStringLiteral("无法创建文件：%1").arg(path));
+      return false;
+    }
     path_ = QFile::encodeName(path);
     // Constant-memory mode: each row goes to a temporary file as soon as the next one starts.
     lxw_workbook_options options{};

@@ -185,3 +185,27 @@ TEST(SheetCell, SerialsFollowTheSpreadsheetCalendar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SheetXlsx, WorkbookUnderAnXlsNameIsReadByContent) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("盘点表.xls"));
+  QString error;
+  auto w = sheet::Writer::create(sheet::FileKind::Xlsx, path, &error);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(w->addRow({sheet::Cell::fromNumber(5)}));
+  ASSERT_TRUE(w->finish(&error));
+  sheet::Rows rows;
+  ASSERT_TRUE(sheet::read_rows(path, &rows, &error)) << error.toStdString();
+  EXPECT_EQ(rows, (sheet::Rows{{sheet::Cell::fromNumber(5)}}));
+}
+
+TEST(SheetXlsx, MissingFolderFailsBeforeAnyRow) {
+  QTemporaryDir dir;
+  QString error;
+  EXPECT_FALSE(sheet::Writer::create(sheet::FileKind::Xlsx, dir.filePath("no/a.xlsx"), &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "platform/sheet/reader.h"
 
@@ -39,8 +39,7 @@ TEST(SheetXlsxReader, SharedStringsAndFormatsDecideTheCellKind) {
 
   sheet::Rows rows;
   QString error;
-  ASSERT_TRUE(sheet::read_xlsx(dir.filePath("formats.xlsx"), &rows, &error))
-      << error.toStdString();
+  ASSERT_TRUE(sheet::read_xlsx(dir.filePath("formats.xlsx"), &rows, &error)) << error.toStdString();
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0][0], Cell::fromText(QStringLiteral("名称")));
   EXPECT_EQ(rows[0][1], Cell::fromText(QStringLiteral(" ")));

@@ -1,0 +1,332 @@
+#include "platform/report/export.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/report/report.h"
+
+namespace report {
+namespace {
+
+SaveFileChooser& chooser() {
+  static SaveFileChooser c;
+  return c;
+}
+
+void set_error(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+// A column whose content cell is only a picture (the tick column) has nothing to export.
+bool picture_only(const Column& c) {
+  if (!c.content.free_cell) return false;
+  for (const auto& b : c.content.boxes)
+    if (b && b->kind != BoxKind::Picture) return false;
+  return !c.content.boxes.empty();
+}
+
+struct OutColumn {
+  const Column* column;
+  int grid_index;
+  int field;  // -1: no field, the content text
+  FieldKind kind;
+  QString format;
+  bool plain_text;  // text straight from storage: no format, no display event
+};
+
+// Width units of a workbook column: characters of the default font, about 0.19 cm each.
+double characters_for(double cm) {
+  return std::max(1.0, cm / 0.19);
+}
+
+QString box_text(const Report& report, const Box& b) {
+  switch (b.kind) {
+    case BoxKind::StaticText:
+      return b.text;
+    case BoxKind::Parameter:
+      if (Parameter* p = report.parameter(b.parameter)) return p->text();
+      return {};
+    case BoxKind::Field:
+      if (Field* f = report.field(b.data_field)) return f->displayText();
+      return {};
+    case BoxKind::Date:
+      return format_value(QDateTime::currentDateTime(), FieldKind::Date,
+                          b.format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : b.format);
+    default:
+      return {};
+  }
+}
+
+bool is_text_box(const Box& b) {
+  return b.visible && (b.kind == BoxKind::StaticText || b.kind == BoxKind::Parameter ||
+                       b.kind == BoxKind::Field || b.kind == BoxKind::Date);
+}
+
+struct HeaderRow {
+  sheet::Row cells;
+  std::vector<sheet::Span> spans;
+};
+
+// The report header's text boxes as rows above the table: boxes with the same top share a row,
+// rows in top order; a box covers the columns it spans (by name) or lies over (by position).
+std::vector<HeaderRow> header_rows(const Report& report, const std::vector<OutColumn>& cols) {
+  std::vector<HeaderRow> out;
+  if (cols.empty()) return out;
+  const DetailGrid* g = report.grid();
+  std::vector<double> right_edge;  // cumulative column edges in cm
+  double x = 0;
+  for (const OutColumn& c : cols) right_edge.push_back(x += c.column->width);
+
+  // Export column of a grid column by name: the nearest exported one inside the range.
+  auto out_index = [&](const QString& name, bool from_start) -> int {
+    const int gi = g->columnIndex(name);
+    if (gi < 0) return -1;
+    if (from_start) {
+      for (int i = 0; i < int(cols.size()); ++i)
+        if (cols[i].grid_index >= gi) return i;
+      return int(cols.size()) - 1;
+    }
+    for (int i = int(cols.size()) - 1; i >= 0; --i)
+      if (cols[i].grid_index <= gi) return i;
+    return 0;
+  };
+  auto column_at = [&](double pos) {
+    for (int i = 0; i < int(right_edge.size()); ++i)
+      if (pos < right_edge[i] - 1e-6) return i;
+    return int(right_edge.size()) - 1;
+  };
+
+  std::map<long, std::vector<const Box*>> by_top;
+  for (const auto& section : report.report_headers) {
+    if (!section || !section->visible) continue;
+    for (const auto& b : section->boxes)
+      if (b && is_text_box(*b)) by_top[std::lround(b->top * 100)].push_back(b.get());
+  }
+  for (auto& [top, boxes] : by_top) {
+    std::vector<std::pair<int, int>> ranges;
+    for (const Box* b : boxes) {
+      int first, last;
+      if (!b->span_from_column.isEmpty()) {
+        first = out_index(b->span_from_column, true);
+        last =
+            out_index(b->span_to_column.isEmpty() ? b->span_from_column : b->span_to_column, false);
+      } else {
+        first = column_at(b->left);
+        last = column_at(b->left + std::max(0.0, b->width) - 0.01);
+      }
+      if (first < 0 || last < 0) first = last = 0;
+      if (last < first) std::swap(first, last);
+      ranges.push_back({first, last});
+    }
+    // Boxes side by side must not share cells: a later box starts after an earlier one ends.
+    HeaderRow row;
+    row.cells.resize(cols.size());
+    std::vector<bool> used(cols.size(), false);
+    std::vector<size_t> order(boxes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return ranges[a].first < ranges[b].first; });
+    for (size_t i : order) {
+      int first = ranges[i].first, last = ranges[i].second;
+      while (first <= last && used[first]) ++first;
+      if (first > last) {
+        // No free cell left in its range: the next free one to the right, if any.
+        first = last + 1;
+        while (first < int(cols.size()) && used[first]) ++first;
+        if (first >= int(cols.size())) continue;
+        last = first;
+      }
+      for (int c = first; c <= last; ++c) {
+        if (used[c]) {
+          last = c - 1;
+          break;
+        }
+      }
+      for (int c = first; c <= last; ++c) used[c] = true;
+      const Box* b = boxes[i];
+      row.cells[first] = sheet::Cell::fromText(box_text(report, *b));
+      row.spans.push_back({first, last, b->font.size, b->h_align == HAlign::Center, b->font.bold});
+    }
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+QString save_dialog(QWidget* parent, const QString& title, const QString& start,
+                    const QString& filter) {
+  if (chooser()) return chooser()(parent, title, start, filter);
+  return QFileDialog::getSaveFileName(parent, title, start, filter);
+}
+
+}  // namespace
+
+sheet::FileKind file_kind_of(ExportType type) {
+  switch (type) {
+    case ExportType::Excel:
+      return sheet::FileKind::Xlsx;
+    case ExportType::Text:
+      return sheet::FileKind::Txt;
+    case ExportType::Csv:
+      return sheet::FileKind::Csv;
+  }
+  return sheet::FileKind::Xlsx;
+}
+
+void set_save_file_chooser(SaveFileChooser c) {
+  chooser() = std::move(c);
+}
+
+bool export_report(Report& report, sheet::FileKind kind, const QString& path, QString* error,
+                   const ExportOptions& options) {
+  if (path.isEmpty()) {
+    set_error(error, QStringLiteral("没有指定导出文件名"));
+    return false;
+  }
+  if (options.regenerate || !report.isGenerated()) {
+    QString err;
+    if (!report.generate(&err)) {
+      set_error(error, err.isEmpty() ? QStringLiteral("报表数据读取失败") : err);
+      return false;
+    }
+  }
+
+  RecordSet* rs = report.recordSet();
+  std::vector<OutColumn> cols;
+  if (const DetailGrid* g = report.grid()) {
+    for (int i = 0; i < g->columnCount(); ++i) {
+      const Column* c = g->columnAt(i);
+      if (!c || !c->visible || picture_only(*c)) continue;
+      OutColumn oc{
+          c, i, rs->fieldIndex(c->content.data_field), FieldKind::Text, c->content.format, false};
+      if (oc.field >= 0) {
+        const Field* f = rs->fieldAt(oc.field);
+        oc.kind = f->kind;
+        if (oc.format.isEmpty()) oc.format = f->format;
+      }
+      oc.plain_text = oc.format.isEmpty() && !report.events.field_display_text;
+      cols.push_back(oc);
+    }
+  }
+
+  auto writer = sheet::Writer::create(kind, path, error);
+  if (!writer) return false;
+  for (int i = 0; i < int(cols.size()); ++i)
+    writer->setColumnWidth(i, characters_for(cols[i].column->width));
+
+  bool ok = true;
+  for (const HeaderRow& h : header_rows(report, cols))
+    if (!(ok = writer->addRow(h.cells, h.spans))) break;
+
+  sheet::Row row(cols.size());
+  if (ok && !cols.empty()) {
+    for (size_t i = 0; i < cols.size(); ++i)
+      row[i] = sheet::Cell::fromText(cols[i].column->title.text);
+    ok = writer->addRow(row);
+  }
+
+  const int total = rs->recordCount();
+  bool cancelled = false;
+  for (int p = 0; ok && p < total && !cols.empty(); ++p) {
+    for (size_t i = 0; i < cols.size(); ++i) {
+      const OutColumn& c = cols[i];
+      sheet::Cell& cell = row[i];
+      if (c.field < 0) {
+        cell = c.column->content.text.isEmpty() ? sheet::Cell()
+                                                : sheet::Cell::fromText(c.column->content.text);
+        continue;
+      }
+      if (rs->isNull(p, c.field)) {
+        cell = sheet::Cell();
+        continue;
+      }
+      switch (c.kind) {
+        case FieldKind::Integer:
+        case FieldKind::Float:
+        case FieldKind::Currency:
+          cell = sheet::Cell::fromNumber(rs->value(p, c.field).toDouble());
+          break;
+        case FieldKind::Date:
+          cell = sheet::Cell::fromDate(rs->value(p, c.field).toDateTime());
+          break;
+        case FieldKind::Picture:
+          cell = sheet::Cell();
+          break;
+        case FieldKind::Text:
+          if (c.plain_text) {
+            cell = sheet::Cell::fromText(rs->text(p, c.field));
+            break;
+          }
+          [[fallthrough]];
+        case FieldKind::Boolean:
+          cell = sheet::Cell::fromText(
+              report.displayText(p, *rs->fieldAt(c.field), c.column->content.format));
+          break;
+      }
+    }
+    ok = writer->addRow(row);
+    if (options.progress && (p % 500 == 499 || p + 1 == total) && !options.progress(p + 1, total)) {
+      cancelled = true;
+      break;
+    }
+  }
+
+  QString err;
+  const bool finished = writer->finish(&err);
+  writer.reset();
+  if (cancelled || !ok || !finished) {
+    QFile::remove(path);
+    set_error(error, cancelled
+                         ? QStringLiteral("导出已取消")
+                         : (err.isEmpty() ? QStringLiteral("写入文件失败：%1").arg(path) : err));
+    return false;
+  }
+  return true;
+}
+
+bool export_report(Report& report, ExportType type, const QString& file_name, bool show_dialog,
+                   QWidget* parent, QString* error, const ExportOptions& options) {
+  if (error) error->clear();
+  QString path = file_name;
+  if (show_dialog || path.isEmpty()) {
+    QString filter;
+    switch (type) {
+      case ExportType::Excel:
+        filter = QStringLiteral("Excel文件(*.xlsx)");
+        break;
+      case ExportType::Csv:
+        filter = QStringLiteral("CSV逗号分隔符文件(*.csv)");
+        break;
+      case ExportType::Text:
+        filter = QStringLiteral("TXT文本文件(*.txt)");
+        break;
+    }
+    path = save_dialog(parent, QStringLiteral("导出报表"), path, filter);
+    if (path.isEmpty()) return false;
+  }
+  ExportOptions opts = options;
+  std::unique_ptr<QProgressDialog> progress;
+  if (!opts.progress && QApplication::instance()) {
+    progress = std::make_unique<QProgressDialog>(QStringLiteral("正在导出..."),
+                                                 QStringLiteral("取消"), 0, 100, parent);
+    progress->setWindowTitle(QStringLiteral("导出报表"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(800);
+    progress->setAutoClose(true);
+    progress->setValue(0);
+    opts.progress = [&progress](int done, int total) {
+      progress->setValue(total > 0 ? int(qint64(done) * 100 / total) : 100);
+      QApplication::processEvents();
+      return !progress->wasCanceled();
+    };
+  }
+  return export_report(report, file_kind_of(type), path, error, opts);
+}
+
+}  // namespace report

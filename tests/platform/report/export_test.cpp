@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/report/export.h"
+#include "platform/report/report.h"
+#include "platform/report/viewer_fixture.h"
+#include "platform/report/viewer_ticks.h"
+#include "platform/sheet/reader.h"
+#include "platform/text/gbk.h"
+
+namespace {
+
+using report::Report;
+using sheet::Cell;
+
+QByteArray file_bytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+// The stocktaking sheet's header: a centred title over all columns, then the organisation on
+// the left and the print date on the right, both on the header's last line.
+void add_sheet_header(Report& r) {
+  report::Section* head = r.addReportHeader();
+  head->height = 2.5;
+  report::Box* title = head->addBox(report::BoxKind::StaticText);
+  title->text = QStringLiteral("低值易耗品盘点表");
+  title->top = 0.2;
+  title->height = 0.6;
+  title->width = 7;
+  title->font.size = 14;
+  title->h_align = report::HAlign::Center;
+  title->span_from_column = QStringLiteral("资产编号");
+  title->span_to_column = QStringLiteral("备注");
+  report::Box* org = head->addBox(report::BoxKind::StaticText);
+  org->text = QStringLiteral("制表单位：某某局");
+  org->left = 0;
+  org->top = 2.0;
+  org->height = 0.5;
+  org->width = 5;
+  org->span_from_column = QStringLiteral("资产编号");
+  org->span_to_column = QStringLiteral("资产数量");
+  report::Box* date = head->addBox(report::BoxKind::StaticText);
+  date->text = QStringLiteral("打印时间：2026-1-5");
+  date->left = r.pageWidth() - 5;
+  date->top = 2.0;
+  date->height = 0.5;
+  date->width = 5;
+  date->span_from_column = QStringLiteral("资产单价");
+  date->span_to_column = QStringLiteral("备注");
+}
+
+class ExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    viewer_test::build_asset_report(r_, 0);
+    report::add_tick_column(r_);
+    viewer_test::build_asset_report_records(r_, 3);
+    r_.grid()->column(QStringLiteral("资产名称"))->visible = false;
+    add_sheet_header(r_);
+  }
+  QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+
+  QTemporaryDir dir_;
+  Report r_;
+};
+
+// Shown columns, without the tick column and the hidden one.
+const std::vector<QString> kTitles = {"资产编号", "数量", "单价", "入帐日期", "备注"};
+
+TEST_F(ExportTest, WorkbookKeepsNumbersAndDatesAndPutsTheHeaderAboveTheTable) {
+  const QString file = path("盘点表.xlsx");
+  QString error;
+  ASSERT_TRUE(report::export_report(r_, sheet::FileKind::Xlsx, file, &error))
+      << error.toStdString();
+  sheet::Rows rows;
+  std::vector<sheet::Range> merges;
+  ASSERT_TRUE(sheet::read_xlsx(file, &rows, &error, &merges));
+  ASSERT_EQ(rows.size(), 2u + 1u + 3u);
+  EXPECT_EQ(rows[0][0], Cell::fromText(QStringLiteral("低值易耗品盘点表")));
+  EXPECT_EQ(rows[1][0], Cell::fromText(QStringLiteral("制表单位：某某局")));
+  EXPECT_EQ(rows[1][2], Cell::fromText(QStringLiteral("打印时间：2026-1-5")));
+  const std::vector<sheet::Range> expected_merges = {{0, 0, 0, 4}, {1, 0, 1, 1}, {1, 2, 1, 4}};
+  EXPECT_EQ(merges, expected_merges);
+  std::vector<QString> titles;
+  for (const Cell& c : rows[2]) titles.push_back(c.text);
+  EXPECT_EQ(titles, kTitles);
+  for (int i = 0; i < 3; ++i) {
+    const sheet::Row& row = rows[3 + i];
+    ASSERT_EQ(row.size(), 5u);
+    EXPECT_EQ(row[0], Cell::fromText(QStringLiteral("A%1").arg(i, 4, 10, QChar(u'0'))));
+    EXPECT_EQ(row[1], Cell::fromNumber(i));
+    EXPECT_EQ(row[2], Cell::fromNumber(i * 1.5));
+    EXPECT_EQ(row[3], Cell::fromDate(QDate(2010, 3, 1).addDays(i)));
+    EXPECT_EQ(row[4], Cell::fromText(QStringLiteral("备注,%1").arg(i)));
+  }
+}
+
+TEST_F(ExportTest, CommaTextIsGbkWithQuotedFields) {
+  const QString file = path("a.csv");
+  QString error;
+  ASSERT_TRUE(report::export_report(r_, sheet::FileKind::Csv, file, &error));
+  const QByteArray expected =
+      text::qstring_to_gbk(QStringLiteral("低值易耗品盘点表,,,,\r\n"
+                                          "制表单位：某某局,,打印时间：2026-1-5,,\r\n"
+                                          "资产编号,数量,单价,入帐日期,备注\r\n"
+                                          "A0000,0,0,2010-03-01,\"备注,0\"\r\n"
+                                          "A0001,1,1.5,2010-03-02,\"备注,1\"\r\n"
+                                          "A0002,2,3,2010-03-03,\"备注,2\"\r\n"));
+  EXPECT_EQ(file_bytes(file), expected);
+  sheet::Rows rows;
+  ASSERT_TRUE(sheet::read_csv(file, &rows, &error));
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[4][4].text, QStringLiteral("备注,1"));
+}
+
+TEST_F(ExportTest, TabTextIsGbk) {
+  const QString file = path("a.txt");
+  QString error;
+  ASSERT_TRUE(report::export_report(r_, report::ExportType::Text, file, false, nullptr, &error));
+  const QByteArray bytes = file_bytes(file);
+  EXPECT_TRUE(bytes.contains(text::qstring_to_gbk(QStringLiteral(
+      "资产编号\t数量\t单价\t入帐日期\t备注\r\nA0000\t0\t0\t2010-03-01\t备注,0\r\n"))));
+  sheet::Rows rows;
+  ASSERT_TRUE(sheet::read_rows(file, &rows, &error));
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[5][0].text, QStringLiteral("A0002"));
+}
+
+TEST_F(ExportTest, HeaderBoxesWithoutSpansFollowTheirPosition) {
+  Report r;
+  viewer_test::build_asset_report(r, 1);
+  report::Section* head = r.addReportHeader();
+  report::Box* b = head->addBox(report::BoxKind::Parameter);
+  b->parameter = QStringLiteral("单位名称");
+  b->left = 2.6;  // over the second column (资产编号 is 2.5 wide)
+  b->width = 4;   // and into the third
+  r.addParameter(QStringLiteral("单位名称"))->setText(QStringLiteral("某单位"));
+  const QString file = path("p.xlsx");
+  QString error;
+  ASSERT_TRUE(report::export_report(r, sheet::FileKind::Xlsx, file, &error));
+  sheet::Rows rows;
+  std::vector<sheet::Range> merges;
+  ASSERT_TRUE(sheet::read_xlsx(file, &rows, &error, &merges));
+  EXPECT_EQ(rows[0][1], Cell::fromText(QStringLiteral("某单位")));
+  EXPECT_EQ(merges, (std::vector<sheet::Range>{{0, 1, 0, 2}}));
+  EXPECT_EQ(rows[1][0].text, QStringLiteral("资产编号"));
+}
+
+TEST_F(ExportTest, DialogFormAsksForTheFileAndCancelWritesNothing) {
+  QString asked_start;
+  QString answer;
+  report::set_save_file_chooser(
+      [&](QWidget*, const QString&, const QString& start, const QString&) {
+        asked_start = start;
+        return answer;
+      });
+  QString error;
+  EXPECT_FALSE(
+      report::export_report(r_, report::ExportType::Excel, QString(), true, nullptr, &error));
+  EXPECT_TRUE(error.isEmpty());
+  answer = path("chosen.xlsx");
+  EXPECT_TRUE(report::export_report(r_, report::ExportType::Excel, path("start.xlsx"), true,
+                                    nullptr, &error));
+  EXPECT_EQ(asked_start, path("start.xlsx"));
+  EXPECT_TRUE(QFile::exists(answer));
+  EXPECT_FALSE(QFile::exists(path("start.xlsx")));
+  report::set_save_file_chooser({});
+}
+
+TEST_F(ExportTest, CancelledOrFailedExportLeavesNoFile) {
+  viewer_test::build_asset_report_records(r_, 2000);
+  report::ExportOptions options;
+  options.progress = [](int done, int) { return done < 1000; };
+  QString error;
+  const QString file = path("cancel.csv");
+  EXPECT_FALSE(report::export_report(r_, sheet::FileKind::Csv, file, &error, options));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFile::exists(file));
+
+  error.clear();
+  EXPECT_FALSE(
+      report::export_report(r_, sheet::FileKind::Xlsx, path("no/such/dir/a.xlsx"), &error));
+  EXPECT_FALSE(error.isEmpty());
+  error.clear();
+  EXPECT_FALSE(report::export_report(r_, sheet::FileKind::Csv, QString(), &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
