@@ -1,0 +1,24 @@
+#pragma once
+// The commands of the main window's menus and toolbars, by menu caption. The main window
+// fills in the commands of its own windows; each later part of the program fills in the
+// commands of the windows it brings (from the hooks installed before the main window exists).
+// A caption without a command does nothing.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+using MenuCommand = std::function<void()>;
+
+// Replaces the command of a caption; an empty function removes it.
+void set_menu_command(const QString& caption, MenuCommand command);
+bool has_menu_command(const QString& caption);
+// Runs the caption's command; false when there is none.
+bool run_menu_command(const QString& caption);
+// Captions that have a command, sorted (for tests).
+QStringList menu_command_captions();
+
+// The key of the main toolbar's 刷新 (it has no menu item of its own): reload the asset list
+// with the query it shows now.
+inline constexpr char kRefreshListCommand[] = "刷新";
