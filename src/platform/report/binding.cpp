@@ -12,7 +12,9 @@ namespace {
 db::Connection* g_shared_connection = nullptr;
 }
 
-void Report::setSharedConnection(db::Connection* c) { g_shared_connection = c; }
+void Report::setSharedConnection(db::Connection* c) {
+  g_shared_connection = c;
+}
 
 // ---------------------------------------------------------------- connection texts
 
@@ -50,8 +52,8 @@ bool parse_connection_text(const QString& text, ConnectionTarget* target) {
     if (key == QLatin1String("data source") || key == QLatin1String("dbq")) {
       t.path = value;
       have_path = !value.isEmpty();
-    } else if (key == QLatin1String("jet oledb:database password") ||
-               key == QLatin1String("pwd") || key == QLatin1String("password")) {
+    } else if (key == QLatin1String("jet oledb:database password") || key == QLatin1String("pwd") ||
+               key == QLatin1String("password")) {
       t.password = value;
     }
   }
@@ -76,13 +78,19 @@ namespace {
 
 FieldKind kind_of(db::AdoType t) {
   switch (t) {
-    case db::AdoType::Integer: return FieldKind::Integer;
+    case db::AdoType::Integer:
+      return FieldKind::Integer;
     case db::AdoType::Single:
-    case db::AdoType::Double: return FieldKind::Float;
-    case db::AdoType::Currency: return FieldKind::Currency;
-    case db::AdoType::Date: return FieldKind::Date;
-    case db::AdoType::Boolean: return FieldKind::Boolean;
-    default: return FieldKind::Text;
+    case db::AdoType::Double:
+      return FieldKind::Float;
+    case db::AdoType::Currency:
+      return FieldKind::Currency;
+    case db::AdoType::Date:
+      return FieldKind::Date;
+    case db::AdoType::Boolean:
+      return FieldKind::Boolean;
+    default:
+      return FieldKind::Text;
   }
 }
 
@@ -108,13 +116,25 @@ QVariant read_column(const db::Recordset& rs, int i, FieldKind kind) {
   bool ok = true;
   QVariant v;
   switch (kind) {
-    case FieldKind::Text: v = rs.text(i, &ok); break;
-    case FieldKind::Integer: v = rs.integer(i, &ok); break;
+    case FieldKind::Text:
+      v = rs.text(i, &ok);
+      break;
+    case FieldKind::Integer:
+      v = rs.integer(i, &ok);
+      break;
     case FieldKind::Float:
-    case FieldKind::Currency: v = rs.dbl(i, &ok); break;
-    case FieldKind::Date: v = rs.date(i, &ok); break;
-    case FieldKind::Boolean: v = rs.yesNo(i, &ok); break;
-    case FieldKind::Picture: v = rs.value(i).toByteArray(); break;
+    case FieldKind::Currency:
+      v = rs.dbl(i, &ok);
+      break;
+    case FieldKind::Date:
+      v = rs.date(i, &ok);
+      break;
+    case FieldKind::Boolean:
+      v = rs.yesNo(i, &ok);
+      break;
+    case FieldKind::Picture:
+      v = rs.value(i).toByteArray();
+      break;
   }
   return ok ? v : QVariant();
 }
@@ -156,8 +176,10 @@ bool Report::generate(QString* error) {
   const QString text = set.connection_text.isEmpty() ? connection_text : set.connection_text;
   db::Connection* conn = nullptr;
   if (text.trimmed().isEmpty()) {
-    if (given && given->isOpen()) conn = given;
-    else return fail(QStringLiteral("报表没有数据连接"));
+    if (given && given->isOpen())
+      conn = given;
+    else
+      return fail(QStringLiteral("报表没有数据连接"));
   } else {
     ConnectionTarget target;
     if (!parse_connection_text(text, &target))
@@ -198,7 +220,8 @@ bool Report::generate(QString* error) {
   while (!rs.eof() && rs.recordCount() > 0) {
     set.append();
     const int row = set.currentStorageRow();
-    for (const auto& [f, c] : binding) set.storeRaw(row, f, read_column(rs, c, set.fieldAt(f)->kind));
+    for (const auto& [f, c] : binding)
+      set.storeRaw(row, f, read_column(rs, c, set.fieldAt(f)->kind));
     if (events.fetch_record) events.fetch_record();
     if (events.before_post_record) events.before_post_record();
     if (!rs.moveNext()) break;

@@ -117,23 +117,33 @@ static Box* find_box(const std::vector<std::unique_ptr<Box>>& boxes, const QStri
   return nullptr;
 }
 
-Box* Section::addBox(BoxKind k) { return add_box_to(boxes, k); }
-Box* Section::box(const QString& n) const { return find_box(boxes, n); }
+Box* Section::addBox(BoxKind k) {
+  return add_box_to(boxes, k);
+}
+Box* Section::box(const QString& n) const {
+  return find_box(boxes, n);
+}
 bool Section::removeBox(const Box* b) {
   auto it = std::find_if(boxes.begin(), boxes.end(), [&](const auto& p) { return p.get() == b; });
   if (it == boxes.end()) return false;
   boxes.erase(it);
   return true;
 }
-Box* Cell::addBox(BoxKind k) { return add_box_to(boxes, k); }
-Box* Cell::box(const QString& n) const { return find_box(boxes, n); }
+Box* Cell::addBox(BoxKind k) {
+  return add_box_to(boxes, k);
+}
+Box* Cell::box(const QString& n) const {
+  return find_box(boxes, n);
+}
 
 // ---------------------------------------------------------------- detail grid
 
 Column* DetailGrid::columnAt(int i) const {
   return i >= 0 && i < int(columns.size()) ? columns[i].get() : nullptr;
 }
-Column* DetailGrid::column(const QString& name) const { return find_by_name(columns, name); }
+Column* DetailGrid::column(const QString& name) const {
+  return find_by_name(columns, name);
+}
 int DetailGrid::columnIndex(const QString& name) const {
   for (int i = 0; i < int(columns.size()); ++i)
     if (same_name(columns[i]->name, name)) return i;
@@ -171,7 +181,9 @@ bool DetailGrid::moveColumn(int from, int to) {
 Group* DetailGrid::groupAt(int i) const {
   return i >= 0 && i < int(groups.size()) ? groups[i].get() : nullptr;
 }
-Group* DetailGrid::group(const QString& name) const { return find_by_name(groups, name); }
+Group* DetailGrid::group(const QString& name) const {
+  return find_by_name(groups, name);
+}
 Group* DetailGrid::addGroup(const QString& name, const QString& by_field) {
   auto g = std::make_unique<Group>();
   g->name = name;
@@ -191,13 +203,17 @@ namespace {
 enum class Storage { Text, Int, Real, Blob };
 Storage storage_of(FieldKind k) {
   switch (k) {
-    case FieldKind::Text: return Storage::Text;
+    case FieldKind::Text:
+      return Storage::Text;
     case FieldKind::Integer:
     case FieldKind::Boolean:
-    case FieldKind::Date: return Storage::Int;
+    case FieldKind::Date:
+      return Storage::Int;
     case FieldKind::Float:
-    case FieldKind::Currency: return Storage::Real;
-    case FieldKind::Picture: return Storage::Blob;
+    case FieldKind::Currency:
+      return Storage::Real;
+    case FieldKind::Picture:
+      return Storage::Blob;
   }
   return Storage::Text;
 }
@@ -215,10 +231,18 @@ struct ColumnStore {
   void resize(size_t n) {
     nulls.resize(n, 1);
     switch (storage) {
-      case Storage::Text: texts.resize(n); break;
-      case Storage::Int: ints.resize(n); break;
-      case Storage::Real: reals.resize(n); break;
-      case Storage::Blob: blobs.resize(n); break;
+      case Storage::Text:
+        texts.resize(n);
+        break;
+      case Storage::Int:
+        ints.resize(n);
+        break;
+      case Storage::Real:
+        reals.resize(n);
+        break;
+      case Storage::Blob:
+        blobs.resize(n);
+        break;
     }
   }
   void clear() {
@@ -241,11 +265,15 @@ struct RecordSet::Store {
 RecordSet::RecordSet(Report* report) : report_(report), store_(std::make_unique<Store>()) {}
 RecordSet::~RecordSet() = default;
 
-int RecordSet::fieldCount() const { return int(fields_.size()); }
+int RecordSet::fieldCount() const {
+  return int(fields_.size());
+}
 Field* RecordSet::fieldAt(int i) const {
   return i >= 0 && i < int(fields_.size()) ? fields_[i].get() : nullptr;
 }
-Field* RecordSet::field(const QString& name) const { return find_by_name(fields_, name); }
+Field* RecordSet::field(const QString& name) const {
+  return find_by_name(fields_, name);
+}
 int RecordSet::fieldIndex(const QString& name) const {
   for (int i = 0; i < int(fields_.size()); ++i)
     if (same_name(fields_[i]->name, name)) return i;
@@ -277,18 +305,30 @@ void RecordSet::removeAllFields() {
   store_->cols.clear();
 }
 
-int RecordSet::recordCount() const { return int(store_->order.size()); }
-int RecordSet::position() const { return position_; }
-bool RecordSet::eof() const { return position_ < 0 || position_ >= recordCount(); }
-bool RecordSet::bof() const { return position_ < 0 || recordCount() == 0; }
-void RecordSet::first() { position_ = recordCount() > 0 ? 0 : -1; }
+int RecordSet::recordCount() const {
+  return int(store_->order.size());
+}
+int RecordSet::position() const {
+  return position_;
+}
+bool RecordSet::eof() const {
+  return position_ < 0 || position_ >= recordCount();
+}
+bool RecordSet::bof() const {
+  return position_ < 0 || recordCount() == 0;
+}
+void RecordSet::first() {
+  position_ = recordCount() > 0 ? 0 : -1;
+}
 void RecordSet::next() {
   if (position_ >= 0 && position_ < recordCount()) ++position_;
 }
 void RecordSet::previous() {
   if (position_ > 0) --position_;
 }
-void RecordSet::last() { position_ = recordCount() - 1; }
+void RecordSet::last() {
+  position_ = recordCount() - 1;
+}
 bool RecordSet::moveTo(int p) {
   if (p < 0 || p >= recordCount()) return false;
   position_ = p;
@@ -302,7 +342,9 @@ bool RecordSet::append() {
   position_ = int(store_->order.size()) - 1;
   return true;
 }
-bool RecordSet::edit() { return !eof(); }
+bool RecordSet::edit() {
+  return !eof();
+}
 bool RecordSet::post() {
   if (eof()) return false;
   if (report_ && report_->events.before_post_record) report_->events.before_post_record();
@@ -329,13 +371,19 @@ namespace {
 QVariant cell_value(const ColumnStore& c, FieldKind kind, int row) {
   if (row < 0 || c.nulls[row]) return {};
   switch (kind) {
-    case FieldKind::Text: return c.texts[row];
-    case FieldKind::Integer: return c.ints[row];
-    case FieldKind::Boolean: return c.ints[row] != 0;
-    case FieldKind::Date: return date_from_key(c.ints[row]);
+    case FieldKind::Text:
+      return c.texts[row];
+    case FieldKind::Integer:
+      return c.ints[row];
+    case FieldKind::Boolean:
+      return c.ints[row] != 0;
+    case FieldKind::Date:
+      return date_from_key(c.ints[row]);
     case FieldKind::Float:
-    case FieldKind::Currency: return c.reals[row];
-    case FieldKind::Picture: return c.blobs[row];
+    case FieldKind::Currency:
+      return c.reals[row];
+    case FieldKind::Picture:
+      return c.blobs[row];
   }
   return {};
 }
@@ -343,13 +391,19 @@ QVariant cell_value(const ColumnStore& c, FieldKind kind, int row) {
 QString cell_text(const ColumnStore& c, FieldKind kind, int row) {
   if (row < 0 || c.nulls[row]) return {};
   switch (kind) {
-    case FieldKind::Text: return c.texts[row];
-    case FieldKind::Integer: return QString::number(c.ints[row]);
-    case FieldKind::Boolean: return c.ints[row] ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::Date: return date_plain_text(date_from_key(c.ints[row]));
+    case FieldKind::Text:
+      return c.texts[row];
+    case FieldKind::Integer:
+      return QString::number(c.ints[row]);
+    case FieldKind::Boolean:
+      return c.ints[row] ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::Date:
+      return date_plain_text(date_from_key(c.ints[row]));
     case FieldKind::Float:
-    case FieldKind::Currency: return plain_number(c.reals[row]);
-    case FieldKind::Picture: return QString::fromLatin1(c.blobs[row].toBase64());
+    case FieldKind::Currency:
+      return plain_number(c.reals[row]);
+    case FieldKind::Picture:
+      return QString::fromLatin1(c.blobs[row].toBase64());
   }
   return {};
 }
@@ -489,10 +543,18 @@ void RecordSet::reserve(int rows) {
   for (auto& c : store_->cols) {
     c.nulls.reserve(size_t(rows));
     switch (c.storage) {
-      case Storage::Text: c.texts.reserve(size_t(rows)); break;
-      case Storage::Int: c.ints.reserve(size_t(rows)); break;
-      case Storage::Real: c.reals.reserve(size_t(rows)); break;
-      case Storage::Blob: c.blobs.reserve(size_t(rows)); break;
+      case Storage::Text:
+        c.texts.reserve(size_t(rows));
+        break;
+      case Storage::Int:
+        c.ints.reserve(size_t(rows));
+        break;
+      case Storage::Real:
+        c.reals.reserve(size_t(rows));
+        break;
+      case Storage::Blob:
+        c.blobs.reserve(size_t(rows));
+        break;
     }
   }
   store_->order.reserve(size_t(rows));
@@ -503,7 +565,9 @@ bool RecordSet::storeRaw(int row, int f, const QVariant& v) {
   return store_value(store_->col(f, fields_[f]->kind), fields_[f]->kind, row, v);
 }
 
-void RecordSet::sort() { sortBy(sort_fields); }
+void RecordSet::sort() {
+  sortBy(sort_fields);
+}
 
 void RecordSet::sortBy(const QString& spec) {
   std::vector<SortKey> keys;
@@ -522,23 +586,31 @@ void RecordSet::sortBy(const QString& spec) {
   if (keys.empty()) return;
   int current = currentStorageRow();
   auto& order = store_->order;
+  struct Key {
+    const ColumnStore* c;
+    bool descending;
+  };
+  std::vector<Key> cols;
+  for (const SortKey& k : keys)
+    cols.push_back({&store_->col(k.field, fields_[k.field]->kind), k.descending});
+  auto compare = [](const ColumnStore& c, int a, int b) {
+    const bool na = c.nulls[a], nb = c.nulls[b];
+    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+    switch (c.storage) {
+      case Storage::Text:
+        return c.texts[a].compare(c.texts[b], Qt::CaseInsensitive);
+      case Storage::Int:
+        return c.ints[a] < c.ints[b] ? -1 : (c.ints[a] > c.ints[b] ? 1 : 0);
+      case Storage::Real:
+        return c.reals[a] < c.reals[b] ? -1 : (c.reals[a] > c.reals[b] ? 1 : 0);
+      case Storage::Blob:
+        return 0;
+    }
+    return 0;
+  };
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    for (const SortKey& k : keys) {
-      const ColumnStore& c = store_->col(k.field, fields_[k.field]->kind);
-      int r = 0;
-      bool na = c.nulls[a], nb = c.nulls[b];
-      if (na || nb) {
-        r = na == nb ? 0 : (na ? -1 : 1);
-      } else {
-        switch (c.storage) {
-          case Storage::Text: r = c.texts[a].compare(c.texts[b], Qt::CaseInsensitive); break;
-          case Storage::Int: r = c.ints[a] < c.ints[b] ? -1 : (c.ints[a] > c.ints[b] ? 1 : 0); break;
-          case Storage::Real:
-            r = c.reals[a] < c.reals[b] ? -1 : (c.reals[a] > c.reals[b] ? 1 : 0);
-            break;
-          case Storage::Blob: r = 0; break;
-        }
-      }
+    for (const Key& k : cols) {
+      const int r = compare(*k.c, a, b);
       if (r != 0) return k.descending ? r > 0 : r < 0;
     }
     return false;
@@ -608,20 +680,31 @@ qint64 Field::integer(bool* ok) const {
   qint64 r = 0;
   if (v.isValid()) {
     switch (kind) {
-      case FieldKind::Integer: r = v.toLongLong(); break;
-      case FieldKind::Boolean: r = v.toBool() ? -1 : 0; break;
+      case FieldKind::Integer:
+        r = v.toLongLong();
+        break;
+      case FieldKind::Boolean:
+        r = v.toBool() ? -1 : 0;
+        break;
       case FieldKind::Float:
-      case FieldKind::Currency: r = qint64(std::llround(v.toDouble())); break;
-      case FieldKind::Date: r = qint64(date_from_key(date_key(v.toDateTime())).date().toJulianDay() -
-                                      QDate(1899, 12, 30).toJulianDay());
+      case FieldKind::Currency:
+        r = qint64(std::llround(v.toDouble()));
+        break;
+      case FieldKind::Date:
+        r = qint64(date_from_key(date_key(v.toDateTime())).date().toJulianDay() -
+                   QDate(1899, 12, 30).toJulianDay());
         break;
       case FieldKind::Text: {
         auto d = parse_double(v.toString());
-        if (d && std::isfinite(*d)) r = qint64(std::llround(*d));
-        else good = false;
+        if (d && std::isfinite(*d))
+          r = qint64(std::llround(*d));
+        else
+          good = false;
         break;
       }
-      case FieldKind::Picture: good = false; break;
+      case FieldKind::Picture:
+        good = false;
+        break;
     }
   }
   if (ok) *ok = good;
@@ -636,8 +719,12 @@ double Field::dbl(bool* ok) const {
     switch (kind) {
       case FieldKind::Integer:
       case FieldKind::Float:
-      case FieldKind::Currency: r = v.toDouble(); break;
-      case FieldKind::Boolean: r = v.toBool() ? -1 : 0; break;
+      case FieldKind::Currency:
+        r = v.toDouble();
+        break;
+      case FieldKind::Boolean:
+        r = v.toBool() ? -1 : 0;
+        break;
       case FieldKind::Date: {
         QDateTime d = v.toDateTime();
         r = double(d.date().toJulianDay() - QDate(1899, 12, 30).toJulianDay()) +
@@ -646,11 +733,15 @@ double Field::dbl(bool* ok) const {
       }
       case FieldKind::Text: {
         auto d = parse_double(v.toString());
-        if (d) r = *d;
-        else good = false;
+        if (d)
+          r = *d;
+        else
+          good = false;
         break;
       }
-      case FieldKind::Picture: good = false; break;
+      case FieldKind::Picture:
+        good = false;
+        break;
     }
   }
   if (ok) *ok = good;
@@ -666,8 +757,10 @@ QDateTime Field::date(bool* ok) const {
       r = v.toDateTime();
     } else if (kind == FieldKind::Text) {
       auto d = parse_datetime(v.toString());
-      if (d) r = *d;
-      else good = false;
+      if (d)
+        r = *d;
+      else
+        good = false;
     } else {
       good = false;
     }
@@ -687,11 +780,21 @@ bool Field::setValue(const QVariant& v) {
   if (f < 0) return false;
   return store_value(owner_->store_->col(f, kind), kind, owner_->currentStorageRow(), v);
 }
-bool Field::setText(const QString& v) { return setValue(QVariant(v)); }
-bool Field::setInteger(qint64 v) { return setValue(QVariant(v)); }
-bool Field::setDbl(double v) { return setValue(QVariant(v)); }
-bool Field::setDate(const QDateTime& v) { return setValue(v.isValid() ? QVariant(v) : QVariant()); }
-void Field::setNull() { setValue(QVariant()); }
+bool Field::setText(const QString& v) {
+  return setValue(QVariant(v));
+}
+bool Field::setInteger(qint64 v) {
+  return setValue(QVariant(v));
+}
+bool Field::setDbl(double v) {
+  return setValue(QVariant(v));
+}
+bool Field::setDate(const QDateTime& v) {
+  return setValue(v.isValid() ? QVariant(v) : QVariant());
+}
+void Field::setNull() {
+  setValue(QVariant());
+}
 
 // ---------------------------------------------------------------- report
 
@@ -723,7 +826,9 @@ bool Report::isEmpty() const {
          recordset_->fieldCount() == 0 && recordset_->query_sql.isEmpty();
 }
 
-double Report::pageWidth() const { return page.width() - page.left_margin - page.right_margin; }
+double Report::pageWidth() const {
+  return page.width() - page.left_margin - page.right_margin;
+}
 
 Section* Report::reportHeader(int i) const {
   return i >= 0 && i < int(report_headers.size()) ? report_headers[i].get() : nullptr;
@@ -750,7 +855,9 @@ DetailGrid* Report::ensureGrid() {
 Parameter* Report::parameterAt(int i) const {
   return i >= 0 && i < int(parameters.size()) ? parameters[i].get() : nullptr;
 }
-Parameter* Report::parameter(const QString& name) const { return find_by_name(parameters, name); }
+Parameter* Report::parameter(const QString& name) const {
+  return find_by_name(parameters, name);
+}
 Parameter* Report::addParameter(const QString& name, FieldKind kind) {
   auto p = std::make_unique<Parameter>();
   p->name = name;
@@ -775,11 +882,15 @@ void Report::applyParameterText(const QString& parameter_text) {
   }
 }
 
-Field* Report::field(const QString& name) const { return recordset_->field(name); }
+Field* Report::field(const QString& name) const {
+  return recordset_->field(name);
+}
 Column* Report::column(const QString& name) const {
   return detail_grid ? detail_grid->column(name) : nullptr;
 }
-Group* Report::groupAt(int i) const { return detail_grid ? detail_grid->groupAt(i) : nullptr; }
+Group* Report::groupAt(int i) const {
+  return detail_grid ? detail_grid->groupAt(i) : nullptr;
+}
 
 std::vector<Box*> Report::controls() const {
   std::vector<Box*> out;
@@ -812,8 +923,12 @@ std::vector<Report*> Report::subReports() const {
   return out;
 }
 
-void Report::setConnection(db::Connection* c) { connection_ = c; }
-db::Connection* Report::connection() const { return connection_; }
+void Report::setConnection(db::Connection* c) {
+  connection_ = c;
+}
+db::Connection* Report::connection() const {
+  return connection_;
+}
 
 void Report::prepareRecordset() {
   recordset_->program_supplied = true;
@@ -849,19 +964,26 @@ QString Report::displayText(int position, const Field& field, const QString& fmt
 
 QString field_kind_name(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Text: return QStringLiteral("Text");
-    case FieldKind::Integer: return QStringLiteral("Integer");
-    case FieldKind::Float: return QStringLiteral("Float");
-    case FieldKind::Currency: return QStringLiteral("Currency");
-    case FieldKind::Boolean: return QStringLiteral("Boolean");
-    case FieldKind::Date: return QStringLiteral("Date");
-    case FieldKind::Picture: return QStringLiteral("Picture");
+    case FieldKind::Text:
+      return QStringLiteral("Text");
+    case FieldKind::Integer:
+      return QStringLiteral("Integer");
+    case FieldKind::Float:
+      return QStringLiteral("Float");
+    case FieldKind::Currency:
+      return QStringLiteral("Currency");
+    case FieldKind::Boolean:
+      return QStringLiteral("Boolean");
+    case FieldKind::Date:
+      return QStringLiteral("Date");
+    case FieldKind::Picture:
+      return QStringLiteral("Picture");
   }
   return {};
 }
 
 bool field_kind_from_name(const QString& name, FieldKind* kind) {
-  static const FieldKind all[] = {FieldKind::Text,    FieldKind::Integer, FieldKind::Float,
+  static const FieldKind all[] = {FieldKind::Text,     FieldKind::Integer, FieldKind::Float,
                                   FieldKind::Currency, FieldKind::Boolean, FieldKind::Date,
                                   FieldKind::Picture};
   for (FieldKind k : all) {
@@ -913,24 +1035,30 @@ QString format_value(const QVariant& value, FieldKind kind, const QString& forma
   if (format.isEmpty()) {
     switch (kind) {
       case FieldKind::Float:
-      case FieldKind::Currency: return plain_number(value.toDouble());
-      case FieldKind::Date: return date_plain_text(value.toDateTime());
+      case FieldKind::Currency:
+        return plain_number(value.toDouble());
+      case FieldKind::Date:
+        return date_plain_text(value.toDateTime());
       case FieldKind::Boolean:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-      default: return value.toString();
+      default:
+        return value.toString();
     }
   }
   switch (kind) {
     case FieldKind::Integer:
     case FieldKind::Float:
-    case FieldKind::Currency: return format_number(value.toDouble(), format);
-    case FieldKind::Date: return value.toDateTime().toString(format);
+    case FieldKind::Currency:
+      return format_number(value.toDouble(), format);
+    case FieldKind::Date:
+      return value.toDateTime().toString(format);
     case FieldKind::Boolean: {
       int colon = format.indexOf(QLatin1Char(':'));
       if (colon < 0) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
       return value.toBool() ? format.left(colon) : format.mid(colon + 1);
     }
-    default: return value.toString();
+    default:
+      return value.toString();
   }
 }
 

@@ -53,7 +53,7 @@ enum class VAlign { Top, Middle, Bottom };
 enum class Orientation { Portrait, Landscape };
 
 struct Font {
-  QString name;  // empty: the report's default font
+  QString name;     // empty: the report's default font
   double size = 9;  // points
   bool bold = false;
   bool italic = false;
@@ -77,12 +77,12 @@ struct Page {
 
 enum class BoxKind {
   StaticText,
-  Field,       // shows data_field of the current record
-  Parameter,   // shows the value of parameter
-  Summary,     // summary_function over data_field of the records of its group / report
-  Picture,     // the picture in data_field, or the built-in picture picture_index
-  Barcode,     // barcode_type of data_field (or text when no field)
-  Line,        // from (left, top) to (left + width, top + height)
+  Field,      // shows data_field of the current record
+  Parameter,  // shows the value of parameter
+  Summary,    // summary_function over data_field of the records of its group / report
+  Picture,    // the picture in data_field, or the built-in picture picture_index
+  Barcode,    // barcode_type of data_field (or text when no field)
+  Line,       // from (left, top) to (left + width, top + height)
   Rectangle,
   PageNumber,  // text is a pattern: [#PageNumber#], [#PageCount#]
   Date,        // the print date in format
@@ -110,8 +110,8 @@ struct Box {
   VAlign v_align = VAlign::Middle;
   bool word_wrap = false;
   Font font;
-  QColor fore_color;  // invalid: default (black)
-  QColor back_color;  // invalid: transparent
+  QColor fore_color;        // invalid: default (black)
+  QColor back_color;        // invalid: transparent
   double border_width = 0;  // lines and rectangles; 0: no border on text boxes
   // Columns of the detail grid the box is placed over (by column name); empty: free position.
   QString span_from_column;
@@ -193,7 +193,7 @@ enum class FieldKind { Text, Integer, Float, Currency, Boolean, Date, Picture };
 // while an event for another record runs, on that record). Reads of a record-less state give
 // empty / 0 / invalid with *ok false; writes then fail.
 class Field {
-public:
+ public:
   QString name;
   FieldKind kind = FieldKind::Text;
   QString db_column;  // the query column bound; empty: the column named like the field
@@ -220,7 +220,7 @@ public:
   bool setValue(const QVariant& v);  // null QVariant: null
   void setNull();
 
-private:
+ private:
   friend class RecordSet;
   RecordSet* owner_ = nullptr;
 };
@@ -229,7 +229,7 @@ private:
 // themselves. Records are kept column-wise and typed (100,000 x 40 fit in a few hundred MB at
 // most); their order is a permutation over the stored rows, so sorting moves no data.
 class RecordSet {
-public:
+ public:
   explicit RecordSet(Report* report = nullptr);
   ~RecordSet();
   RecordSet(const RecordSet&) = delete;
@@ -240,13 +240,13 @@ public:
   // --- definition (saved in the template) ---
   QString connection_text;  // empty: the report's own connection text
   QString query_sql;
-  QString sort_fields;        // "登记日期" or "a;b DESC"; empty: no sort
+  QString sort_fields;            // "登记日期" or "a;b DESC"; empty: no sort
   bool program_supplied = false;  // records come from append/post instead of a query
   Unknown unknown;
 
   int fieldCount() const;
   Field* fieldAt(int index) const;
-  Field* field(const QString& name) const;  // Latin letters without regard to case
+  Field* field(const QString& name) const;    // Latin letters without regard to case
   int fieldIndex(const QString& name) const;  // -1 when none
   Field* addField(const QString& name, FieldKind kind = FieldKind::Text,
                   const QString& db_column = {});
@@ -296,7 +296,7 @@ public:
   int storageRow(int position) const;
   int currentStorageRow() const;
 
-private:
+ private:
   friend class Field;
   friend class Report;
   struct Store;
@@ -320,7 +320,7 @@ struct DetailGrid {
   bool show_row_lines = true;
   QColor column_line_color{0, 0, 0};
   QColor row_line_color{0, 0, 0};
-  Unknown unknown;  // of the grid object
+  Unknown unknown;                 // of the grid object
   RecordSet* recordset = nullptr;  // the report's record set
 
   int columnCount() const { return int(columns.size()); }
@@ -374,7 +374,7 @@ struct Events {
 };
 
 class Report {
-public:
+ public:
   Report();
   ~Report();
   Report(const Report&) = delete;
@@ -396,7 +396,7 @@ public:
   Font font;  // default font of the report
   std::vector<std::unique_ptr<Section>> report_headers;
   std::vector<std::unique_ptr<Section>> report_footers;
-  std::unique_ptr<Section> page_header;     // nullptr: none
+  std::unique_ptr<Section> page_header;  // nullptr: none
   std::unique_ptr<Section> page_footer;
   std::unique_ptr<DetailGrid> detail_grid;  // nullptr: no grid
   std::unique_ptr<Section> detail_section;  // free-form detail (when no grid or beside it)
@@ -457,7 +457,7 @@ public:
 
   Events events;
 
-private:
+ private:
   friend class RecordSet;
   friend class Field;
   std::unique_ptr<RecordSet> recordset_;

@@ -45,11 +45,21 @@ QString encode_value(const QString& value) {
   for (QChar c : value) {
     char16_t u = c.unicode();
     switch (u) {
-      case u'\\': out += QLatin1String("\\\\"); break;
-      case u'"': out += QLatin1String("\\\""); break;
-      case u'\n': out += QLatin1String("\\n"); break;
-      case u'\r': out += QLatin1String("\\r"); break;
-      case u'\t': out += QLatin1String("\\t"); break;
+      case u'\\':
+        out += QLatin1String("\\\\");
+        break;
+      case u'"':
+        out += QLatin1String("\\\"");
+        break;
+      case u'\n':
+        out += QLatin1String("\\n");
+        break;
+      case u'\r':
+        out += QLatin1String("\\r");
+        break;
+      case u'\t':
+        out += QLatin1String("\\t");
+        break;
       default:
         if (needs_escape(u)) {
           out += QLatin1String("\\u") +
@@ -80,11 +90,21 @@ bool decode_value(const QString& written, QString* value) {
     }
     if (++i >= n) return false;
     switch (written[i].unicode()) {
-      case u'\\': out += u'\\'; break;
-      case u'"': out += u'"'; break;
-      case u'n': out += u'\n'; break;
-      case u'r': out += u'\r'; break;
-      case u't': out += u'\t'; break;
+      case u'\\':
+        out += u'\\';
+        break;
+      case u'"':
+        out += u'"';
+        break;
+      case u'n':
+        out += u'\n';
+        break;
+      case u'r':
+        out += u'\r';
+        break;
+      case u't':
+        out += u'\t';
+        break;
       case u'u': {
         if (i + 4 >= n) return false;
         bool ok = false;
@@ -94,7 +114,8 @@ bool decode_value(const QString& written, QString* value) {
         i += 4;
         break;
       }
-      default: return false;
+      default:
+        return false;
     }
   }
   if (i != n - 1) return false;  // no closing quote, or text after it
@@ -156,8 +177,8 @@ namespace {
 void write_node(const RawNode& n, int depth, QString* out) {
   const QString indent(depth * 2, u' ');
   *out += indent + n.type + u'\n';
-  for (const auto& [k, v] : n.properties) *out += indent + QLatin1String("  ") + k + u'=' +
-                                                  encode_value(v) + u'\n';
+  for (const auto& [k, v] : n.properties)
+    *out += indent + QLatin1String("  ") + k + u'=' + encode_value(v) + u'\n';
   for (const RawNode& c : n.children) write_node(c, depth + 1, out);
   *out += indent + QLatin1String("End\n");
 }
@@ -191,17 +212,20 @@ const Names<SummaryFunction> kSummary[] = {{SummaryFunction::Sum, "Sum"},
                                            {SummaryFunction::Average, "Average"},
                                            {SummaryFunction::Min, "Min"},
                                            {SummaryFunction::Max, "Max"}};
-const Names<BoxKind> kBoxKind[] = {
-    {BoxKind::StaticText, "StaticText"}, {BoxKind::Field, "Field"},
-    {BoxKind::Parameter, "Parameter"},   {BoxKind::Summary, "Summary"},
-    {BoxKind::Picture, "Picture"},       {BoxKind::Barcode, "Barcode"},
-    {BoxKind::Line, "Line"},             {BoxKind::Rectangle, "Rectangle"},
-    {BoxKind::PageNumber, "PageNumber"}, {BoxKind::Date, "Date"},
-    {BoxKind::SubReport, "SubReport"}};
+const Names<BoxKind> kBoxKind[] = {{BoxKind::StaticText, "StaticText"},
+                                   {BoxKind::Field, "Field"},
+                                   {BoxKind::Parameter, "Parameter"},
+                                   {BoxKind::Summary, "Summary"},
+                                   {BoxKind::Picture, "Picture"},
+                                   {BoxKind::Barcode, "Barcode"},
+                                   {BoxKind::Line, "Line"},
+                                   {BoxKind::Rectangle, "Rectangle"},
+                                   {BoxKind::PageNumber, "PageNumber"},
+                                   {BoxKind::Date, "Date"},
+                                   {BoxKind::SubReport, "SubReport"}};
 const Names<FieldKind> kFieldKind[] = {
-    {FieldKind::Text, "Text"},         {FieldKind::Integer, "Integer"},
-    {FieldKind::Float, "Float"},       {FieldKind::Currency, "Currency"},
-    {FieldKind::Boolean, "Boolean"},   {FieldKind::Date, "Date"},
+    {FieldKind::Text, "Text"},         {FieldKind::Integer, "Integer"}, {FieldKind::Float, "Float"},
+    {FieldKind::Currency, "Currency"}, {FieldKind::Boolean, "Boolean"}, {FieldKind::Date, "Date"},
     {FieldKind::Picture, "Picture"}};
 
 template <typename E, size_t N>
@@ -221,7 +245,9 @@ bool value_of(const Names<E> (&table)[N], const QString& s, E* v) {
   return false;
 }
 
-QString number_name(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+QString number_name(double v) {
+  return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
 QString color_name(const QColor& c) {
   QString s = c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
   return s.toUpper();
@@ -231,7 +257,9 @@ QString color_name(const QColor& c) {
 struct Out {
   RawNode node;
   explicit Out(const char* type) { node.type = QString::fromLatin1(type); }
-  void put(const char* k, const QString& v) { node.properties.emplace_back(QString::fromLatin1(k), v); }
+  void put(const char* k, const QString& v) {
+    node.properties.emplace_back(QString::fromLatin1(k), v);
+  }
   void str(const char* k, const QString& v, const QString& d = {}) {
     if (v != d) put(k, v);
   }
@@ -303,7 +331,8 @@ struct In {
     if (!v) return ok;
     bool good = false;
     double d = v->toDouble(&good);
-    if (!good || !std::isfinite(d)) return fail(QStringLiteral("%1 不是数字").arg(QLatin1String(k)));
+    if (!good || !std::isfinite(d))
+      return fail(QStringLiteral("%1 不是数字").arg(QLatin1String(k)));
     *out = d;
     return true;
   }
@@ -321,9 +350,12 @@ struct In {
     bool ok = true;
     const QString* v = get(k, &ok);
     if (!v) return ok;
-    if (*v == QLatin1String("True")) *out = true;
-    else if (*v == QLatin1String("False")) *out = false;
-    else return fail(QStringLiteral("%1 应为 True 或 False").arg(QLatin1String(k)));
+    if (*v == QLatin1String("True"))
+      *out = true;
+    else if (*v == QLatin1String("False"))
+      *out = false;
+    else
+      return fail(QStringLiteral("%1 应为 True 或 False").arg(QLatin1String(k)));
     return true;
   }
   bool color(const char* k, QColor* out) {
@@ -350,9 +382,8 @@ struct In {
     return true;
   }
   bool font(Font* f) {
-    return str("FontName", &f->name) && num("FontSize", &f->size) &&
-           flag("FontBold", &f->bold) && flag("FontItalic", &f->italic) &&
-           flag("FontUnderline", &f->underline);
+    return str("FontName", &f->name) && num("FontSize", &f->size) && flag("FontBold", &f->bold) &&
+           flag("FontItalic", &f->italic) && flag("FontUnderline", &f->underline);
   }
   void rest(Unknown* u) {
     for (size_t i = 0; i < node.properties.size(); ++i)
@@ -534,12 +565,12 @@ bool read_box(const RawNode& n, Box* b, QString* error) {
        in.str("Text", &b->text) && in.str("DataField", &b->data_field) &&
        in.str("Parameter", &b->parameter) && in.str("Format", &b->format) &&
        in.named("SummaryFunction", kSummary, &b->summary_function) &&
-       in.integer("PictureIndex", &b->picture_index) &&
-       in.str("BarcodeType", &b->barcode_type) && in.named("HAlign", kHAlign, &b->h_align) &&
-       in.named("VAlign", kVAlign, &b->v_align) && in.flag("WordWrap", &b->word_wrap) &&
-       in.font(&b->font) && in.color("ForeColor", &b->fore_color) &&
-       in.color("BackColor", &b->back_color) && in.num("BorderWidth", &b->border_width) &&
-       in.str("SpanFrom", &b->span_from_column) && in.str("SpanTo", &b->span_to_column);
+       in.integer("PictureIndex", &b->picture_index) && in.str("BarcodeType", &b->barcode_type) &&
+       in.named("HAlign", kHAlign, &b->h_align) && in.named("VAlign", kVAlign, &b->v_align) &&
+       in.flag("WordWrap", &b->word_wrap) && in.font(&b->font) &&
+       in.color("ForeColor", &b->fore_color) && in.color("BackColor", &b->back_color) &&
+       in.num("BorderWidth", &b->border_width) && in.str("SpanFrom", &b->span_from_column) &&
+       in.str("SpanTo", &b->span_to_column);
   if (!ok) return false;
   in.rest(&b->unknown);
   for (const RawNode& c : n.children) {
@@ -749,7 +780,9 @@ bool Report::loadFromText(const QString& text, QString* error) {
   return ok;
 }
 
-QString Report::saveToText() const { return write_template_tree(write_report(*this)); }
+QString Report::saveToText() const {
+  return write_template_tree(write_report(*this));
+}
 
 bool Report::loadFromFile(const QString& path, QString* error) {
   QFile f(path);

@@ -1,5 +1,5 @@
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "platform/db/connection.h"
 #include "platform/report/connection_text.h"
@@ -129,8 +129,8 @@ TEST(Parameters, FoundWithoutRegardToLetterCaseAndSetFromText) {
   report::Report r;
   r.addParameter(QStringLiteral("Parameter1"));
   r.addParameter(QStringLiteral("单位名称"));
-  r.applyParameterText(QStringLiteral(
-      "parameter1=甲单位\r\n单位名称=乙=丙\r\n不存在=x\r\n单位名称\r\n"));
+  r.applyParameterText(
+      QStringLiteral("parameter1=甲单位\r\n单位名称=乙=丙\r\n不存在=x\r\n单位名称\r\n"));
   EXPECT_EQ(r.parameter(QStringLiteral("PARAMETER1"))->text(), QStringLiteral("甲单位"));
   EXPECT_TRUE(r.parameter(QStringLiteral("单位名称"))->text().isEmpty());
   EXPECT_EQ(r.parameter(QStringLiteral("nothing")), nullptr);
@@ -217,7 +217,7 @@ TEST(Fields, FormatValueCases) {
 // ---------------------------------------------------------------- query mode
 
 class QueryReport : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     path = dir.filePath(QStringLiteral("gdzc.mdb"));

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "platform/report/gbk_file.h"
 #include "platform/report/report.h"
@@ -26,8 +26,7 @@ std::string first_difference(const QString& a, const QString& b) {
   for (int i = 0; i < std::max(la.size(), lb.size()); ++i) {
     QString x = i < la.size() ? la[i] : QStringLiteral("<none>");
     QString y = i < lb.size() ? lb[i] : QStringLiteral("<none>");
-    if (x != y)
-      return QStringLiteral("line %1: '%2' vs '%3'").arg(i + 1).arg(x, y).toStdString();
+    if (x != y) return QStringLiteral("line %1: '%2' vs '%3'").arg(i + 1).arg(x, y).toStdString();
   }
   return "same";
 }
@@ -95,9 +94,9 @@ TEST(TemplateText, FixtureLoadsIntoTheModel) {
 
   ASSERT_EQ(r.subReports().size(), 1u);
   EXPECT_EQ(r.subReports()[0]->recordSet()->query_sql, QStringLiteral("select * from 附属设备"));
-  EXPECT_EQ(r.report_footers[0]->boxes[0]->text,
-            QStringLiteral("第一行\r\n第二行\t\"引号\"\\ ") + QChar(0xD55C) + QChar(0xD83D) +
-                QChar(0xDE00) + QStringLiteral(" é"));
+  EXPECT_EQ(r.report_footers[0]->boxes[0]->text, QStringLiteral("第一行\r\n第二行\t\"引号\"\\ ") +
+                                                     QChar(0xD55C) + QChar(0xD83D) + QChar(0xDE00) +
+                                                     QStringLiteral(" é"));
 }
 
 TEST(TemplateText, UnknownPropertiesAndObjectsAreKept) {
@@ -113,7 +112,8 @@ TEST(TemplateText, UnknownPropertiesAndObjectsAreKept) {
             QStringLiteral("2"));
 
   // Edits through the model keep them too.
-  r.grid()->insertColumn(0, QStringLiteral("新列"), QStringLiteral("新"), QStringLiteral("编号"), 2);
+  r.grid()->insertColumn(0, QStringLiteral("新列"), QStringLiteral("新"), QStringLiteral("编号"),
+                         2);
   r.field(QStringLiteral("自定一"))->tag = QStringLiteral("X");
   report::Report again;
   ASSERT_TRUE(again.loadFromText(r.saveToText()));
@@ -127,18 +127,18 @@ TEST(TemplateText, BrokenTextsFailAndLeaveTheReportEmpty) {
   const char* broken[] = {
       "",
       "   \n",
-      "Report\n  Title=x\n",                       // no End
-      "Report\nEnd\nEnd\n",                        // one End too many
-      "Report\nEnd\nReport\nEnd\n",                // two roots
-      "Title=x\n",                                 // property outside an object
-      "Page\nEnd\n",                               // not a report
-      "Report\n  Unit=inch\nEnd\n",                // unknown unit
+      "Report\n  Title=x\n",         // no End
+      "Report\nEnd\nEnd\n",          // one End too many
+      "Report\nEnd\nReport\nEnd\n",  // two roots
+      "Title=x\n",                   // property outside an object
+      "Page\nEnd\n",                 // not a report
+      "Report\n  Unit=inch\nEnd\n",  // unknown unit
       "Report\n  Version=7\nEnd\n",
-      "Report\n  Title=\"open\nEnd\n",             // quote not closed
+      "Report\n  Title=\"open\nEnd\n",  // quote not closed
       "Report\n  Title=\"bad \\q escape\"\nEnd\n",
-      "Report\n  Title=\"x\"y\nEnd\n",             // text after the closing quote
-      "Report\n  =x\nEnd\n",                       // no name
-      "Report\n  Title=a\n  Title=b\nEnd\n",       // a known property twice
+      "Report\n  Title=\"x\"y\nEnd\n",        // text after the closing quote
+      "Report\n  =x\nEnd\n",                  // no name
+      "Report\n  Title=a\n  Title=b\nEnd\n",  // a known property twice
       "Report\n  Page\n    LeftMargin=abc\n  End\nEnd\n",
       "Report\n  DetailGrid\n    Column\n      Visible=yes\n    End\n  End\nEnd\n",
       "Report\n  ReportHeader\n    BackColor=blue\n  End\nEnd\n",
