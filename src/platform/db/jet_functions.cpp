@@ -1039,7 +1039,9 @@ QString format_number(double d, const QString& fmt_in) {
   const int min_frac = int(frac_pat.count(u'0'));
   const int max_frac = int(frac_pat.count(u'0') + frac_pat.count(u'#'));
   const int min_int = int(int_pat.count(u'0'));
-  const double rounded = std::round(std::fabs(d) * std::pow(10.0, max_frac)) / std::pow(10.0, max_frac);
+  // Half away from zero on the decimal value (1.005 is 1.01, not the binary 1.00499...).
+  const double scaled = QString::number(std::fabs(d) * std::pow(10.0, max_frac), 'g', 15).toDouble();
+  const double rounded = std::round(scaled) / std::pow(10.0, max_frac);
   QString num = QString::number(rounded, 'f', max_frac);
   QString ip = num, fp;
   const int ndot = int(num.indexOf(u'.'));

@@ -371,7 +371,9 @@ ExprP Parser::parse_primary() {
       if (!e->sub || !expect_op(")")) return nullptr;
       return e;
     }
-    if (is_reserved(t)) {
+    // Left, Right and Asc are words of the grammar and names of functions.
+    const bool function_word = t.is_word("left") || t.is_word("right") || t.is_word("asc");
+    if (is_reserved(t) && !(function_word && peek(1).is_op("("))) {
       fail_here("an expression");
       return nullptr;
     }
