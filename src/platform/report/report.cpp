@@ -814,7 +814,15 @@ void Report::clear() {
   detail_section.reset();
   parameters.clear();
   unknown = Unknown{};
-  recordset_ = std::make_unique<RecordSet>(this);
+  // The record set object stays (a viewer may hold it); its definition and records go.
+  RecordSet& rs = *recordset_;
+  rs.clearRecords();
+  rs.removeAllFields();
+  rs.connection_text.clear();
+  rs.query_sql.clear();
+  rs.sort_fields.clear();
+  rs.program_supplied = false;
+  rs.unknown = Unknown{};
   generated_ = false;
   last_error_.clear();
 }

@@ -4,7 +4,8 @@
 //
 // Lengths are centimetres. Objects that callers hold by pointer (sections, boxes, columns,
 // groups, fields, parameters) live behind unique_ptr, so a pointer stays valid until that object
-// itself is removed or the report is loaded again.
+// itself is removed or the report is loaded again. The record set object itself stays for the
+// life of the report (a load empties it).
 //
 // Template text: see template_text.h for the format. Report::loadFromText fully resets the
 // report first; on a broken text it fails and leaves the report empty.

@@ -15,16 +15,44 @@
 //     End
 //   End
 //
-// Values are the text after the first "=". A value that begins or ends with a blank, begins with
-// a double quote, holds a control character or a backslash-free character that GBK cannot hold
-// is written in double quotes with the escapes \\ \" \n \r \t and \uXXXX (UTF-16 units), so the
-// text is always representable in GBK, one property per line. Numbers are written in their
-// shortest exact decimal form, colours as #RRGGBB, flags as True/False, kinds by their names.
+// Values are the text after the first "=", as they stand. A value that begins or ends with a
+// blank, begins with a double quote, or holds a control character or a character that GBK
+// cannot hold is written in double quotes with the escapes \\ \" \n \r \t and \uXXXX (UTF-16
+// units), so the text is always representable in GBK and keeps one property per line. Numbers
+// are written in their shortest exact decimal form, colours as #RRGGBB, flags as True/False,
+// kinds and alignments by their names.
 //
 // Saving is canonical: known properties in a fixed order and only where they differ from their
 // default, then the properties and child objects this program does not know, in the order they
 // were read. Hence a text this program saved loads and saves back byte for byte; a text written
 // by hand loads to the same template and saves in canonical form.
+//
+// Objects and their known properties, in canonical order (lengths in centimetres):
+//   Report        Version=1, Unit=cm, Title, ConnectionText, FontName, FontSize, FontBold,
+//                 FontItalic, FontUnderline; children Page, Parameter*, RecordSet,
+//                 ReportHeader*, PageHeader, DetailGrid, Detail, PageFooter, ReportFooter*
+//   Page          PaperWidth, PaperHeight, Orientation (Portrait/Landscape), LeftMargin,
+//                 RightMargin, TopMargin, BottomMargin
+//   Parameter     Name, Kind, Value
+//   RecordSet     ConnectionText, QuerySQL, SortFields, ProgramSupplied; children Field*
+//   Field         Name, Kind (Text/Integer/Float/Currency/Boolean/Date/Picture), DBColumn, Tag,
+//                 Format
+//   ReportHeader, ReportFooter, PageHeader, PageFooter, Detail, GroupHeader, GroupFooter
+//                 Name, Height, Visible, BackColor; children Box*
+//   DetailGrid    FrozenColumns, TitleRowHeight, ContentRowHeight, ShowColumnLines,
+//                 ShowRowLines, ColumnLineColor, RowLineColor; children Column*, Group*
+//   Column        Name, Width, Visible; children TitleCell, ContentCell
+//   TitleCell, ContentCell
+//                 Text, DataField, Format, HAlign, VAlign, Font..., ForeColor, BackColor,
+//                 WordWrap, FreeCell; children Box*
+//   Group         Name, ByField; children GroupHeader, GroupFooter
+//   Box           Kind (StaticText/Field/Parameter/Summary/Picture/Barcode/Line/Rectangle/
+//                 PageNumber/Date/SubReport), Name, Left, Top, Width, Height, Dock (None/Fill),
+//                 Visible, Text, DataField, Parameter, Format, SummaryFunction
+//                 (Sum/Count/Average/Min/Max), PictureIndex (-3 ticked, -4 unticked), BarcodeType,
+//                 HAlign (Left/Center/Right), VAlign (Top/Middle/Bottom), WordWrap, Font...,
+//                 ForeColor, BackColor, BorderWidth, SpanFrom, SpanTo (grid column names);
+//                 a SubReport box holds a child Report
 
 #include <QString>
 

@@ -166,7 +166,10 @@ TEST(TemplateText, LoadResetsEverything) {
   report::Report r;
   ASSERT_TRUE(r.loadFromFile(kFixture));
   r.recordSet()->append();
+  report::RecordSet* before = r.recordSet();  // a viewer may hold it across loads
   ASSERT_TRUE(r.loadFromText(QStringLiteral("Report\nEnd\n")));
+  EXPECT_EQ(r.recordSet(), before);
+  EXPECT_TRUE(r.recordSet()->query_sql.isEmpty());
   EXPECT_TRUE(r.isEmpty());
   EXPECT_EQ(r.recordSet()->recordCount(), 0);
   EXPECT_EQ(r.saveToText(), QStringLiteral("Report\n  Version=1\n  Unit=cm\nEnd\n"));
