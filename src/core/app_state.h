@@ -15,10 +15,10 @@ class Recordset;
 // The one connection of the run and the recordsets bound to it. The objects belong to a
 // DatabaseSession (the main window's, or a test's); these are non-owning pointers to them.
 struct DatabaseHandles {
-  QString database_path;      // <run dir>/data/gdzc.mdb
-  QString data_folder;        // <run dir>/data/ (trailing separator kept)
-  QString connection_string;  // the text other openers of the database parse
-  QString database_password;  // what the connection was opened with (never shown)
+  QString database_path;                       // <run dir>/data/gdzc.mdb
+  QString data_folder;                         // <run dir>/data/ (trailing separator kept)
+  QString connection_string;                   // the text other openers of the database parse
+  QString database_password;                   // what the connection was opened with (never shown)
   db::Connection* connection = nullptr;        // 数据库连接1
   db::Recordset* scratch_recordset = nullptr;  // 记录集1
   db::Recordset* second_recordset = nullptr;   // 记录集2

@@ -16,7 +16,9 @@
 namespace {
 
 // The grid's sizes are given in twips; at the usual 96 dpi one pixel is 15 twips.
-int twips_to_pixels(int twips) { return twips / 15; }
+int twips_to_pixels(int twips) {
+  return twips / 15;
+}
 
 int config_integer(const QString& path, const char* key) {
   const QString value =
@@ -44,7 +46,9 @@ QString format_date_ymd(const QDate& date) {
   return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-QString format_date_ymd(const QDateTime& date) { return format_date_ymd(date.date()); }
+QString format_date_ymd(const QDateTime& date) {
+  return format_date_ymd(date.date());
+}
 
 double ole_date_value(const QDateTime& when) {
   static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
@@ -112,16 +116,18 @@ void fill_item_grid(QWidget* window, QTableWidget* grid, const QString& sql) {
       grid->setItem(row, 0, first);
       for (int c = 1; c <= 5; ++c)
         grid->setItem(row, c, new QTableWidgetItem(rs->text(QString::fromUtf8(text_columns[c]))));
-      grid->setItem(row, 6, new QTableWidgetItem(text::amount_text(rs->dbl(QStringLiteral("均价")))));
-      grid->setItem(row, 7, new QTableWidgetItem(text::amount_text(rs->dbl(QStringLiteral("库存")))));
+      grid->setItem(row, 6,
+                    new QTableWidgetItem(text::amount_text(rs->dbl(QStringLiteral("均价")))));
+      grid->setItem(row, 7,
+                    new QTableWidgetItem(text::amount_text(rs->dbl(QStringLiteral("库存")))));
       grid->setItem(row, 8, new QTableWidgetItem(rs->text(QStringLiteral("备注"))));
     }
   }
   if (rs) rs->close();
   grid->setColumnHidden(0, true);
 
-  const QString status = QStringLiteral("记录数量：") + QString::number(grid->rowCount()) +
-                         QStringLiteral("条");
+  const QString status =
+      QStringLiteral("记录数量：") + QString::number(grid->rowCount()) + QStringLiteral("条");
   for (const char* kind : {"ItemArchiveWindow", "StockQuantityWindow", "ItemPickerWindow"}) {
     if (QWidget* w = ui::find_window(kind)) set_status_panel_text(w, "状态条1", 0, status);
   }

@@ -8,7 +8,9 @@
 #include "core/password_digest.h"
 #include "platform/db/connection.h"
 
-static void init_core_resources() { Q_INIT_RESOURCE(core_resources); }
+static void init_core_resources() {
+  Q_INIT_RESOURCE(core_resources);
+}
 
 QStringList split_sql_script(const QString& script) {
   QStringList statements;

@@ -3,7 +3,9 @@
 #include "platform/text/ini.h"
 #include "platform/ui/run_directory.h"
 
-QString installation_settings_path() { return ui::run_path(QStringLiteral("gdzc.ini")); }
+QString installation_settings_path() {
+  return ui::run_path(QStringLiteral("gdzc.ini"));
+}
 
 InstallationSettings read_installation_settings(const QString& path) {
   const text::IniFile ini(path);

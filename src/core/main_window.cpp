@@ -114,7 +114,8 @@ MainWindow::StartupOutcome MainWindow::initialise_main_window() {
 
   // 8. Branding: the toolbar's images.
   const QString branding = ui::run_path(QStringLiteral("buy.dll"));
-  const QString icon_file = text::ini_read(branding, QStringLiteral("设置"), QStringLiteral("图标"));
+  const QString icon_file =
+      text::ini_read(branding, QStringLiteral("设置"), QStringLiteral("图标"));
   if (!icon_file.isEmpty() && hooks.apply_toolbar_images) {
     const QPixmap images(ui::run_path(icon_file));
     if (!images.isNull()) hooks.apply_toolbar_images(this, images);
@@ -194,17 +195,16 @@ void MainWindow::exit_with_backup() {
                       ui::Icon::Question, QStringLiteral("信息提示"), this) != ui::Answer::Yes)
     return;
   session_.close();
-  if (ui::message_box(QStringLiteral("您需要备份数据吗？\r\n(备份数据保存在软件安装目录下的Backup子目录中)"),
-                      ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("提示"),
-                      this) == ui::Answer::Yes) {
+  if (ui::message_box(
+          QStringLiteral("您需要备份数据吗？\r\n(备份数据保存在软件安装目录下的Backup子目录中)"),
+          ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("提示"),
+          this) == ui::Answer::Yes) {
     const QString folder = ui::run_path(QStringLiteral("Backup"));
     QDir().mkpath(folder);
-    const QString target =
-        QDir(folder).filePath(backup_file_name(QDateTime::currentDateTime()));
+    const QString target = QDir(folder).filePath(backup_file_name(QDateTime::currentDateTime()));
     const DatabaseHandles& handles = database_handles();
     QString error;
-    if (!backup_database_file(handles.database_path, handles.database_password, target,
-                              &error)) {
+    if (!backup_database_file(handles.database_path, handles.database_password, target, &error)) {
       // Without this the user would leave believing that a backup exists.
       ui::message_box(QStringLiteral("数据备份失败，没有保存备份文件：\r\n") +
                           QDir::toNativeSeparators(target) + QStringLiteral("\r\n") + error,

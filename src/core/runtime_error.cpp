@@ -9,7 +9,9 @@ RuntimeErrorCallback& callback() {
 }
 }  // namespace
 
-void set_runtime_error_callback(RuntimeErrorCallback cb) { callback() = std::move(cb); }
+void set_runtime_error_callback(RuntimeErrorCallback cb) {
+  callback() = std::move(cb);
+}
 
 bool raise_runtime_error(const QString& code_text, const QString& message_text) {
   const RuntimeErrorCallback& cb = callback();
@@ -25,14 +27,14 @@ bool report_runtime_error(const QString& code_text, const QString& message_text)
 }
 
 void show_runtime_error_message(const QString& code_text, const QString& message_text) {
-  ui::message_box(QStringLiteral("错误代码：") + code_text + QStringLiteral(",错误信息：") +
-                      message_text,
-                  ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("警告："));
+  ui::message_box(
+      QStringLiteral("错误代码：") + code_text + QStringLiteral(",错误信息：") + message_text,
+      ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("警告："));
 }
 
-bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+bool run_guarded(const std::function<bool()>& handler) {
   try {
-    return QApplication::notify(receiver, event);
+    return handler();
   } catch (const RuntimeError& e) {
     raise_runtime_error(e.code(), e.message());
   } catch (const std::exception& e) {
@@ -41,4 +43,8 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     raise_runtime_error(QStringLiteral("-1"), QString());
   }
   return true;
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+  return run_guarded([&] { return QApplication::notify(receiver, event); });
 }

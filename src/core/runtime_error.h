@@ -35,6 +35,9 @@ bool report_runtime_error(const QString& code_text, const QString& message_text)
 // "错误代码：" + code + ",错误信息：" + message, information icon, OK, titled "警告：".
 void show_runtime_error_message(const QString& code_text, const QString& message_text);
 
+// Runs one handler; an exception that escapes it goes to the callback and counts as handled.
+bool run_guarded(const std::function<bool()>& handler);
+
 // The application object of the program: an exception that escapes an event handler is
 // reported through the callback instead of ending the program.
 class GuardedApplication : public QApplication {

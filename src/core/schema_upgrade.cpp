@@ -14,10 +14,16 @@
 
 namespace {
 
-db::Connection& conn() { return *database_handles().connection; }
-db::Recordset& scratch() { return *database_handles().scratch_recordset; }
+db::Connection& conn() {
+  return *database_handles().connection;
+}
+db::Recordset& scratch() {
+  return *database_handles().scratch_recordset;
+}
 
-bool exec(const char* sql) { return conn().execute(QString::fromUtf8(sql)); }
+bool exec(const char* sql) {
+  return conn().execute(QString::fromUtf8(sql));
+}
 
 // Number of columns of a probe SELECT; -1 when it cannot run.
 int probe_column_count(const char* sql) {
@@ -103,8 +109,8 @@ void add_parent_category_codes() {
 void seed_report_templates() {
   QDir dir(ui::run_path(QStringLiteral("report")));
   // Name order: the listing order of the original's file system, and the same on every run.
-  const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.grf")},
-                                                QDir::Files | QDir::Readable, QDir::Name);
+  const QFileInfoList files =
+      dir.entryInfoList({QStringLiteral("*.grf")}, QDir::Files | QDir::Readable, QDir::Name);
   if (files.isEmpty()) return;
   db::Connection& c = conn();
   db::Recordset& rs = scratch();
@@ -232,9 +238,11 @@ void create_missing_tables() {
   if (!listed(tables, "自定项目")) {
     if (c.beginTrans()) {
       const bool ok =
-          exec("Create Table 自定项目 ([ID] integer identity(1,1),[项目名称] Text(50) PRIMARY "
-               "KEY,[字段类型] integer)") &&
-          exec("Create Table 自定数据 ([ID] integer identity(1,1),[资产编号] Text(50) PRIMARY KEY)");
+          exec(
+              "Create Table 自定项目 ([ID] integer identity(1,1),[项目名称] Text(50) PRIMARY "
+              "KEY,[字段类型] integer)") &&
+          exec(
+              "Create Table 自定数据 ([ID] integer identity(1,1),[资产编号] Text(50) PRIMARY KEY)");
       if (ok) {
         c.commitTrans();
       } else {
@@ -253,22 +261,26 @@ void create_missing_tables() {
   if (quantity_integer) exec("Alter Table 固定资产 ALTER COLUMN 资产数量 MONEY");
 
   if (!listed(tables, "进销主表")) {
-    exec("Create table 商品 ([id] integer identity(1,1),[编号] text(10),[名称] text(250), [分类] "
-         "text(50),[规格] text(255),[单位] text(10),[单价] money,[均价] money,[库存] money,[备注] "
-         "text(250))");
+    exec(
+        "Create table 商品 ([id] integer identity(1,1),[编号] text(10),[名称] text(250), [分类] "
+        "text(50),[规格] text(255),[单位] text(10),[单价] money,[均价] money,[库存] money,[备注] "
+        "text(250))");
     exec("Create table 商品类别 ([id] integer identity(1,1),[名称] text(50))");
-    exec("Create table 进销主表 ([id] integer identity(1,1),[单号] text(15),[类别] "
-         "integer,[日期] DATETIME,[供货单位] text(250),[操作员] text(50),[领用部门] "
-         "text(250),[领用人] text(50),[备注] text(250))");
-    exec("Create table 进销明细 ([id] integer identity(1,1),[masterid] integer,[编号] "
-         "text(10),[品名] text(50),[规格] text(255),[单位] text(10),[数量] money,[单价] "
-         "money,[mark] text(255))");
+    exec(
+        "Create table 进销主表 ([id] integer identity(1,1),[单号] text(15),[类别] "
+        "integer,[日期] DATETIME,[供货单位] text(250),[操作员] text(50),[领用部门] "
+        "text(250),[领用人] text(50),[备注] text(250))");
+    exec(
+        "Create table 进销明细 ([id] integer identity(1,1),[masterid] integer,[编号] "
+        "text(10),[品名] text(50),[规格] text(255),[单位] text(10),[数量] money,[单价] "
+        "money,[mark] text(255))");
   }
 
   if (!listed(tables, "syspara")) {
-    exec(" CREATE TABLE [syspara] ([ID] integer IDENTITY (1, 1)  NOT NULL ,[isautobh] bit NULL "
-         ",[bhstr] text(10)  NULL ,[bhlen] integer NULL ,[bhstart] text(50) NULL ,[isremark] "
-         "bit NULL )");
+    exec(
+        " CREATE TABLE [syspara] ([ID] integer IDENTITY (1, 1)  NOT NULL ,[isautobh] bit NULL "
+        ",[bhstr] text(10)  NULL ,[bhlen] integer NULL ,[bhstart] text(50) NULL ,[isremark] "
+        "bit NULL )");
     exec("Alter Table 固定资产 ADD COLUMN 审核 bit");
     exec("Alter Table 固定资产 ADD COLUMN 审核日期 date");
     exec("Alter Table 固定资产 ADD COLUMN 审核人 text(50)");
@@ -277,10 +289,12 @@ void create_missing_tables() {
   }
 
   if (!listed(tables, "类别配置")) {
-    exec(" CREATE TABLE [类别配置] ([ID] integer IDENTITY (1, 1)  NOT NULL ,[lbcode] text(100)  "
-         ",[itemname] text(100)   ,[wz] integer )");
-    exec(" CREATE TABLE [资产配置] ([ID] integer IDENTITY (1, 1)  NOT NULL ,[zcbh] text(50)  "
-         ",[pzid] integer    ,[pztext] text(50) )");
+    exec(
+        " CREATE TABLE [类别配置] ([ID] integer IDENTITY (1, 1)  NOT NULL ,[lbcode] text(100)  "
+        ",[itemname] text(100)   ,[wz] integer )");
+    exec(
+        " CREATE TABLE [资产配置] ([ID] integer IDENTITY (1, 1)  NOT NULL ,[zcbh] text(50)  "
+        ",[pzid] integer    ,[pztext] text(50) )");
   }
 }
 
@@ -320,23 +334,40 @@ TableListing list_database_tables(const QString& database_path, const QString& p
 
 QString report_template_display_name(const QString& code) {
   static const char* const table[][2] = {
-      {"fstmbq", "附属资产条码标签"},       {"FSZC", "附属资产列表"},
-      {"GDZCBDB", "固定资产变动报表"},      {"GDZCBMFLB", "固定资产部门分类报表"},
-      {"GDZCCFBB", "固定资产分类存放统计表"}, {"GDZCDB", "固定资产调拨明细表"},
-      {"GDZCDBD", "固定资产调拨单"},        {"GDZCDCKP", "固定资产部门卡片"},
-      {"GDZCDQ", "固定资产到期统计分析表"},  {"GDZCDRLB", "固定资产导出报表"},
-      {"GDZCFLB", "固定资产分类档案表"},     {"GDZCGC", "固定资产购成统计表"},
-      {"GDZCGHD", "固定资产归还凭证"},       {"GDZCGQLB", "固定资产到期档案表"},
-      {"GDZCJC", "固定资产借出明细表"},      {"GDZCJCD", "固定资产借出凭证"},
-      {"GDZCKP", "固定资产档案卡"},         {"GDZCLB", "固定资产档案统计表"},
-      {"GDZCPDB", "固定资产盘点表"},        {"GDZCQL", "固定资产清理报表"},
-      {"GDZCRKD", "固定资产入库凭证"},       {"GDZCWX", "固定资产维修记录表"},
-      {"GDZCZJB", "固定资产折旧报表"},       {"GDZCZJBHZ", "固定资产折旧汇总表"},
-      {"JxcCKD", "低值易耗品领用单"},        {"JxcDetail", "低值易耗品进销存明细帐"},
-      {"JxcHzb", "低值易耗品进销存汇总表"},   {"JxcPkd", "低值易耗品盘亏单"},
-      {"JxcPyd", "低值易耗品盘盈单"},        {"JxcRkd", "低值易耗品入库单"},
-      {"Lyhz", "低值易耗品领用汇总表"},      {"YGDA", "员工档案一览表"},
-      {"YGJL", "个人简历"},                {"zctmbq", "固定资产条码标签"},
+      {"fstmbq", "附属资产条码标签"},
+      {"FSZC", "附属资产列表"},
+      {"GDZCBDB", "固定资产变动报表"},
+      {"GDZCBMFLB", "固定资产部门分类报表"},
+      {"GDZCCFBB", "固定资产分类存放统计表"},
+      {"GDZCDB", "固定资产调拨明细表"},
+      {"GDZCDBD", "固定资产调拨单"},
+      {"GDZCDCKP", "固定资产部门卡片"},
+      {"GDZCDQ", "固定资产到期统计分析表"},
+      {"GDZCDRLB", "固定资产导出报表"},
+      {"GDZCFLB", "固定资产分类档案表"},
+      {"GDZCGC", "固定资产购成统计表"},
+      {"GDZCGHD", "固定资产归还凭证"},
+      {"GDZCGQLB", "固定资产到期档案表"},
+      {"GDZCJC", "固定资产借出明细表"},
+      {"GDZCJCD", "固定资产借出凭证"},
+      {"GDZCKP", "固定资产档案卡"},
+      {"GDZCLB", "固定资产档案统计表"},
+      {"GDZCPDB", "固定资产盘点表"},
+      {"GDZCQL", "固定资产清理报表"},
+      {"GDZCRKD", "固定资产入库凭证"},
+      {"GDZCWX", "固定资产维修记录表"},
+      {"GDZCZJB", "固定资产折旧报表"},
+      {"GDZCZJBHZ", "固定资产折旧汇总表"},
+      {"JxcCKD", "低值易耗品领用单"},
+      {"JxcDetail", "低值易耗品进销存明细帐"},
+      {"JxcHzb", "低值易耗品进销存汇总表"},
+      {"JxcPkd", "低值易耗品盘亏单"},
+      {"JxcPyd", "低值易耗品盘盈单"},
+      {"JxcRkd", "低值易耗品入库单"},
+      {"Lyhz", "低值易耗品领用汇总表"},
+      {"YGDA", "员工档案一览表"},
+      {"YGJL", "个人简历"},
+      {"zctmbq", "固定资产条码标签"},
   };
   for (const auto& row : table)
     if (code == QLatin1StringView(row[0])) return QString::fromUtf8(row[1]);

@@ -1,0 +1,47 @@
+// gdzc-initdb: creates the initial database data/gdzc.mdb of a run directory from the schema
+// script built into the program, with the database password and the initial administrator
+// password of the run directory's gdzc.ini. An existing database is never touched.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+#include "core/initial_database.h"
+#include "core/installation.h"
+#include "platform/ui/run_directory.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (!args.contains(QStringLiteral("--home"))) {
+    std::fprintf(stderr, "usage: gdzc-initdb --home DIR\n");
+    return 2;
+  }
+  const QString home = ui::run_directory_from_args(args);
+  if (!QDir(home).exists()) {
+    std::fprintf(stderr, "gdzc-initdb: run directory does not exist: %s\n", qPrintable(home));
+    return 1;
+  }
+  ui::set_run_directory(home);
+  const QString settings_path = installation_settings_path();
+  if (!QFileInfo::exists(settings_path)) {
+    std::fprintf(stderr, "gdzc-initdb: settings file missing: %s\n", qPrintable(settings_path));
+    return 1;
+  }
+  const InstallationSettings settings = read_installation_settings(settings_path);
+  const QString database = ui::run_path(QStringLiteral("data/gdzc.mdb"));
+  if (QFileInfo::exists(database)) {
+    std::printf("gdzc-initdb: %s exists, left as it is\n", qPrintable(database));
+    return 0;
+  }
+  QString error;
+  if (!create_initial_database(database, settings.database_password,
+                               settings.initial_admin_password, &error)) {
+    std::fprintf(stderr, "gdzc-initdb: %s\n", qPrintable(error));
+    return 1;
+  }
+  std::printf("gdzc-initdb: created %s\n", qPrintable(database));
+  return 0;
+}
