@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QThread>
 #include <QUrl>
 
@@ -146,7 +147,15 @@ struct Connection::Impl {
   qint64 identity = 0;
   int depth = 0;  // transaction nesting: 1 = BEGIN, deeper levels are savepoints
   SchemaCache schema;
-  QHash<QString, std::shared_ptr<const Translation>> translations;
+  QHash<QString, std::shared_ptr<const Translation>> translations[2];  // without / with rowids
+
+  QSet<size_t> met_once;  // hashes of texts translated once and not kept
+
+  void dropTranslations() {
+    translations[0].clear();
+    translations[1].clear();
+    met_once.clear();
+  }
   QHash<QString, CachedStatement> statements;
 
   void dropStatements() {
@@ -299,14 +308,14 @@ bool Connection::open(const QString& path, const QString& password) {
   d->identity = 0;
   d->depth = 0;
   d->schema.setHandle(db);
-  d->translations.clear();
+  d->dropTranslations();
   return true;
 }
 
 void Connection::close() {
   if (!d->db) return;
   d->dropStatements();
-  d->translations.clear();
+  d->dropTranslations();
   d->schema.setHandle(nullptr);
   sqlite3_close_v2(d->db);
   d->db = nullptr;
@@ -352,35 +361,47 @@ void Connection::syncTransactionState() {
 
 void Connection::schemaChanged() {
   d->schema.invalidate();
-  d->translations.clear();
+  d->dropTranslations();
   d->dropStatements();
 }
 
 std::shared_ptr<const Translation> Connection::translation(const QString& jet_sql,
-                                                           const TranslateOptions& options) {
-  QString key;
-  key.reserve(jet_sql.size() + 1);
-  key += options.expose_rowids ? u'\x01' : u'\x00';
-  key += jet_sql;
-  auto it = d->translations.constFind(key);
-  if (it != d->translations.constEnd()) return *it;
+                                                           const TranslateOptions& options,
+                                                           bool* seen_before) {
+  auto& cache = d->translations[options.expose_rowids ? 1 : 0];
+  auto it = cache.constFind(jet_sql);
+  if (it != cache.constEnd()) {
+    if (seen_before) *seen_before = true;
+    return *it;
+  }
   auto tr = std::make_shared<Translation>(translate(jet_sql, d->schema, options));
   if (tr->ok && has_second_statement(jet_sql)) {
     tr->ok = false;
     tr->error = QStringLiteral("一次只能执行一条 SQL 语句：%1").arg(jet_sql);
   }
-  if (d->translations.size() >= kMaxTranslations) d->translations.clear();
-  d->translations.insert(key, tr);
+  // Most texts with literal values come once; a text is kept from its second use on, and only
+  // a hash of it is remembered after the first.
+  const size_t h = qHash(jet_sql) ^ (options.expose_rowids ? 0x9e3779b9u : 0u);
+  const bool again = d->met_once.contains(h);
+  if (seen_before) *seen_before = again;
+  if (again) {
+    if (cache.size() >= kMaxTranslations) cache.clear();
+    cache.insert(jet_sql, tr);
+  } else {
+    if (d->met_once.size() >= kMaxTranslations * 4) d->met_once.clear();
+    d->met_once.insert(h);
+  }
   return tr;
 }
 
 sqlite3_stmt* Connection::acquireStatement(const QString& sqlite_sql,
-                                           std::shared_ptr<const StatementShape>* shape) {
+                                           std::shared_ptr<const StatementShape>* shape,
+                                           bool keep) {
   if (!d->db) {
     d->error = QStringLiteral("数据库没有打开。");
     return nullptr;
   }
-  auto it = d->statements.find(sqlite_sql);
+  auto it = keep ? d->statements.find(sqlite_sql) : d->statements.end();
   if (it != d->statements.end() && !it->in_use) {
     it->in_use = true;
     if (shape) *shape = it->shape;
@@ -390,8 +411,8 @@ sqlite3_stmt* Connection::acquireStatement(const QString& sqlite_sql,
   const QByteArray sql = sqlite_sql.toUtf8();
   sqlite3_stmt* st = nullptr;
   const char* tail = nullptr;
-  if (sqlite3_prepare_v3(d->db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                         &tail) != SQLITE_OK) {
+  if (sqlite3_prepare_v3(d->db, sql.constData(), int(sql.size()),
+                         keep ? SQLITE_PREPARE_PERSISTENT : 0, &st, &tail) != SQLITE_OK) {
     d->error = QStringLiteral("%1\n%2").arg(utf8(sqlite3_errmsg(d->db)), sqlite_sql);
     sqlite3_finalize(st);
     return nullptr;
@@ -413,7 +434,7 @@ sqlite3_stmt* Connection::acquireStatement(const QString& sqlite_sql,
     d->error = QStringLiteral("空的 SQL 语句。");
     return nullptr;
   }
-  if (it == d->statements.end()) {
+  if (keep && it == d->statements.end()) {
     if (d->statements.size() >= kMaxStatements) d->dropStatements();
     d->statements.insert(sqlite_sql, CachedStatement{st, true, {}});
   }
@@ -421,8 +442,12 @@ sqlite3_stmt* Connection::acquireStatement(const QString& sqlite_sql,
 }
 
 void Connection::releaseStatement(const QString& sqlite_sql, sqlite3_stmt* statement,
-                                  std::shared_ptr<const StatementShape> shape) {
+                                  std::shared_ptr<const StatementShape> shape, bool keep) {
   if (!statement) return;
+  if (!keep) {
+    sqlite3_finalize(statement);
+    return;
+  }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
   auto it = d->statements.find(sqlite_sql);
@@ -439,7 +464,8 @@ bool Connection::execute(const QString& jet_sql) {
     d->error = QStringLiteral("数据库没有打开。");
     return false;
   }
-  const std::shared_ptr<const Translation> tr = translation(jet_sql);
+  bool seen = false;
+  const std::shared_ptr<const Translation> tr = translation(jet_sql, {}, &seen);
   if (!tr->ok) {
     d->error = tr->error.isEmpty() ? QStringLiteral("无法执行语句：%1").arg(jet_sql) : tr->error;
     return false;
@@ -459,7 +485,9 @@ bool Connection::execute(const QString& jet_sql) {
   }
   bool ok = true;
   for (const QString& sql : tr->statements) {
-    sqlite3_stmt* st = acquireStatement(sql);
+    // A text met for the first time is often a one-off (literal values): prepared, not kept.
+    const bool keep = seen && !schema;
+    sqlite3_stmt* st = acquireStatement(sql, nullptr, keep);
     if (!st) {
       ok = false;
       break;
@@ -473,7 +501,7 @@ bool Connection::execute(const QString& jet_sql) {
     } else if (tr->kind == Translation::Kind::Insert && sqlite3_changes(d->db) > 0) {
       d->identity = sqlite3_last_insert_rowid(d->db);
     }
-    releaseStatement(sql, st);
+    releaseStatement(sql, st, {}, keep);
     if (!ok) break;
   }
   if (multi) {

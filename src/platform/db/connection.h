@@ -59,17 +59,21 @@ class Connection {
   QString sqliteErrorText() const;
 
   // The translation of a statement, cached per text and options until the schema changes.
+  // `seen_before` tells whether the text was translated before (worth keeping prepared).
   std::shared_ptr<const Translation> translation(const QString& jet_sql,
-                                                 const TranslateOptions& options = {});
+                                                 const TranslateOptions& options = {},
+                                                 bool* seen_before = nullptr);
 
   // A prepared statement of one complete SQLite statement, reset and unbound, taken out of the
   // cache for the caller's use; give it back with releaseStatement. nullptr with lastError()
   // set when it does not prepare or when the text holds more than one statement. `shape` is the
   // description a recordset attached to the same text earlier (or empty).
+  // With `keep` false a statement not yet cached is prepared for this one use only.
   sqlite3_stmt* acquireStatement(const QString& sqlite_sql,
-                                 std::shared_ptr<const StatementShape>* shape = nullptr);
+                                 std::shared_ptr<const StatementShape>* shape = nullptr,
+                                 bool keep = true);
   void releaseStatement(const QString& sqlite_sql, sqlite3_stmt* statement,
-                        std::shared_ptr<const StatementShape> shape = {});
+                        std::shared_ptr<const StatementShape> shape = {}, bool keep = true);
 
   // Called after a row was added through a recordset: what `select @@identity` gives next.
   void setLastIdentity(qint64 identity);

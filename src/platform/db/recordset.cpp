@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
@@ -30,6 +31,22 @@ struct FieldMeta {
 struct StatementShape {
   int columns = 0;  // all result columns, rowid columns included
   std::vector<FieldMeta> fields;
+  // Field lookup: the name as spelled, then case-folded, then the part after "alias.";
+  // the first field of a name wins.
+  QHash<QString, int> exact, folded, suffix;
+
+  void index() {
+    for (int i = 0; i < int(fields.size()); ++i) {
+      const FieldMeta& f = fields[size_t(i)];
+      if (!exact.contains(f.name)) exact.insert(f.name, i);
+      const QString key = f.name.toCaseFolded();
+      if (!folded.contains(key)) folded.insert(key, i);
+      if (!f.alias_suffix.isEmpty()) {
+        const QString s = f.alias_suffix.toCaseFolded();
+        if (!suffix.contains(s)) suffix.insert(s, i);
+      }
+    }
+  }
 };
 
 namespace {
@@ -411,6 +428,7 @@ bool Recordset::open(const QString& source, Mode mode) {
 
   QString sql;
   std::shared_ptr<const Translation> tr;
+  bool seen = true;
   if (mode == Mode::Table) {
     const QString table = bare_table_name(source);
     const auto* cols = conn.schema().find(table);
@@ -420,7 +438,7 @@ bool Recordset::open(const QString& source, Mode mode) {
   } else {
     TranslateOptions options;
     options.expose_rowids = true;
-    tr = conn.translation(source, options);
+    tr = conn.translation(source, options, &seen);
     if (!tr->ok)
       return d->fail(tr->error.isEmpty() ? QStringLiteral("无法打开查询：%1").arg(source)
                                          : tr->error);
@@ -432,6 +450,7 @@ bool Recordset::open(const QString& source, Mode mode) {
       f.name = QStringLiteral("Expr1000");
       f.kind = ColumnKind::Integer;
       shape->fields.push_back(f);
+      shape->index();
       d->shape = shape;
       d->types = {AdoType::Integer};
       d->ncols = 1;
@@ -453,7 +472,7 @@ bool Recordset::open(const QString& source, Mode mode) {
   }
 
   std::shared_ptr<const StatementShape> shape;
-  sqlite3_stmt* st = conn.acquireStatement(sql, &shape);
+  sqlite3_stmt* st = conn.acquireStatement(sql, &shape, seen);
   if (!st) return d->fail(conn.lastError());
   const int ncols = sqlite3_column_count(st);
   const bool fresh = !shape;
@@ -501,6 +520,7 @@ bool Recordset::open(const QString& source, Mode mode) {
       }
       s->fields.push_back(std::move(f));
     }
+    s->index();
     shape = std::move(s);
   }
   d->shape = shape;
@@ -550,7 +570,7 @@ bool Recordset::open(const QString& source, Mode mode) {
     if (too_big) break;
   }
   const QString step_error = rc == SQLITE_DONE ? QString() : conn.sqliteErrorText();
-  conn.releaseStatement(sql, st, fresh ? shape : nullptr);
+  conn.releaseStatement(sql, st, fresh ? shape : nullptr, seen);
   if (too_big) {
     d->clearRows();
     return d->fail(QStringLiteral("查询结果太大：%1").arg(source));
@@ -704,19 +724,18 @@ AdoType Recordset::fieldType(int index) const {
 
 int Recordset::fieldIndex(const QString& name) const {
   if (!d->open || !d->shape) return -1;
-  const auto& fields = d->shape->fields;
+  const StatementShape& shape = *d->shape;
+  const auto hit = shape.exact.constFind(name);
+  if (hit != shape.exact.constEnd()) return *hit;
   QStringView key(name);
   key = key.trimmed();
   if (key.size() >= 2 && key.front() == u'[' && key.back() == u']')
     key = key.mid(1, key.size() - 2);
-  for (size_t i = 0; i < fields.size(); ++i)
-    if (key.compare(fields[i].name, Qt::CaseInsensitive) == 0) return int(i);
+  const QString folded = key.toString().toCaseFolded();
+  if (const auto it = shape.folded.constFind(folded); it != shape.folded.constEnd()) return *it;
   // `select *` over a join names a duplicate column "alias.column"; the plain name finds the
   // first of them.
-  for (size_t i = 0; i < fields.size(); ++i)
-    if (!fields[i].alias_suffix.isEmpty() &&
-        key.compare(fields[i].alias_suffix, Qt::CaseInsensitive) == 0)
-      return int(i);
+  if (const auto it = shape.suffix.constFind(folded); it != shape.suffix.constEnd()) return *it;
   return -1;
 }
 
