@@ -1,8 +1,10 @@
 #include <QDir>
+#include <QPixmap>
 
 #include <cstdio>
 
 #include "core/main_window.h"
+#include "core/main_window_menus.h"
 #include "core/runtime_error.h"
 #include "platform/ui/run_directory.h"
 #include "platform/ui/windows.h"
@@ -17,7 +19,12 @@ int main(int argc, char** argv) {
   ui::set_run_directory(home);
   QDir::setCurrent(home);
 
-  // Later parts of the program install their main-window hooks here, before the window exists.
+  // The parts of the program plug into the main window here, before the window exists.
+  MainWindowHooks& hooks = main_window_hooks();
+  hooks.build_menus_and_toolbars = [](MainWindow* w) { build_main_menus_and_toolbars(w); };
+  hooks.apply_toolbar_images = [](MainWindow* w, const QPixmap& strip) {
+    apply_toolbar_images(main_toolbar(w), strip);
+  };
 
   MainWindow window;
   if (window.initialise_main_window() == MainWindow::StartupOutcome::EndProgram) return 0;

@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+#include "core/command_table.h"
 #include "core/data_utilities.h"
 #include "core/desktop_launch.h"
 #include "core/installation.h"
@@ -75,10 +76,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   hot_key_label_ = new QLabel(this);
   hot_key_label_->setObjectName(QStringLiteral("热键标签"));
   hot_key_label_->hide();
+  // The commands of this window's own menu items; the toolbar's 退出 and 帮助 run them too.
+  set_menu_command(QStringLiteral("退出系统"), [this] { exit_with_backup(); });
+  set_menu_command(QStringLiteral("用户指南"), [] { open_user_guide(); });
+  set_menu_command(QStringLiteral("计算器"), [] { open_calculator(); });
   ui::register_window(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  for (const char* caption : {"退出系统", "用户指南", "计算器"})
+    set_menu_command(QString::fromUtf8(caption), {});
+}
 
 MainWindow::StartupOutcome MainWindow::initialise_main_window() {
   const MainWindowHooks& hooks = main_window_hooks();

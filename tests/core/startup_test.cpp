@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include "core/app_state.h"
+#include "core/command_table.h"
 #include "core/core_fixture.h"
 #include "core/desktop_launch.h"
 #include "core/installation.h"
 #include "core/main_window.h"
+#include "core/main_window_menus.h"
 #include "core/password_digest.h"
 #include "core/runtime_error.h"
 #include "core/status_panels.h"
@@ -342,6 +346,22 @@ TEST_F(StartupTest, BrandingFileGivesTheCaption) {
   MainWindow w;
   ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("资产管家"));
+}
+
+TEST_F(StartupTest, WithTheMenusTheGuideItemIsHiddenAndTheWindowsCommandsAreItsOwn) {
+  run.create_initial_database();
+  main_window_hooks().build_menus_and_toolbars = [](MainWindow* w) {
+    build_main_menus_and_toolbars(w);
+  };
+  MainWindow w;
+  ASSERT_NE(main_menu_action(&w, QStringLiteral("用户指南")), nullptr);
+  ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
+  EXPECT_FALSE(main_menu_action(&w, QStringLiteral("用户指南"))->isVisible());
+  ScriptedPrompts prompts;
+  prompts.answer(ui::Answer::No);
+  EXPECT_TRUE(run_menu_command(QStringLiteral("退出系统")));
+  EXPECT_EQ(prompts.last().text, QStringLiteral("你真的要退出系统吗？"));
+  EXPECT_TRUE(w.database().connection().isOpen());
 }
 
 class ExitTest : public StartupTest {
