@@ -210,7 +210,6 @@ private:
   const SchemaCatalog& catalog_;
   TranslateOptions options_;
   QString error_;
-  int expr_counter_ = 1000;
 };
 
 // ---- expressions ----
@@ -252,6 +251,8 @@ ColumnKind Translator::kind_of(const Expr& e, const Scope& scope) {
     case EK::Binary: {
       const QString& op = e.text;
       if (op == u"&") return ColumnKind::Memo;
+      if (op != u"+" && op != u"-" && op != u"*" && op != u"/" && op != u"^" && op != u"\\" && op != u"mod")
+        return ColumnKind::YesNo;  // comparisons and logic
       const ColumnKind a = kind_of(*e.args[0], scope), b = kind_of(*e.args[1], scope);
       if (op == u"+" || op == u"-") {
         if (a == ColumnKind::Date && b == ColumnKind::Date) return op == u"-" ? ColumnKind::Double : ColumnKind::Date;
@@ -802,6 +803,7 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
     QString star_sql;
   };
   std::vector<Item> items;
+  int expr_counter = 1000;  // Jet names unnamed expressions Expr1000, Expr1001, ...
   for (const SelectItem& si : s.items) {
     const Expr& e = *si.expr;
     if (e.k == EK::Star) {
@@ -850,7 +852,7 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
       it.col.from_column = c != nullptr;
     }
     if (!si.alias.isEmpty()) it.col.name = si.alias;
-    else if (e.k != EK::Column) it.col.name = QStringLiteral("Expr%1").arg(expr_counter_++);
+    else if (e.k != EK::Column) it.col.name = QStringLiteral("Expr%1").arg(expr_counter++);
     items.push_back(it);
   }
 

@@ -306,6 +306,9 @@ TEST_F(DialectQueries, TextComparesGroupsAndOrdersWithoutCase) {
   EXPECT_EQ(column(QStringLiteral("select distinct 文件名 from [报表模板] order by 文件名")).toLower(), QStringLiteral("a|b|gdzclb"));
   EXPECT_EQ(column(QStringLiteral("select 文件名 from [报表模板] where id>2 order by Left(文件名,1)")), QStringLiteral("A|b"));
   EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where UCase(文件名)='gdzclb'")), QStringLiteral("1|2"));
+  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 文件名 between 'a' and 'B'")), QStringLiteral("3|4"));
+  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where Left(文件名,1) in ('g', 'B')")), QStringLiteral("1|2|3"));
+  EXPECT_EQ(column(QStringLiteral("select max(文件名) from [报表模板] where id>2")), QStringLiteral("b"));
 }
 
 TEST_F(DialectQueries, SelectStarOverAJoinNamesRepeatedColumnsByTheirAlias) {
