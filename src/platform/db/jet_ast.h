@@ -13,8 +13,24 @@ struct Select;
 struct Expr;
 using ExprP = std::unique_ptr<Expr>;
 
-enum class EK { Number, String, Date, Null, Bool, Column, Star, Unary, Binary, Func, Between, In,
-                Like, IsNull, Subquery, Exists };
+enum class EK {
+  Number,
+  String,
+  Date,
+  Null,
+  Bool,
+  Column,
+  Star,
+  Unary,
+  Binary,
+  Func,
+  Between,
+  In,
+  Like,
+  IsNull,
+  Subquery,
+  Exists
+};
 
 struct Expr {
   EK k = EK::Null;

@@ -75,7 +75,9 @@ QString arg_text(sqlite3_value* v) {
   return QString::fromUtf8(reinterpret_cast<const char*>(t), n);
 }
 
-bool is_null(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool is_null(sqlite3_value* v) {
+  return sqlite3_value_type(v) == SQLITE_NULL;
+}
 
 bool any_null(int argc, sqlite3_value** argv) {
   for (int i = 0; i < argc; ++i)
@@ -85,10 +87,14 @@ bool any_null(int argc, sqlite3_value** argv) {
 
 QVariant arg_variant(sqlite3_value* v) {
   switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
-    case SQLITE_NULL: return QVariant();
-    default: return QVariant(arg_text(v));
+    case SQLITE_INTEGER:
+      return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_value_double(v));
+    case SQLITE_NULL:
+      return QVariant();
+    default:
+      return QVariant(arg_text(v));
   }
 }
 
@@ -121,18 +127,30 @@ void result_number(sqlite3_context* ctx, double d) {
 // their serial; false when it is none of those.
 bool arg_number(sqlite3_value* v, double* out) {
   switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: *out = double(sqlite3_value_int64(v)); return true;
-    case SQLITE_FLOAT: *out = sqlite3_value_double(v); return true;
-    case SQLITE_NULL: return false;
-    default: break;
+    case SQLITE_INTEGER:
+      *out = double(sqlite3_value_int64(v));
+      return true;
+    case SQLITE_FLOAT:
+      *out = sqlite3_value_double(v);
+      return true;
+    case SQLITE_NULL:
+      return false;
+    default:
+      break;
   }
   const QString t = arg_text(v).trimmed();
   bool ok = false;
   *out = t.toDouble(&ok);
   if (ok) return true;
   const QString lower = t.toLower();
-  if (lower == u"true" || lower == u"yes") { *out = -1; return true; }
-  if (lower == u"false" || lower == u"no") { *out = 0; return true; }
+  if (lower == u"true" || lower == u"yes") {
+    *out = -1;
+    return true;
+  }
+  if (lower == u"false" || lower == u"no") {
+    *out = 0;
+    return true;
+  }
   const QDateTime dt = parse_date_text(t);
   if (dt.isValid()) {
     *out = date_to_serial(dt);
@@ -163,14 +181,19 @@ bool need_date(sqlite3_context* ctx, sqlite3_value* v, QDateTime* out, const cha
 // The text of a value as Jet converts it (CStr).
 QString value_text(sqlite3_value* v) {
   switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return number_text(sqlite3_value_double(v));
-    default: return arg_text(v);
+    case SQLITE_INTEGER:
+      return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+      return number_text(sqlite3_value_double(v));
+    default:
+      return arg_text(v);
   }
 }
 
 #define JET_FN(name) void name(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-#define UNUSED_ARGS (void)argc; (void)argv
+#define UNUSED_ARGS \
+  (void)argc;       \
+  (void)argv
 
 // ---- dates ----
 
@@ -181,7 +204,8 @@ JET_FN(fn_date) {
 JET_FN(fn_now) {
   UNUSED_ARGS;
   const QDateTime now = QDateTime::currentDateTime();
-  result_date(ctx, QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
+  result_date(ctx, QDateTime(now.date(),
+                             QTime(now.time().hour(), now.time().minute(), now.time().second())));
 }
 JET_FN(fn_time) {
   UNUSED_ARGS;
@@ -198,12 +222,24 @@ JET_FN(fn_date_part) {
   if (!need_date(ctx, argv[0], &dt, names[Part])) return;
   int v = 0;
   switch (Part) {
-    case 0: v = dt.date().year(); break;
-    case 1: v = dt.date().month(); break;
-    case 2: v = dt.date().day(); break;
-    case 3: v = dt.time().hour(); break;
-    case 4: v = dt.time().minute(); break;
-    case 5: v = dt.time().second(); break;
+    case 0:
+      v = dt.date().year();
+      break;
+    case 1:
+      v = dt.date().month();
+      break;
+    case 2:
+      v = dt.date().day();
+      break;
+    case 3:
+      v = dt.time().hour();
+      break;
+    case 4:
+      v = dt.time().minute();
+      break;
+    case 5:
+      v = dt.time().second();
+      break;
   }
   sqlite3_result_int(ctx, v);
 }
@@ -225,7 +261,19 @@ JET_FN(fn_weekday) {
   sqlite3_result_int(ctx, weekday_of(dt.date(), int(first)));
 }
 
-enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second, Bad };
+enum class Interval {
+  Year,
+  Quarter,
+  Month,
+  DayOfYear,
+  Day,
+  Weekday,
+  Week,
+  Hour,
+  Minute,
+  Second,
+  Bad
+};
 
 Interval parse_interval(const QString& raw) {
   const QString s = raw.trimmed().toLower();
@@ -247,7 +295,8 @@ JET_FN(fn_dateadd) {
   if (any_null(3, argv)) return sqlite3_result_null(ctx);
   const Interval iv = parse_interval(arg_text(argv[0]));
   if (iv == Interval::Bad)
-    return result_error(ctx, QStringLiteral("invalid DateAdd interval '%1'").arg(arg_text(argv[0])));
+    return result_error(ctx,
+                        QStringLiteral("invalid DateAdd interval '%1'").arg(arg_text(argv[0])));
   double n = 0;
   if (!need_number(ctx, argv[1], &n, "DateAdd")) return;
   QDateTime dt;
@@ -255,28 +304,48 @@ JET_FN(fn_dateadd) {
   const qint64 k = qint64(std::nearbyint(n));
   QDateTime r;
   switch (iv) {
-    case Interval::Year: r = QDateTime(dt.date().addYears(int(k)), dt.time()); break;
-    case Interval::Quarter: r = QDateTime(dt.date().addMonths(int(k * 3)), dt.time()); break;
-    case Interval::Month: r = QDateTime(dt.date().addMonths(int(k)), dt.time()); break;
+    case Interval::Year:
+      r = QDateTime(dt.date().addYears(int(k)), dt.time());
+      break;
+    case Interval::Quarter:
+      r = QDateTime(dt.date().addMonths(int(k * 3)), dt.time());
+      break;
+    case Interval::Month:
+      r = QDateTime(dt.date().addMonths(int(k)), dt.time());
+      break;
     case Interval::DayOfYear:
     case Interval::Day:
-    case Interval::Weekday: r = QDateTime(dt.date().addDays(k), dt.time()); break;
-    case Interval::Week: r = QDateTime(dt.date().addDays(k * 7), dt.time()); break;
-    case Interval::Hour: r = dt.addSecs(k * 3600); break;
-    case Interval::Minute: r = dt.addSecs(k * 60); break;
-    case Interval::Second: r = dt.addSecs(k); break;
-    case Interval::Bad: break;
+    case Interval::Weekday:
+      r = QDateTime(dt.date().addDays(k), dt.time());
+      break;
+    case Interval::Week:
+      r = QDateTime(dt.date().addDays(k * 7), dt.time());
+      break;
+    case Interval::Hour:
+      r = dt.addSecs(k * 3600);
+      break;
+    case Interval::Minute:
+      r = dt.addSecs(k * 60);
+      break;
+    case Interval::Second:
+      r = dt.addSecs(k);
+      break;
+    case Interval::Bad:
+      break;
   }
   result_date(ctx, r);
 }
 
-qint64 floor_div(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+qint64 floor_div(qint64 a, qint64 b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 JET_FN(fn_datediff) {
   if (any_null(3, argv)) return sqlite3_result_null(ctx);
   const Interval iv = parse_interval(arg_text(argv[0]));
   if (iv == Interval::Bad)
-    return result_error(ctx, QStringLiteral("invalid DateDiff interval '%1'").arg(arg_text(argv[0])));
+    return result_error(ctx,
+                        QStringLiteral("invalid DateDiff interval '%1'").arg(arg_text(argv[0])));
   QDateTime a, b;
   if (!need_date(ctx, argv[1], &a, "DateDiff") || !need_date(ctx, argv[2], &b, "DateDiff")) return;
   double first = 1;
@@ -287,14 +356,23 @@ JET_FN(fn_datediff) {
   const qint64 secs_a = a.date().toJulianDay() * 86400 + a.time().msecsSinceStartOfDay() / 1000;
   const qint64 secs_b = b.date().toJulianDay() * 86400 + b.time().msecsSinceStartOfDay() / 1000;
   switch (iv) {
-    case Interval::Year: v = b.date().year() - a.date().year(); break;
-    case Interval::Quarter:
-      v = (b.date().year() - a.date().year()) * 4 + ((b.date().month() - 1) / 3 - (a.date().month() - 1) / 3);
+    case Interval::Year:
+      v = b.date().year() - a.date().year();
       break;
-    case Interval::Month: v = (b.date().year() - a.date().year()) * 12 + (b.date().month() - a.date().month()); break;
+    case Interval::Quarter:
+      v = (b.date().year() - a.date().year()) * 4 +
+          ((b.date().month() - 1) / 3 - (a.date().month() - 1) / 3);
+      break;
+    case Interval::Month:
+      v = (b.date().year() - a.date().year()) * 12 + (b.date().month() - a.date().month());
+      break;
     case Interval::DayOfYear:
-    case Interval::Day: v = days; break;
-    case Interval::Weekday: v = days / 7; break;
+    case Interval::Day:
+      v = days;
+      break;
+    case Interval::Weekday:
+      v = days / 7;
+      break;
     case Interval::Week: {
       // Calendar weeks: the number of first-days-of-week crossed.
       const qint64 ja = a.date().toJulianDay() - (weekday_of(a.date(), int(first)) - 1);
@@ -302,10 +380,17 @@ JET_FN(fn_datediff) {
       v = (jb - ja) / 7;
       break;
     }
-    case Interval::Hour: v = floor_div(secs_b, 3600) - floor_div(secs_a, 3600); break;
-    case Interval::Minute: v = floor_div(secs_b, 60) - floor_div(secs_a, 60); break;
-    case Interval::Second: v = secs_b - secs_a; break;
-    case Interval::Bad: break;
+    case Interval::Hour:
+      v = floor_div(secs_b, 3600) - floor_div(secs_a, 3600);
+      break;
+    case Interval::Minute:
+      v = floor_div(secs_b, 60) - floor_div(secs_a, 60);
+      break;
+    case Interval::Second:
+      v = secs_b - secs_a;
+      break;
+    case Interval::Bad:
+      break;
   }
   sqlite3_result_int64(ctx, v);
 }
@@ -320,12 +405,24 @@ JET_FN(fn_datepart) {
   if (first == 0) first = 1;
   int v = 0;
   switch (iv) {
-    case Interval::Year: v = dt.date().year(); break;
-    case Interval::Quarter: v = (dt.date().month() - 1) / 3 + 1; break;
-    case Interval::Month: v = dt.date().month(); break;
-    case Interval::DayOfYear: v = dt.date().dayOfYear(); break;
-    case Interval::Day: v = dt.date().day(); break;
-    case Interval::Weekday: v = weekday_of(dt.date(), int(first)); break;
+    case Interval::Year:
+      v = dt.date().year();
+      break;
+    case Interval::Quarter:
+      v = (dt.date().month() - 1) / 3 + 1;
+      break;
+    case Interval::Month:
+      v = dt.date().month();
+      break;
+    case Interval::DayOfYear:
+      v = dt.date().dayOfYear();
+      break;
+    case Interval::Day:
+      v = dt.date().day();
+      break;
+    case Interval::Weekday:
+      v = weekday_of(dt.date(), int(first));
+      break;
     case Interval::Week: {
       const QDate jan1(dt.date().year(), 1, 1);
       const qint64 start = jan1.toJulianDay() - (weekday_of(jan1, int(first)) - 1);
@@ -333,11 +430,18 @@ JET_FN(fn_datepart) {
       v = int((cur - start) / 7 + 1);
       break;
     }
-    case Interval::Hour: v = dt.time().hour(); break;
-    case Interval::Minute: v = dt.time().minute(); break;
-    case Interval::Second: v = dt.time().second(); break;
+    case Interval::Hour:
+      v = dt.time().hour();
+      break;
+    case Interval::Minute:
+      v = dt.time().minute();
+      break;
+    case Interval::Second:
+      v = dt.time().second();
+      break;
     case Interval::Bad:
-      return result_error(ctx, QStringLiteral("invalid DatePart interval '%1'").arg(arg_text(argv[0])));
+      return result_error(ctx,
+                          QStringLiteral("invalid DatePart interval '%1'").arg(arg_text(argv[0])));
   }
   sqlite3_result_int(ctx, v);
 }
@@ -346,12 +450,14 @@ JET_FN(fn_dateserial) {
   UNUSED_ARGS;
   if (any_null(3, argv)) return sqlite3_result_null(ctx);
   double y, m, d;
-  if (!need_number(ctx, argv[0], &y, "DateSerial") || !need_number(ctx, argv[1], &m, "DateSerial") ||
-      !need_number(ctx, argv[2], &d, "DateSerial"))
+  if (!need_number(ctx, argv[0], &y, "DateSerial") ||
+      !need_number(ctx, argv[1], &m, "DateSerial") || !need_number(ctx, argv[2], &d, "DateSerial"))
     return;
   int year = int(std::nearbyint(y));
-  if (year >= 0 && year < 30) year += 2000;
-  else if (year >= 30 && year < 100) year += 1900;
+  if (year >= 0 && year < 30)
+    year += 2000;
+  else if (year >= 30 && year < 100)
+    year += 1900;
   // Months and days out of range roll over, as DateSerial does.
   QDate base(year, 1, 1);
   base = base.addMonths(int(std::nearbyint(m)) - 1);
@@ -363,8 +469,8 @@ JET_FN(fn_timeserial) {
   UNUSED_ARGS;
   if (any_null(3, argv)) return sqlite3_result_null(ctx);
   double h, m, s;
-  if (!need_number(ctx, argv[0], &h, "TimeSerial") || !need_number(ctx, argv[1], &m, "TimeSerial") ||
-      !need_number(ctx, argv[2], &s, "TimeSerial"))
+  if (!need_number(ctx, argv[0], &h, "TimeSerial") ||
+      !need_number(ctx, argv[1], &m, "TimeSerial") || !need_number(ctx, argv[2], &s, "TimeSerial"))
     return;
   const qint64 secs = qint64(h) * 3600 + qint64(m) * 60 + qint64(s);
   result_date(ctx, zero_date().addSecs(secs));
@@ -423,7 +529,8 @@ bool need_count(sqlite3_context* ctx, sqlite3_value* v, qint64* out, const char*
   if (!need_number(ctx, v, &d, fn)) return false;
   *out = qint64(std::nearbyint(d));
   if (*out < min) {
-    result_error(ctx, QStringLiteral("invalid argument to %1: %2").arg(QLatin1String(fn)).arg(*out));
+    result_error(ctx,
+                 QStringLiteral("invalid argument to %1: %2").arg(QLatin1String(fn)).arg(*out));
     return false;
   }
   return true;
@@ -474,7 +581,8 @@ JET_FN(fn_instr) {
   // InStr([start,] s1, s2[, compare]); text comparison ignores case unless compare is 0.
   int i = 0;
   qint64 start = 1;
-  if (argc >= 3 && (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT)) {
+  if (argc >= 3 && (sqlite3_value_type(argv[0]) == SQLITE_INTEGER ||
+                    sqlite3_value_type(argv[0]) == SQLITE_FLOAT)) {
     if (!need_count(ctx, argv[0], &start, "InStr", 1)) return;
     i = 1;
   } else if (argc == 4) {
@@ -629,7 +737,8 @@ JET_FN(fn_val) {
   if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
   QString s = arg_text(argv[0]);
   s.remove(u' ').remove(u'\t').remove(u'\n').remove(u'\r');
-  static const QRegularExpression num(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
+  static const QRegularExpression num(
+      QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
   const QRegularExpressionMatch m = num.match(s);
   if (!m.hasMatch()) return sqlite3_result_int(ctx, 0);
   QString txt = m.captured(0);
@@ -658,7 +767,8 @@ JET_FN(fn_cint) {
   const double r = std::nearbyint(d);
   const double lo = Type == 0 ? -32768.0 : (Type == 1 ? -2147483648.0 : 0.0);
   const double hi = Type == 0 ? 32767.0 : (Type == 1 ? 2147483647.0 : 255.0);
-  if (r < lo || r > hi) return result_error(ctx, QStringLiteral("overflow in %1").arg(QLatin1String(names[Type])));
+  if (r < lo || r > hi)
+    return result_error(ctx, QStringLiteral("overflow in %1").arg(QLatin1String(names[Type])));
   sqlite3_result_int64(ctx, qint64(r));
 }
 
@@ -718,10 +828,10 @@ JET_FN(fn_round) {
   double d, digits = 0;
   if (!need_number(ctx, argv[0], &d, "Round")) return;
   if (argc > 1 && !is_null(argv[1]) && !need_number(ctx, argv[1], &digits, "Round")) return;
-  if (digits < 0 || digits > 15) return result_error(ctx, QStringLiteral("invalid argument to Round"));
+  if (digits < 0 || digits > 15)
+    return result_error(ctx, QStringLiteral("invalid argument to Round"));
   const double r = round_half_even(d, int(digits));
-  if (digits == 0 && sqlite3_value_type(argv[0]) != SQLITE_FLOAT)
-    return result_number(ctx, r);
+  if (digits == 0 && sqlite3_value_type(argv[0]) != SQLITE_FLOAT) return result_number(ctx, r);
   sqlite3_result_double(ctx, r);
 }
 
@@ -733,7 +843,8 @@ JET_FN(fn_math) {
   double d;
   if (!need_number(ctx, argv[0], &d, names[Op])) return;
   if ((Op == 0 && d < 0) || (Op == 2 && d <= 0))
-    return result_error(ctx, QStringLiteral("invalid argument to %1").arg(QLatin1String(names[Op])));
+    return result_error(ctx,
+                        QStringLiteral("invalid argument to %1").arg(QLatin1String(names[Op])));
   sqlite3_result_double(ctx, Op == 0 ? std::sqrt(d) : (Op == 1 ? std::exp(d) : std::log(d)));
 }
 
@@ -742,7 +853,8 @@ JET_FN(fn_add) {
   UNUSED_ARGS;
   if (any_null(2, argv)) return sqlite3_result_null(ctx);
   const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
-  if (ta == SQLITE_TEXT && tb == SQLITE_TEXT) return result_text(ctx, arg_text(argv[0]) + arg_text(argv[1]));
+  if (ta == SQLITE_TEXT && tb == SQLITE_TEXT)
+    return result_text(ctx, arg_text(argv[0]) + arg_text(argv[1]));
   if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
     qint64 r;
     if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
@@ -785,7 +897,8 @@ JET_FN(fn_store_date) {
     return sqlite3_result_null(ctx);
   QDateTime dt;
   if (!arg_date(argv[0], &dt))
-    return result_error(ctx, QStringLiteral("data type mismatch: '%1' is not a date").arg(arg_text(argv[0])));
+    return result_error(
+        ctx, QStringLiteral("data type mismatch: '%1' is not a date").arg(arg_text(argv[0])));
   result_date(ctx, dt);
 }
 
@@ -794,7 +907,9 @@ JET_FN(fn_store_yesno) {
   if (is_null(argv[0])) return sqlite3_result_int(ctx, 0);
   const auto v = normalize_yes_no(arg_variant(argv[0]));
   if (!v)
-    return result_error(ctx, QStringLiteral("data type mismatch: '%1' is not a yes/no value").arg(arg_text(argv[0])));
+    return result_error(
+        ctx,
+        QStringLiteral("data type mismatch: '%1' is not a yes/no value").arg(arg_text(argv[0])));
   sqlite3_result_int(ctx, *v);
 }
 
@@ -803,7 +918,8 @@ JET_FN(fn_money) {
   if (is_null(argv[0])) return sqlite3_result_null(ctx);
   double d;
   if (!arg_number(argv[0], &d))
-    return result_error(ctx, QStringLiteral("data type mismatch: '%1' is not a number").arg(arg_text(argv[0])));
+    return result_error(
+        ctx, QStringLiteral("data type mismatch: '%1' is not a number").arg(arg_text(argv[0])));
   sqlite3_result_double(ctx, round_money(d));
 }
 
@@ -889,43 +1005,58 @@ QString format_date(const QDateTime& dt, const QString& fmt) {
     }
     if (lc == u'y') {
       const int len = run(u'y');
-      if (len >= 3) out += QString::number(dt.date().year()).rightJustified(4, u'0');
-      else if (len == 2) out += QString::number(dt.date().year() % 100).rightJustified(2, u'0');
-      else out += QString::number(dt.date().dayOfYear());
+      if (len >= 3)
+        out += QString::number(dt.date().year()).rightJustified(4, u'0');
+      else if (len == 2)
+        out += QString::number(dt.date().year() % 100).rightJustified(2, u'0');
+      else
+        out += QString::number(dt.date().dayOfYear());
       last_was_hour = false;
     } else if (lc == u'm') {
       const int len = run(u'm');
       if (last_was_hour && len <= 2) {
         out += len == 2 ? QString::number(dt.time().minute()).rightJustified(2, u'0')
                         : QString::number(dt.time().minute());
-      } else if (len >= 4) out += QStringLiteral("%1月").arg(dt.date().month());
-      else if (len == 3) out += QStringLiteral("%1月").arg(dt.date().month());
-      else if (len == 2) out += QString::number(dt.date().month()).rightJustified(2, u'0');
-      else out += QString::number(dt.date().month());
+      } else if (len >= 4)
+        out += QStringLiteral("%1月").arg(dt.date().month());
+      else if (len == 3)
+        out += QStringLiteral("%1月").arg(dt.date().month());
+      else if (len == 2)
+        out += QString::number(dt.date().month()).rightJustified(2, u'0');
+      else
+        out += QString::number(dt.date().month());
       last_was_hour = false;
     } else if (lc == u'd') {
       const int len = run(u'd');
-      if (len == 1) out += QString::number(dt.date().day());
-      else if (len == 2) out += QString::number(dt.date().day()).rightJustified(2, u'0');
-      else if (len == 5) out += dt.toString(QStringLiteral("yyyy-M-d"));
-      else if (len >= 6) out += dt.toString(QStringLiteral("yyyy'年'M'月'd'日'"));
+      if (len == 1)
+        out += QString::number(dt.date().day());
+      else if (len == 2)
+        out += QString::number(dt.date().day()).rightJustified(2, u'0');
+      else if (len == 5)
+        out += dt.toString(QStringLiteral("yyyy-M-d"));
+      else if (len >= 6)
+        out += dt.toString(QStringLiteral("yyyy'年'M'月'd'日'"));
       else {
-        static const char* const days[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+        static const char* const days[] = {"星期一", "星期二", "星期三", "星期四",
+                                           "星期五", "星期六", "星期日"};
         out += QString::fromUtf8(days[dt.date().dayOfWeek() - 1]);
       }
       last_was_hour = false;
     } else if (lc == u'h') {
       const int len = run(u'h');
-      out += len >= 2 ? QString::number(dt.time().hour()).rightJustified(2, u'0') : QString::number(dt.time().hour());
+      out += len >= 2 ? QString::number(dt.time().hour()).rightJustified(2, u'0')
+                      : QString::number(dt.time().hour());
       last_was_hour = true;
       continue;
     } else if (lc == u'n') {
       const int len = run(u'n');
-      out += len >= 2 ? QString::number(dt.time().minute()).rightJustified(2, u'0') : QString::number(dt.time().minute());
+      out += len >= 2 ? QString::number(dt.time().minute()).rightJustified(2, u'0')
+                      : QString::number(dt.time().minute());
       last_was_hour = false;
     } else if (lc == u's') {
       const int len = run(u's');
-      out += len >= 2 ? QString::number(dt.time().second()).rightJustified(2, u'0') : QString::number(dt.time().second());
+      out += len >= 2 ? QString::number(dt.time().second()).rightJustified(2, u'0')
+                      : QString::number(dt.time().second());
       last_was_hour = false;
     } else if (lc == u'q') {
       run(u'q');
@@ -933,7 +1064,8 @@ QString format_date(const QDateTime& dt, const QString& fmt) {
       last_was_hour = false;
     } else if (lc == u'w') {
       const int len = run(u'w');
-      if (len == 1) out += QString::number(weekday_of(dt.date(), 1));
+      if (len == 1)
+        out += QString::number(weekday_of(dt.date(), 1));
       else {
         const QDate jan1(dt.date().year(), 1, 1);
         const qint64 start = jan1.toJulianDay() - (weekday_of(jan1, 1) - 1);
@@ -1040,7 +1172,8 @@ QString format_number(double d, const QString& fmt_in) {
   const int max_frac = int(frac_pat.count(u'0') + frac_pat.count(u'#'));
   const int min_int = int(int_pat.count(u'0'));
   // Half away from zero on the decimal value (1.005 is 1.01, not the binary 1.00499...).
-  const double scaled = QString::number(std::fabs(d) * std::pow(10.0, max_frac), 'g', 15).toDouble();
+  const double scaled =
+      QString::number(std::fabs(d) * std::pow(10.0, max_frac), 'g', 15).toDouble();
   const double rounded = std::round(scaled) / std::pow(10.0, max_frac);
   QString num = QString::number(rounded, 'f', max_frac);
   QString ip = num, fp;
@@ -1054,16 +1187,18 @@ QString format_number(double d, const QString& fmt_in) {
   while (ip.size() < min_int) ip.prepend(u'0');
   if (thousands) ip = group_thousands(ip);
   QString out = ip;
-  if (!fp.isEmpty() || (dot >= 0 && min_frac > 0)) out += u'.' + fp;
-  else if (dot >= 0 && max_frac == 0) out += u'.';
+  if (!fp.isEmpty() || (dot >= 0 && min_frac > 0))
+    out += u'.' + fp;
+  else if (dot >= 0 && max_frac == 0)
+    out += u'.';
   const bool is_zero = rounded == 0;
   return (negative && !is_zero ? QStringLiteral("-") : QString()) + prefix + out + suffix;
 }
 
 bool is_date_format(const QString& fmt) {
   const QString lower = fmt.trimmed().toLower();
-  static const QStringList named = {"general date", "short date", "medium date", "long date",
-                                    "short time", "medium time", "long time"};
+  static const QStringList named = {"general date", "short date",  "medium date", "long date",
+                                    "short time",   "medium time", "long time"};
   if (named.contains(lower)) return true;
   QString bare;
   for (int i = 0; i < lower.size(); ++i) {
@@ -1075,7 +1210,8 @@ bool is_date_format(const QString& fmt) {
     bare += lower[i];
   }
   for (QChar c : bare)
-    if (c == u'y' || c == u'm' || c == u'd' || c == u'h' || c == u'n' || c == u's' || c == u'q' || c == u'w')
+    if (c == u'y' || c == u'm' || c == u'd' || c == u'h' || c == u'n' || c == u's' || c == u'q' ||
+        c == u'w')
       return true;
   return false;
 }
@@ -1117,8 +1253,10 @@ JET_FN(fn_format) {
     out += lead;
     for (QChar c : fmt) {
       if (c == u'@' || c == u'&') {
-        if (pos >= 0 && pos < src.size()) out += src[pos];
-        else if (c == u'@') out += u' ';
+        if (pos >= 0 && pos < src.size())
+          out += src[pos];
+        else if (c == u'@')
+          out += u' ';
         ++pos;
       } else {
         out += c;
@@ -1238,15 +1376,20 @@ const Registration kFunctions[] = {
 bool register_jet_functions(sqlite3* db, QString* error) {
   for (const Registration& r : kFunctions) {
     const int flags = SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC : 0);
-    const int rc = sqlite3_create_function_v2(db, r.name, r.args, flags, nullptr, r.fn, nullptr, nullptr, nullptr);
+    const int rc = sqlite3_create_function_v2(db, r.name, r.args, flags, nullptr, r.fn, nullptr,
+                                              nullptr, nullptr);
     if (rc != SQLITE_OK) {
-      if (error) *error = QStringLiteral("cannot register %1: %2").arg(QLatin1String(r.name), QString::fromUtf8(sqlite3_errmsg(db)));
+      if (error)
+        *error = QStringLiteral("cannot register %1: %2")
+                     .arg(QLatin1String(r.name), QString::fromUtf8(sqlite3_errmsg(db)));
       return false;
     }
   }
   const int flags = SQLITE_UTF8;
-  if (sqlite3_create_function_v2(db, "jet_first", 1, flags, nullptr, nullptr, agg_step<false>, agg_final, nullptr) != SQLITE_OK ||
-      sqlite3_create_function_v2(db, "jet_last", 1, flags, nullptr, nullptr, agg_step<true>, agg_final, nullptr) != SQLITE_OK) {
+  if (sqlite3_create_function_v2(db, "jet_first", 1, flags, nullptr, nullptr, agg_step<false>,
+                                 agg_final, nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(db, "jet_last", 1, flags, nullptr, nullptr, agg_step<true>,
+                                 agg_final, nullptr) != SQLITE_OK) {
     if (error) *error = QString::fromUtf8(sqlite3_errmsg(db));
     return false;
   }

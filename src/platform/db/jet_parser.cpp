@@ -10,11 +10,12 @@ namespace db::jet {
 namespace {
 
 const char* const kReserved[] = {
-    "select", "from", "where", "group", "by", "having", "order", "union", "into", "as", "on",
-    "inner", "left", "right", "outer", "join", "and", "or", "not", "xor", "eqv", "imp", "like",
-    "between", "in", "is", "null", "mod", "top", "distinct", "distinctrow", "values", "set",
-    "asc", "desc", "insert", "update", "delete", "create", "alter", "drop", "table", "exists",
-    "all", "full", "cross"};
+    "select", "from",  "where",  "group",  "by",     "having",   "order",       "union",
+    "into",   "as",    "on",     "inner",  "left",   "right",    "outer",       "join",
+    "and",    "or",    "not",    "xor",    "eqv",    "imp",      "like",        "between",
+    "in",     "is",    "null",   "mod",    "top",    "distinct", "distinctrow", "values",
+    "set",    "asc",   "desc",   "insert", "update", "delete",   "create",      "alter",
+    "drop",   "table", "exists", "all",    "full",   "cross"};
 
 ExprP make(EK k, const QString& text = {}) {
   auto e = std::make_unique<Expr>();
@@ -89,19 +90,33 @@ bool Parser::fail_here(const char* expected) {
   const Token& t = peek();
   QString near;
   switch (t.type) {
-    case Token::Type::End: near = QStringLiteral("the end of the statement"); break;
-    case Token::Type::String: near = u'\'' + t.text + u'\''; break;
-    case Token::Type::Date: near = u'#' + t.text + u'#'; break;
-    case Token::Type::Ident: near = t.bracketed ? u'[' + t.text + u']' : t.text; break;
-    default: near = t.text; break;
+    case Token::Type::End:
+      near = QStringLiteral("the end of the statement");
+      break;
+    case Token::Type::String:
+      near = u'\'' + t.text + u'\'';
+      break;
+    case Token::Type::Date:
+      near = u'#' + t.text + u'#';
+      break;
+    case Token::Type::Ident:
+      near = t.bracketed ? u'[' + t.text + u']' : t.text;
+      break;
+    default:
+      near = t.text;
+      break;
   }
   return fail(QStringLiteral("syntax error: expected %1 near %2 (position %3)")
                   .arg(QLatin1String(expected), near)
                   .arg(t.pos));
 }
 
-bool Parser::expect_word(const char* w) { return accept_word(w) || fail_here(w); }
-bool Parser::expect_op(const char* op) { return accept_op(op) || fail_here(op); }
+bool Parser::expect_word(const char* w) {
+  return accept_word(w) || fail_here(w);
+}
+bool Parser::expect_op(const char* op) {
+  return accept_op(op) || fail_here(op);
+}
 
 bool Parser::parse_name(QString* name, bool allow_string) {
   const Token& t = peek();
@@ -118,17 +133,19 @@ bool Parser::parse_name(QString* name, bool allow_string) {
   return fail_here("a name");
 }
 
-ExprP Parser::parse_expr() { return parse_imp(); }
+ExprP Parser::parse_expr() {
+  return parse_imp();
+}
 
-#define BINARY_LEVEL(fn, sub, word)            \
-  ExprP Parser::fn() {                         \
-    ExprP left = sub();                        \
-    while (left && accept_word(word)) {        \
-      ExprP right = sub();                     \
-      if (!right) return nullptr;              \
+#define BINARY_LEVEL(fn, sub, word)                                                \
+  ExprP Parser::fn() {                                                             \
+    ExprP left = sub();                                                            \
+    while (left && accept_word(word)) {                                            \
+      ExprP right = sub();                                                         \
+      if (!right) return nullptr;                                                  \
       left = make_binary(QStringLiteral(word), std::move(left), std::move(right)); \
-    }                                          \
-    return left;                               \
+    }                                                                              \
+    return left;                                                                   \
   }
 
 BINARY_LEVEL(parse_imp, parse_eqv, "imp")
@@ -167,7 +184,8 @@ ExprP Parser::parse_compare() {
       continue;
     }
     bool negated = false;
-    if (t.is_word("not") && (peek(1).is_word("like") || peek(1).is_word("between") || peek(1).is_word("in"))) {
+    if (t.is_word("not") &&
+        (peek(1).is_word("like") || peek(1).is_word("between") || peek(1).is_word("in"))) {
       next();
       negated = true;
     }
@@ -343,7 +361,8 @@ ExprP Parser::parse_primary() {
     case Token::Type::End:
       fail_here("an expression");
       return nullptr;
-    case Token::Type::Ident: break;
+    case Token::Type::Ident:
+      break;
   }
   if (!t.bracketed) {
     if (t.is_word("null")) {
@@ -451,8 +470,10 @@ std::unique_ptr<Select> Parser::parse_select() {
       OrderItem item;
       item.expr = parse_expr();
       if (!item.expr) return nullptr;
-      if (accept_word("desc")) item.desc = true;
-      else accept_word("asc");
+      if (accept_word("desc"))
+        item.desc = true;
+      else
+        accept_word("asc");
       first->order_by.push_back(std::move(item));
     } while (accept_op(","));
   }
@@ -580,7 +601,8 @@ std::unique_ptr<FromItem> Parser::parse_source() {
     item = std::make_unique<FromItem>();
     if (!parse_name(&item->table)) return nullptr;
     if (peek().is_op(".")) {
-      fail(QStringLiteral("tables of other databases (%1.%2) are not supported").arg(item->table, peek(1).text));
+      fail(QStringLiteral("tables of other databases (%1.%2) are not supported")
+               .arg(item->table, peek(1).text));
       return nullptr;
     }
   }

@@ -11,7 +11,7 @@ namespace db::jet {
 // A recursive-descent reader over the tokens of one statement. Every parse_* returns null/false
 // on a syntax error and leaves the first error text in error().
 class Parser {
-public:
+ public:
   explicit Parser(const std::vector<Token>& tokens) : t_(tokens) {}
 
   const Token& peek(int ahead = 0) const;
@@ -37,7 +37,7 @@ public:
   static bool is_reserved(const Token& t);
   ExprP parse_primary_public() { return parse_unary(); }
 
-private:
+ private:
   ExprP parse_imp();
   ExprP parse_eqv();
   ExprP parse_xor();

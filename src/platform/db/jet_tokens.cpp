@@ -4,8 +4,12 @@ namespace db::jet {
 
 namespace {
 
-bool ident_start(QChar c) { return c.isLetter() || c == u'_' || c.unicode() > 0x7f; }
-bool ident_part(QChar c) { return ident_start(c) || c.isDigit() || c == u'$'; }
+bool ident_start(QChar c) {
+  return c.isLetter() || c == u'_' || c.unicode() > 0x7f;
+}
+bool ident_part(QChar c) {
+  return ident_start(c) || c.isDigit() || c == u'$';
+}
 
 }  // namespace
 
@@ -43,20 +47,23 @@ bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
         }
         value += sql[i++];
       }
-      if (!closed) return fail(QStringLiteral("unterminated text literal at position %1").arg(t.pos));
+      if (!closed)
+        return fail(QStringLiteral("unterminated text literal at position %1").arg(t.pos));
       t.type = Token::Type::String;
       t.text = value;
     } else if (c == u'[' || c == u'`') {
       const QChar close = c == u'[' ? u']' : u'`';
       const int end = int(sql.indexOf(close, i + 1));
-      if (end < 0) return fail(QStringLiteral("unterminated bracketed name at position %1").arg(t.pos));
+      if (end < 0)
+        return fail(QStringLiteral("unterminated bracketed name at position %1").arg(t.pos));
       t.type = Token::Type::Ident;
       t.bracketed = true;
       t.text = sql.mid(i + 1, end - i - 1);
       i = end + 1;
     } else if (c == u'#') {
       const int end = int(sql.indexOf(u'#', i + 1));
-      if (end < 0) return fail(QStringLiteral("unterminated date literal at position %1").arg(t.pos));
+      if (end < 0)
+        return fail(QStringLiteral("unterminated date literal at position %1").arg(t.pos));
       t.type = Token::Type::Date;
       t.text = sql.mid(i + 1, end - i - 1).trimmed();
       i = end + 1;
@@ -98,7 +105,8 @@ bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
       }
       if (!matched) {
         static const QString singles = QStringLiteral("()+-*/\\&=<>,.;?!@:%^");
-        if (!singles.contains(c)) return fail(QStringLiteral("unexpected character '%1' at position %2").arg(c).arg(i));
+        if (!singles.contains(c))
+          return fail(QStringLiteral("unexpected character '%1' at position %2").arg(c).arg(i));
         t.text = QString(c);
         ++i;
       }

@@ -8,15 +8,16 @@ namespace db::jet {
 struct Token {
   enum class Type { Ident, String, Date, Number, Op, End };
   Type type = Type::End;
-  QString text;          // identifier name (without brackets), string value (unescaped), date
-                         // text between the # marks, number text, or the operator
+  QString text;            // identifier name (without brackets), string value (unescaped), date
+                           // text between the # marks, number text, or the operator
   bool bracketed = false;  // [name] or `name`: never a keyword
-  int pos = 0;           // offset in the source text
+  int pos = 0;             // offset in the source text
 
   bool is_op(const char* op) const { return type == Type::Op && text == QLatin1String(op); }
   // An unbracketed identifier equal to `word` (ASCII case-insensitive).
   bool is_word(const char* word) const {
-    return type == Type::Ident && !bracketed && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return type == Type::Ident && !bracketed &&
+           text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
   }
 };
 

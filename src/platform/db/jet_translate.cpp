@@ -26,30 +26,48 @@ QString qi(const QString& name) {
 
 QString declared_type(ColumnKind kind, int length) {
   switch (kind) {
-    case ColumnKind::Integer: return QStringLiteral("INTEGER");
-    case ColumnKind::Single: return QStringLiteral("SINGLE_REAL");
-    case ColumnKind::Double: return QStringLiteral("DOUBLE");
-    case ColumnKind::Currency: return QStringLiteral("MONEY_REAL");
-    case ColumnKind::Date: return QStringLiteral("DATETEXT");
-    case ColumnKind::YesNo: return QStringLiteral("YESNO_INT");
-    case ColumnKind::Text: return QStringLiteral("TEXT(%1)").arg(length > 0 ? length : 255);
-    case ColumnKind::Memo: return QStringLiteral("LONGTEXT");
-    case ColumnKind::Unknown: break;
+    case ColumnKind::Integer:
+      return QStringLiteral("INTEGER");
+    case ColumnKind::Single:
+      return QStringLiteral("SINGLE_REAL");
+    case ColumnKind::Double:
+      return QStringLiteral("DOUBLE");
+    case ColumnKind::Currency:
+      return QStringLiteral("MONEY_REAL");
+    case ColumnKind::Date:
+      return QStringLiteral("DATETEXT");
+    case ColumnKind::YesNo:
+      return QStringLiteral("YESNO_INT");
+    case ColumnKind::Text:
+      return QStringLiteral("TEXT(%1)").arg(length > 0 ? length : 255);
+    case ColumnKind::Memo:
+      return QStringLiteral("LONGTEXT");
+    case ColumnKind::Unknown:
+      break;
   }
   return QStringLiteral("BLOB");
 }
 
 QString kind_word(ColumnKind kind) {
   switch (kind) {
-    case ColumnKind::Integer: return QStringLiteral("integer");
-    case ColumnKind::Single: return QStringLiteral("single");
-    case ColumnKind::Double: return QStringLiteral("double");
-    case ColumnKind::Currency: return QStringLiteral("currency");
-    case ColumnKind::Date: return QStringLiteral("date");
-    case ColumnKind::YesNo: return QStringLiteral("yesno");
-    case ColumnKind::Text: return QStringLiteral("text");
-    case ColumnKind::Memo: return QStringLiteral("memo");
-    case ColumnKind::Unknown: break;
+    case ColumnKind::Integer:
+      return QStringLiteral("integer");
+    case ColumnKind::Single:
+      return QStringLiteral("single");
+    case ColumnKind::Double:
+      return QStringLiteral("double");
+    case ColumnKind::Currency:
+      return QStringLiteral("currency");
+    case ColumnKind::Date:
+      return QStringLiteral("date");
+    case ColumnKind::YesNo:
+      return QStringLiteral("yesno");
+    case ColumnKind::Text:
+      return QStringLiteral("text");
+    case ColumnKind::Memo:
+      return QStringLiteral("memo");
+    case ColumnKind::Unknown:
+      break;
   }
   return QStringLiteral("blob");
 }
@@ -58,7 +76,9 @@ bool is_numeric(ColumnKind k) {
   return k == ColumnKind::Integer || k == ColumnKind::Single || k == ColumnKind::Double ||
          k == ColumnKind::Currency || k == ColumnKind::YesNo;
 }
-bool is_textual(ColumnKind k) { return k == ColumnKind::Text || k == ColumnKind::Memo; }
+bool is_textual(ColumnKind k) {
+  return k == ColumnKind::Text || k == ColumnKind::Memo;
+}
 
 // The column definition of a column of `table`, as translated DDL writes it. `identity` columns
 // are the rowid; Text(n) refuses a longer value by a named CHECK, whose name is the error text.
@@ -66,16 +86,22 @@ QString column_sql(const QString& table, const ColumnInfo& c, const QString& def
   (void)table;
   if (c.identity) return qi(c.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
   QString out = qi(c.name);
-  if (c.kind != ColumnKind::Unknown || c.text_length > 0) out += u' ' + declared_type(c.kind, c.text_length);
-  else out += QStringLiteral(" BLOB");
+  if (c.kind != ColumnKind::Unknown || c.text_length > 0)
+    out += u' ' + declared_type(c.kind, c.text_length);
+  else
+    out += QStringLiteral(" BLOB");
   if (is_textual(c.kind)) out += QStringLiteral(" COLLATE NOCASE");
   if (c.not_null) out += QStringLiteral(" NOT NULL");
-  if (!default_sql.isEmpty()) out += QStringLiteral(" DEFAULT ") + default_sql;
-  else if (c.kind == ColumnKind::YesNo) out += QStringLiteral(" DEFAULT 0");
+  if (!default_sql.isEmpty())
+    out += QStringLiteral(" DEFAULT ") + default_sql;
+  else if (c.kind == ColumnKind::YesNo)
+    out += QStringLiteral(" DEFAULT 0");
   if (c.kind == ColumnKind::Text) {
     const int n = c.text_length > 0 ? c.text_length : 255;
     out += QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)")
-               .arg(qi(QStringLiteral("value too long for field %1 (at most %2 characters)").arg(c.name).arg(n)),
+               .arg(qi(QStringLiteral("value too long for field %1 (at most %2 characters)")
+                           .arg(c.name)
+                           .arg(n)),
                     qi(c.name))
                .arg(n);
   }
@@ -85,11 +111,11 @@ QString column_sql(const QString& table, const ColumnInfo& c, const QString& def
 // ---- scopes: what the names of a statement refer to ----
 
 struct OutCol {
-  QString name;           // result column name as Jet names it
+  QString name;  // result column name as Jet names it
   ColumnKind kind = ColumnKind::Unknown;
   int text_length = 0;
-  QString source;         // alias of the source for columns taken from one
-  QString column;         // the column name there
+  QString source;  // alias of the source for columns taken from one
+  QString column;  // the column name there
   bool from_column = false;
 };
 
@@ -106,7 +132,9 @@ struct Scope {
   const Scope* parent = nullptr;
 };
 
-bool same_name(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same_name(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 const ColumnInfo* find_col(const Source& s, const QString& name) {
   for (const ColumnInfo& c : s.cols)
@@ -114,8 +142,8 @@ const ColumnInfo* find_col(const Source& s, const QString& name) {
   return nullptr;
 }
 
-const char* const kAggregates[] = {"sum", "count", "avg", "min", "max", "first", "last", "stdev",
-                                   "stdevp", "var", "varp"};
+const char* const kAggregates[] = {"sum",  "count", "avg",    "min", "max", "first",
+                                   "last", "stdev", "stdevp", "var", "varp"};
 
 bool is_aggregate(const QString& fn) {
   for (const char* a : kAggregates)
@@ -128,9 +156,12 @@ bool is_literal(const Expr& e) {
     case EK::Number:
     case EK::String:
     case EK::Date:
-    case EK::Bool: return true;
-    case EK::Unary: return e.text == u"-" && e.args[0]->k == EK::Number;
-    default: return false;
+    case EK::Bool:
+      return true;
+    case EK::Unary:
+      return e.text == u"-" && e.args[0]->k == EK::Number;
+    default:
+      return false;
   }
 }
 
@@ -138,7 +169,8 @@ bool is_literal(const Expr& e) {
 std::optional<double> literal_number(const Expr& e) {
   if (e.k == EK::Number) return e.text.toDouble();
   if (e.k == EK::Bool) return e.text.toDouble();
-  if (e.k == EK::Unary && e.text == u"-" && e.args[0]->k == EK::Number) return -e.args[0]->text.toDouble();
+  if (e.k == EK::Unary && e.text == u"-" && e.args[0]->k == EK::Number)
+    return -e.args[0]->text.toDouble();
   if (e.k == EK::String) {
     bool ok = false;
     const double d = e.text.trimmed().toDouble(&ok);
@@ -153,13 +185,13 @@ QString number_sql(double d) {
 }
 
 class Translator {
-public:
+ public:
   Translator(const SchemaCatalog& catalog, const TranslateOptions& options)
       : catalog_(catalog), options_(options) {}
 
   Translation run(const QString& sql);
 
-private:
+ private:
   bool fail(const QString& what) {
     if (error_.isEmpty()) error_ = what;
     return false;
@@ -184,7 +216,8 @@ private:
   bool parse_column_def(Parser& p, ColDef* def);
   bool parse_type(Parser& p, ColumnInfo* info);
   bool rebuild_table(const QString& table, const std::vector<ColumnInfo>& new_cols,
-                     const QStringList& select_exprs, const QString& dropped_column, QStringList* out);
+                     const QStringList& select_exprs, const QString& dropped_column,
+                     QStringList* out);
   std::optional<std::vector<ColumnInfo>> table_columns(const QString& table) {
     return catalog_.columns(table);
   }
@@ -232,12 +265,17 @@ const ColumnInfo* Translator::resolve(const Expr& col, const Scope& scope, QStri
 ColumnKind Translator::kind_of(const Expr& e, const Scope& scope) {
   switch (e.k) {
     case EK::Number:
-      return (e.text.contains(u'.') || e.text.contains(u'e', Qt::CaseInsensitive)) ? ColumnKind::Double
-                                                                                   : ColumnKind::Integer;
-    case EK::String: return ColumnKind::Text;
-    case EK::Date: return ColumnKind::Date;
-    case EK::Bool: return ColumnKind::YesNo;
-    case EK::Null: return ColumnKind::Unknown;
+      return (e.text.contains(u'.') || e.text.contains(u'e', Qt::CaseInsensitive))
+                 ? ColumnKind::Double
+                 : ColumnKind::Integer;
+    case EK::String:
+      return ColumnKind::Text;
+    case EK::Date:
+      return ColumnKind::Date;
+    case EK::Bool:
+      return ColumnKind::YesNo;
+    case EK::Null:
+      return ColumnKind::Unknown;
     case EK::Column: {
       const ColumnInfo* c = resolve(e, scope);
       return c ? c->kind : ColumnKind::Unknown;
@@ -245,17 +283,20 @@ ColumnKind Translator::kind_of(const Expr& e, const Scope& scope) {
     case EK::Unary:
       if (e.text == u"-") {
         const ColumnKind k = kind_of(*e.args[0], scope);
-        return is_numeric(k) ? (k == ColumnKind::YesNo ? ColumnKind::Integer : k) : ColumnKind::Double;
+        return is_numeric(k) ? (k == ColumnKind::YesNo ? ColumnKind::Integer : k)
+                             : ColumnKind::Double;
       }
       return ColumnKind::Integer;
     case EK::Binary: {
       const QString& op = e.text;
       if (op == u"&") return ColumnKind::Memo;
-      if (op != u"+" && op != u"-" && op != u"*" && op != u"/" && op != u"^" && op != u"\\" && op != u"mod")
+      if (op != u"+" && op != u"-" && op != u"*" && op != u"/" && op != u"^" && op != u"\\" &&
+          op != u"mod")
         return ColumnKind::YesNo;  // comparisons and logic
       const ColumnKind a = kind_of(*e.args[0], scope), b = kind_of(*e.args[1], scope);
       if (op == u"+" || op == u"-") {
-        if (a == ColumnKind::Date && b == ColumnKind::Date) return op == u"-" ? ColumnKind::Double : ColumnKind::Date;
+        if (a == ColumnKind::Date && b == ColumnKind::Date)
+          return op == u"-" ? ColumnKind::Double : ColumnKind::Date;
         if (a == ColumnKind::Date || (b == ColumnKind::Date && op == u"+")) return ColumnKind::Date;
         if (op == u"+" && is_textual(a) && is_textual(b)) return ColumnKind::Memo;
         if (a == ColumnKind::Currency || b == ColumnKind::Currency) return ColumnKind::Currency;
@@ -272,24 +313,27 @@ ColumnKind Translator::kind_of(const Expr& e, const Scope& scope) {
     }
     case EK::Func: {
       const QString& f = e.text;
-      static const QStringList dates = {"date", "now", "time", "dateadd", "dateserial", "timeserial",
-                                        "datevalue", "timevalue", "cdate", "cvdate"};
-      static const QStringList texts = {"format", "mid", "left", "right", "trim", "ltrim", "rtrim",
-                                        "ucase", "lcase", "cstr", "space", "string", "replace",
-                                        "chr", "str", "strconv"};
-      static const QStringList ints = {"year", "month", "day", "hour", "minute", "second", "weekday",
-                                       "datediff", "datepart", "len", "instr", "instrrev", "cint",
-                                       "clng", "cbyte", "count", "sgn", "asc", "strcomp"};
-      static const QStringList doubles = {"val", "cdbl", "csng", "avg", "sqr", "exp", "log", "stdev",
-                                          "stdevp", "var", "varp"};
+      static const QStringList dates = {"date",       "now",        "time",      "dateadd",
+                                        "dateserial", "timeserial", "datevalue", "timevalue",
+                                        "cdate",      "cvdate"};
+      static const QStringList texts = {"format",  "mid",   "left",  "right",  "trim",  "ltrim",
+                                        "rtrim",   "ucase", "lcase", "cstr",   "space", "string",
+                                        "replace", "chr",   "str",   "strconv"};
+      static const QStringList ints = {"year",   "month",    "day",      "hour",     "minute",
+                                       "second", "weekday",  "datediff", "datepart", "len",
+                                       "instr",  "instrrev", "cint",     "clng",     "cbyte",
+                                       "count",  "sgn",      "asc",      "strcomp"};
+      static const QStringList doubles = {"val", "cdbl",  "csng",   "avg", "sqr", "exp",
+                                          "log", "stdev", "stdevp", "var", "varp"};
       if (dates.contains(f)) return ColumnKind::Date;
       if (texts.contains(f)) return ColumnKind::Memo;
       if (ints.contains(f)) return ColumnKind::Integer;
       if (doubles.contains(f)) return ColumnKind::Double;
       if (f == u"ccur") return ColumnKind::Currency;
-      if (f == u"isnull" || f == u"isdate" || f == u"isnumeric" || f == u"cbool") return ColumnKind::YesNo;
-      if ((f == u"sum" || f == u"min" || f == u"max" || f == u"first" || f == u"last" || f == u"int" ||
-           f == u"fix" || f == u"abs" || f == u"round" || f == u"nz") &&
+      if (f == u"isnull" || f == u"isdate" || f == u"isnumeric" || f == u"cbool")
+        return ColumnKind::YesNo;
+      if ((f == u"sum" || f == u"min" || f == u"max" || f == u"first" || f == u"last" ||
+           f == u"int" || f == u"fix" || f == u"abs" || f == u"round" || f == u"nz") &&
           !e.args.empty())
         return kind_of(*e.args[0], scope);
       if (f == u"iif" && e.args.size() == 3) {
@@ -311,7 +355,8 @@ ColumnKind Translator::kind_of(const Expr& e, const Scope& scope) {
       }
       return kind_of(*e.sub->items[0].expr, inner);
     }
-    default: return ColumnKind::YesNo;
+    default:
+      return ColumnKind::YesNo;
   }
 }
 
@@ -324,7 +369,8 @@ QString Translator::emit_against(const Expr& lit, ColumnKind other, const Scope&
       const auto d = normalize_date(lit.text);
       if (!d) {
         *ok = false;
-        fail(QStringLiteral("data type mismatch in criteria expression: '%1' is not a date").arg(lit.text));
+        fail(QStringLiteral("data type mismatch in criteria expression: '%1' is not a date")
+                 .arg(lit.text));
         return {};
       }
       return quote_string(*d);
@@ -336,19 +382,23 @@ QString Translator::emit_against(const Expr& lit, ColumnKind other, const Scope&
     return ex(lit, scope);
   }
   if (other == ColumnKind::YesNo) {
-    if (const auto n = literal_number(lit)) return *n != 0 ? QStringLiteral("-1") : QStringLiteral("0");
+    if (const auto n = literal_number(lit))
+      return *n != 0 ? QStringLiteral("-1") : QStringLiteral("0");
     if (lit.k == EK::String) {
       const auto b = normalize_yes_no(lit.text);
       if (b) return QString::number(*b);
     }
     return ex(lit, scope);
   }
-  if (lit.k == EK::String && !is_numeric(other)) return quote_string(lit.text) + QStringLiteral(" COLLATE NOCASE");
-  if (lit.k == EK::Date && is_textual(other)) return quote_string(jetfn::date_text(parse_stored_date(lit.text)));
+  if (lit.k == EK::String && !is_numeric(other))
+    return quote_string(lit.text) + QStringLiteral(" COLLATE NOCASE");
+  if (lit.k == EK::Date && is_textual(other))
+    return quote_string(jetfn::date_text(parse_stored_date(lit.text)));
   return ex(lit, scope);
 }
 
-QString Translator::emit_compare(const QString& op, const Expr& a, const Expr& b, const Scope& scope) {
+QString Translator::emit_compare(const QString& op, const Expr& a, const Expr& b,
+                                 const Scope& scope) {
   const bool la = is_literal(a), lb = is_literal(b);
   QString left, right;
   bool ok = true;
@@ -363,8 +413,10 @@ QString Translator::emit_compare(const QString& op, const Expr& a, const Expr& b
     left = ex(a, scope);
     right = ex(b, scope);
     // A date compared with a text expression: the text is read as a date.
-    if (ka == ColumnKind::Date && is_textual(kb) && b.k != EK::Column) right = QStringLiteral("jet_store_date(%1)").arg(right);
-    if (kb == ColumnKind::Date && is_textual(ka) && a.k != EK::Column) left = QStringLiteral("jet_store_date(%1)").arg(left);
+    if (ka == ColumnKind::Date && is_textual(kb) && b.k != EK::Column)
+      right = QStringLiteral("jet_store_date(%1)").arg(right);
+    if (kb == ColumnKind::Date && is_textual(ka) && a.k != EK::Column)
+      left = QStringLiteral("jet_store_date(%1)").arg(left);
   }
   if (!ok) return {};
   return u'(' + left + u' ' + op + u' ' + right + u')';
@@ -387,10 +439,14 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
       if (t.endsWith(u'.')) t.chop(1);
       return t;
     }
-    case EK::String: return quote_string(e.text);
-    case EK::Date: return quote_string(e.text);
-    case EK::Bool: return e.text;
-    case EK::Null: return QStringLiteral("NULL");
+    case EK::String:
+      return quote_string(e.text);
+    case EK::Date:
+      return quote_string(e.text);
+    case EK::Bool:
+      return e.text;
+    case EK::Null:
+      return QStringLiteral("NULL");
     case EK::Column: {
       QString src;
       const ColumnInfo* c = resolve(e, scope, &src);
@@ -418,7 +474,8 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
         QStringList args;
         for (const Expr* part : parts) {
           QString s = ex(*part, scope);
-          if (kind_of(*part, scope) == ColumnKind::Date) s = QStringLiteral("jet_date_text(%1)").arg(s);
+          if (kind_of(*part, scope) == ColumnKind::Date)
+            s = QStringLiteral("jet_date_text(%1)").arg(s);
           args << s;
         }
         return QStringLiteral("jet_concat(%1)").arg(args.join(QStringLiteral(", ")));
@@ -431,13 +488,16 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
       if (op == u"imp") return QStringLiteral("((%1 = 0) OR (%2 <> 0))").arg(l, r);
       const ColumnKind ka = kind_of(a, scope), kb = kind_of(b, scope);
       if (op == u"+") {
-        if (ka == ColumnKind::Date && kb != ColumnKind::Date) return QStringLiteral("jet_date_plus(%1, %2)").arg(l, r);
-        if (kb == ColumnKind::Date && ka != ColumnKind::Date) return QStringLiteral("jet_date_plus(%1, %2)").arg(r, l);
+        if (ka == ColumnKind::Date && kb != ColumnKind::Date)
+          return QStringLiteral("jet_date_plus(%1, %2)").arg(l, r);
+        if (kb == ColumnKind::Date && ka != ColumnKind::Date)
+          return QStringLiteral("jet_date_plus(%1, %2)").arg(r, l);
         if (is_numeric(ka) && is_numeric(kb)) return QStringLiteral("(%1 + %2)").arg(l, r);
         return QStringLiteral("jet_add(%1, %2)").arg(l, r);
       }
       if (op == u"-") {
-        if (ka == ColumnKind::Date && kb == ColumnKind::Date) return QStringLiteral("jet_date_minus(%1, %2)").arg(l, r);
+        if (ka == ColumnKind::Date && kb == ColumnKind::Date)
+          return QStringLiteral("jet_date_minus(%1, %2)").arg(l, r);
         if (ka == ColumnKind::Date) return QStringLiteral("jet_date_plus(%1, (- %2))").arg(l, r);
         return QStringLiteral("(%1 - %2)").arg(l, r);
       }
@@ -450,13 +510,16 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
       fail(QStringLiteral("unsupported operator %1").arg(op));
       return {};
     }
-    case EK::Func: return emit_func(e, scope);
+    case EK::Func:
+      return emit_func(e, scope);
     case EK::Between: {
       const Expr& x = *e.args[0];
       const ColumnKind k = kind_of(x, scope);
       bool ok1 = true, ok2 = true;
-      const QString lo = is_literal(*e.args[1]) ? emit_against(*e.args[1], k, scope, &ok1) : ex(*e.args[1], scope);
-      const QString hi = is_literal(*e.args[2]) ? emit_against(*e.args[2], k, scope, &ok2) : ex(*e.args[2], scope);
+      const QString lo =
+          is_literal(*e.args[1]) ? emit_against(*e.args[1], k, scope, &ok1) : ex(*e.args[1], scope);
+      const QString hi =
+          is_literal(*e.args[2]) ? emit_against(*e.args[2], k, scope, &ok2) : ex(*e.args[2], scope);
       if (!ok1 || !ok2) return {};
       return QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
           .arg(ex(x, scope), e.negated ? QStringLiteral("NOT ") : QString(), lo, hi);
@@ -468,7 +531,8 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
         QString sub;
         std::vector<OutCol> cols;
         if (!emit_select(*e.sub, &scope, false, &sub, &cols, nullptr)) return {};
-        return QStringLiteral("(%1 %2IN (%3))").arg(left, e.negated ? QStringLiteral("NOT ") : QString(), sub);
+        return QStringLiteral("(%1 %2IN (%3))")
+            .arg(left, e.negated ? QStringLiteral("NOT ") : QString(), sub);
       }
       const ColumnKind k = kind_of(x, scope);
       QStringList items;
@@ -489,18 +553,24 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
           items << ex(item, scope);
         }
       }
-      if (any_text && !(x.k == EK::Column && is_textual(k))) left = QStringLiteral("(%1 COLLATE NOCASE)").arg(left);
-      return QStringLiteral("(%1 %2IN (%3))").arg(left, e.negated ? QStringLiteral("NOT ") : QString(), items.join(QStringLiteral(", ")));
+      if (any_text && !(x.k == EK::Column && is_textual(k)))
+        left = QStringLiteral("(%1 COLLATE NOCASE)").arg(left);
+      return QStringLiteral("(%1 %2IN (%3))")
+          .arg(left, e.negated ? QStringLiteral("NOT ") : QString(),
+               items.join(QStringLiteral(", ")));
     }
     case EK::Like: {
       const Expr& x = *e.args[0];
       QString left = ex(x, scope);
       // Jet matches a date by its text.
-      if (kind_of(x, scope) == ColumnKind::Date) left = QStringLiteral("jet_date_text(%1)").arg(left);
-      return QStringLiteral("(%1 %2LIKE %3)").arg(left, e.negated ? QStringLiteral("NOT ") : QString(), ex(*e.args[1], scope));
+      if (kind_of(x, scope) == ColumnKind::Date)
+        left = QStringLiteral("jet_date_text(%1)").arg(left);
+      return QStringLiteral("(%1 %2LIKE %3)")
+          .arg(left, e.negated ? QStringLiteral("NOT ") : QString(), ex(*e.args[1], scope));
     }
     case EK::IsNull:
-      return QStringLiteral("(%1 IS %2NULL)").arg(ex(*e.args[0], scope), e.negated ? QStringLiteral("NOT ") : QString());
+      return QStringLiteral("(%1 IS %2NULL)")
+          .arg(ex(*e.args[0], scope), e.negated ? QStringLiteral("NOT ") : QString());
     case EK::Subquery: {
       QString sub;
       std::vector<OutCol> cols;
@@ -526,37 +596,68 @@ struct FnSpec {
 
 // Jet functions that map one to one onto a registered function (or a SQLite aggregate).
 const FnSpec kFunctionMap[] = {
-    {"date", "jet_date", 0, 0},         {"now", "jet_now", 0, 0},
-    {"time", "jet_time", 0, 0},         {"year", "jet_year", 1, 1},
-    {"month", "jet_month", 1, 1},       {"day", "jet_day", 1, 1},
-    {"hour", "jet_hour", 1, 1},         {"minute", "jet_minute", 1, 1},
-    {"second", "jet_second", 1, 1},     {"weekday", "jet_weekday", 1, 2},
-    {"dateadd", "jet_dateadd", 3, 3},   {"datediff", "jet_datediff", 3, 5},
-    {"datepart", "jet_datepart", 2, 4}, {"dateserial", "jet_dateserial", 3, 3},
-    {"timeserial", "jet_timeserial", 3, 3}, {"datevalue", "jet_datevalue", 1, 1},
-    {"timevalue", "jet_timevalue", 1, 1}, {"cdate", "jet_cdate", 1, 1},
-    {"cvdate", "jet_cdate", 1, 1},      {"isdate", "jet_isdate", 1, 1},
-    {"len", "jet_len", 1, 1},           {"mid", "jet_mid", 2, 3},
-    {"left", "jet_left", 2, 2},         {"right", "jet_right", 2, 2},
-    {"trim", "jet_trim", 1, 1},         {"ltrim", "jet_ltrim", 1, 1},
-    {"rtrim", "jet_rtrim", 1, 1},       {"instr", "jet_instr", 2, 4},
-    {"instrrev", "jet_instrrev", 2, 4}, {"ucase", "jet_ucase", 1, 1},
-    {"lcase", "jet_lcase", 1, 1},       {"space", "jet_space", 1, 1},
-    {"string", "jet_string", 2, 2},     {"replace", "jet_replace", 3, 6},
-    {"strcomp", "jet_strcomp", 2, 3},   {"asc", "jet_asc", 1, 1},
-    {"chr", "jet_chr", 1, 1},           {"str", "jet_str", 1, 1},
-    {"val", "jet_val", 1, 1},           {"isnumeric", "jet_isnumeric", 1, 1},
-    {"cint", "jet_cint", 1, 1},         {"clng", "jet_clng", 1, 1},
-    {"cbyte", "jet_cbyte", 1, 1},       {"cdbl", "jet_cdbl", 1, 1},
-    {"cdec", "jet_cdbl", 1, 1},         {"csng", "jet_csng", 1, 1},
-    {"ccur", "jet_ccur", 1, 1},         {"cbool", "jet_cbool", 1, 1},
-    {"int", "jet_int", 1, 1},           {"fix", "jet_fix", 1, 1},
-    {"abs", "jet_abs", 1, 1},           {"sgn", "jet_sgn", 1, 1},
-    {"round", "jet_round", 1, 2},       {"sqr", "jet_sqr", 1, 1},
-    {"exp", "jet_exp", 1, 1},           {"log", "jet_log", 1, 1},
-    {"sum", "sum", 1, 1},               {"avg", "avg", 1, 1},
-    {"min", "min", 1, 1},               {"max", "max", 1, 1},
-    {"first", "jet_first", 1, 1},       {"last", "jet_last", 1, 1},
+    {"date", "jet_date", 0, 0},
+    {"now", "jet_now", 0, 0},
+    {"time", "jet_time", 0, 0},
+    {"year", "jet_year", 1, 1},
+    {"month", "jet_month", 1, 1},
+    {"day", "jet_day", 1, 1},
+    {"hour", "jet_hour", 1, 1},
+    {"minute", "jet_minute", 1, 1},
+    {"second", "jet_second", 1, 1},
+    {"weekday", "jet_weekday", 1, 2},
+    {"dateadd", "jet_dateadd", 3, 3},
+    {"datediff", "jet_datediff", 3, 5},
+    {"datepart", "jet_datepart", 2, 4},
+    {"dateserial", "jet_dateserial", 3, 3},
+    {"timeserial", "jet_timeserial", 3, 3},
+    {"datevalue", "jet_datevalue", 1, 1},
+    {"timevalue", "jet_timevalue", 1, 1},
+    {"cdate", "jet_cdate", 1, 1},
+    {"cvdate", "jet_cdate", 1, 1},
+    {"isdate", "jet_isdate", 1, 1},
+    {"len", "jet_len", 1, 1},
+    {"mid", "jet_mid", 2, 3},
+    {"left", "jet_left", 2, 2},
+    {"right", "jet_right", 2, 2},
+    {"trim", "jet_trim", 1, 1},
+    {"ltrim", "jet_ltrim", 1, 1},
+    {"rtrim", "jet_rtrim", 1, 1},
+    {"instr", "jet_instr", 2, 4},
+    {"instrrev", "jet_instrrev", 2, 4},
+    {"ucase", "jet_ucase", 1, 1},
+    {"lcase", "jet_lcase", 1, 1},
+    {"space", "jet_space", 1, 1},
+    {"string", "jet_string", 2, 2},
+    {"replace", "jet_replace", 3, 6},
+    {"strcomp", "jet_strcomp", 2, 3},
+    {"asc", "jet_asc", 1, 1},
+    {"chr", "jet_chr", 1, 1},
+    {"str", "jet_str", 1, 1},
+    {"val", "jet_val", 1, 1},
+    {"isnumeric", "jet_isnumeric", 1, 1},
+    {"cint", "jet_cint", 1, 1},
+    {"clng", "jet_clng", 1, 1},
+    {"cbyte", "jet_cbyte", 1, 1},
+    {"cdbl", "jet_cdbl", 1, 1},
+    {"cdec", "jet_cdbl", 1, 1},
+    {"csng", "jet_csng", 1, 1},
+    {"ccur", "jet_ccur", 1, 1},
+    {"cbool", "jet_cbool", 1, 1},
+    {"int", "jet_int", 1, 1},
+    {"fix", "jet_fix", 1, 1},
+    {"abs", "jet_abs", 1, 1},
+    {"sgn", "jet_sgn", 1, 1},
+    {"round", "jet_round", 1, 2},
+    {"sqr", "jet_sqr", 1, 1},
+    {"exp", "jet_exp", 1, 1},
+    {"log", "jet_log", 1, 1},
+    {"sum", "sum", 1, 1},
+    {"avg", "avg", 1, 1},
+    {"min", "min", 1, 1},
+    {"max", "max", 1, 1},
+    {"first", "jet_first", 1, 1},
+    {"last", "jet_last", 1, 1},
 };
 
 QString Translator::emit_func(const Expr& e, const Scope& scope) {
@@ -564,7 +665,8 @@ QString Translator::emit_func(const Expr& e, const Scope& scope) {
   const int n = int(e.args.size());
   auto arity = [&](int lo, int hi) {
     if (n < lo || n > hi) {
-      fail(QStringLiteral("wrong number of arguments used with function %1 in query expression").arg(e.spelling));
+      fail(QStringLiteral("wrong number of arguments used with function %1 in query expression")
+               .arg(e.spelling));
       return false;
     }
     return true;
@@ -586,7 +688,8 @@ QString Translator::emit_func(const Expr& e, const Scope& scope) {
   if (f == u"switch") {
     if (n < 2 || n % 2 != 0) return arity(-1, -1), QString();
     QString out = QStringLiteral("(CASE");
-    for (int i = 0; i < n; i += 2) out += QStringLiteral(" WHEN %1 THEN %2").arg(arg(i), arg(i + 1));
+    for (int i = 0; i < n; i += 2)
+      out += QStringLiteral(" WHEN %1 THEN %2").arg(arg(i), arg(i + 1));
     return out + QStringLiteral(" END)");
   }
   if (f == u"choose") {
@@ -599,7 +702,8 @@ QString Translator::emit_func(const Expr& e, const Scope& scope) {
     if (!arity(1, 2)) return {};
     if (n == 2) return QStringLiteral("coalesce(%1, %2)").arg(arg(0), arg(1));
     const ColumnKind k = kind_of(*e.args[0], scope);
-    return QStringLiteral("coalesce(%1, %2)").arg(arg(0), is_numeric(k) ? QStringLiteral("0") : QStringLiteral("''"));
+    return QStringLiteral("coalesce(%1, %2)")
+        .arg(arg(0), is_numeric(k) ? QStringLiteral("0") : QStringLiteral("''"));
   }
   if (f == u"isnull") {
     if (!arity(1, 1)) return {};
@@ -607,21 +711,24 @@ QString Translator::emit_func(const Expr& e, const Scope& scope) {
   }
   if (f == u"cstr") {
     if (!arity(1, 1)) return {};
-    if (kind_of(*e.args[0], scope) == ColumnKind::Date) return QStringLiteral("jet_date_text(%1)").arg(arg(0));
+    if (kind_of(*e.args[0], scope) == ColumnKind::Date)
+      return QStringLiteral("jet_date_text(%1)").arg(arg(0));
     return QStringLiteral("jet_cstr(%1)").arg(arg(0));
   }
   if (f == u"format") {
     if (!arity(1, 2)) return {};
     const bool is_date = kind_of(*e.args[0], scope) == ColumnKind::Date;
     return QStringLiteral("jet_format(%1, %2, %3)")
-        .arg(arg(0), n > 1 ? arg(1) : QStringLiteral("''"), is_date ? QStringLiteral("1") : QStringLiteral("0"));
+        .arg(arg(0), n > 1 ? arg(1) : QStringLiteral("''"),
+             is_date ? QStringLiteral("1") : QStringLiteral("0"));
   }
   for (const FnSpec& spec : kFunctionMap) {
     if (f != QLatin1String(spec.jet)) continue;
     if (!arity(spec.min_args, spec.max_args)) return {};
     QStringList args;
     for (int i = 0; i < n; ++i) args << arg(i);
-    return QStringLiteral("%1(%2)").arg(QLatin1String(spec.sqlite), args.join(QStringLiteral(", ")));
+    return QStringLiteral("%1(%2)").arg(QLatin1String(spec.sqlite),
+                                        args.join(QStringLiteral(", ")));
   }
   fail(QStringLiteral("undefined function '%1' in expression").arg(e.spelling));
   return {};
@@ -635,7 +742,8 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
     fail(QStringLiteral("data type mismatch: %1 cannot be stored in field %2").arg(what, col.name));
     return QString();
   };
-  const QString shown = e.k == EK::String ? u'\'' + e.text + u'\'' : (e.k == EK::Number ? e.text : QString());
+  const QString shown =
+      e.k == EK::String ? u'\'' + e.text + u'\'' : (e.k == EK::Number ? e.text : QString());
   switch (col.kind) {
     case ColumnKind::Date: {
       if (e.k == EK::Date) return quote_string(e.text);
@@ -653,7 +761,8 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
       return mismatch(QStringLiteral("the value"));
     }
     case ColumnKind::YesNo: {
-      if (const auto n = literal_number(e); n && e.k != EK::String) return *n != 0 ? QStringLiteral("-1") : QStringLiteral("0");
+      if (const auto n = literal_number(e); n && e.k != EK::String)
+        return *n != 0 ? QStringLiteral("-1") : QStringLiteral("0");
       if (e.k == EK::String) {
         const auto b = normalize_yes_no(e.text);
         if (!b) return mismatch(shown);
@@ -665,7 +774,8 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
     case ColumnKind::Single:
     case ColumnKind::Double:
     case ColumnKind::Currency: {
-      if (e.k == EK::String && e.text.trimmed().isEmpty()) return mismatch(QStringLiteral("an empty text"));
+      if (e.k == EK::String && e.text.trimmed().isEmpty())
+        return mismatch(QStringLiteral("an empty text"));
       if (e.k == EK::Date) return number_sql(date_to_serial(parse_stored_date(e.text)));
       const auto n = literal_number(e);
       if (!n) return mismatch(shown);
@@ -680,19 +790,22 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
     case ColumnKind::Memo: {
       if (e.k == EK::String) return quote_string(e.text);
       if (e.k == EK::Date) return quote_string(jetfn::date_text(parse_stored_date(e.text)));
-      if (e.k == EK::Bool) return quote_string(e.text == u"0" ? QStringLiteral("False") : QStringLiteral("True"));
+      if (e.k == EK::Bool)
+        return quote_string(e.text == u"0" ? QStringLiteral("False") : QStringLiteral("True"));
       const auto n = literal_number(e);
       if (n) return quote_string(jetfn::number_text(*n));
       return ex(e, Scope());
     }
-    case ColumnKind::Unknown: break;
+    case ColumnKind::Unknown:
+      break;
   }
   return ex(e, Scope());
 }
 
 QString Translator::emit_write(const Expr& e, const ColumnInfo* col, const Scope& scope) {
   if (!col) return ex(e, scope);
-  if (e.k == EK::Null) return col->kind == ColumnKind::YesNo ? QStringLiteral("0") : QStringLiteral("NULL");
+  if (e.k == EK::Null)
+    return col->kind == ColumnKind::YesNo ? QStringLiteral("0") : QStringLiteral("NULL");
   if (is_literal(e)) {
     bool ok = true;
     QString s = literal_for_write(e, *col, &ok);
@@ -702,30 +815,42 @@ QString Translator::emit_write(const Expr& e, const ColumnInfo* col, const Scope
   if (v.isEmpty()) return v;
   const ColumnKind k = kind_of(e, scope);
   switch (col->kind) {
-    case ColumnKind::Date: return k == ColumnKind::Date ? v : QStringLiteral("jet_store_date(%1)").arg(v);
-    case ColumnKind::YesNo: return k == ColumnKind::YesNo && e.k == EK::Column ? v : QStringLiteral("jet_store_yesno(%1)").arg(v);
+    case ColumnKind::Date:
+      return k == ColumnKind::Date ? v : QStringLiteral("jet_store_date(%1)").arg(v);
+    case ColumnKind::YesNo:
+      return k == ColumnKind::YesNo && e.k == EK::Column
+                 ? v
+                 : QStringLiteral("jet_store_yesno(%1)").arg(v);
     case ColumnKind::Currency:
       return (k == ColumnKind::Integer || (k == ColumnKind::Currency && e.k == EK::Column))
                  ? v
                  : QStringLiteral("jet_money(%1)").arg(v);
     case ColumnKind::Integer:
-      return (k == ColumnKind::Integer || k == ColumnKind::YesNo) ? v : QStringLiteral("jet_convert(%1, 'integer', 0, %2)").arg(v, quote_string(col->name));
+      return (k == ColumnKind::Integer || k == ColumnKind::YesNo)
+                 ? v
+                 : QStringLiteral("jet_convert(%1, 'integer', 0, %2)")
+                       .arg(v, quote_string(col->name));
     case ColumnKind::Single:
     case ColumnKind::Double:
-      return is_numeric(k) ? v : QStringLiteral("jet_convert(%1, %2, 0, %3)").arg(v, quote_string(kind_word(col->kind)), quote_string(col->name));
+      return is_numeric(k)
+                 ? v
+                 : QStringLiteral("jet_convert(%1, %2, 0, %3)")
+                       .arg(v, quote_string(kind_word(col->kind)), quote_string(col->name));
     case ColumnKind::Text:
     case ColumnKind::Memo:
       if (k == ColumnKind::Date) return QStringLiteral("jet_date_text(%1)").arg(v);
       if (is_numeric(k)) return QStringLiteral("jet_cstr(%1)").arg(v);
       return v;
-    case ColumnKind::Unknown: break;
+    case ColumnKind::Unknown:
+      break;
   }
   return v;
 }
 
 // ---- SELECT ----
 
-bool Translator::build_sources(const FromItem& item, const Scope* parent, Scope* scope, QString* sql) {
+bool Translator::build_sources(const FromItem& item, const Scope* parent, Scope* scope,
+                               QString* sql) {
   switch (item.type) {
     case FromItem::Type::Table: {
       Source s;
@@ -763,7 +888,9 @@ bool Translator::build_sources(const FromItem& item, const Scope* parent, Scope*
     }
     case FromItem::Type::Join: {
       QString l, r;
-      if (!build_sources(*item.left, parent, scope, &l) || !build_sources(*item.right, parent, scope, &r)) return false;
+      if (!build_sources(*item.left, parent, scope, &l) ||
+          !build_sources(*item.right, parent, scope, &r))
+        return false;
       // The ON condition may name any source met so far.
       const QString on = ex(*item.on, *scope);
       if (!error_.isEmpty()) return false;
@@ -789,9 +916,11 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
   QStringList from_parts;
   for (const auto& f : s.from) {
     QString part;
-    if (!build_sources(*f, parent, &scope, &part)) return fail(QStringLiteral("cannot translate the FROM clause"));
+    if (!build_sources(*f, parent, &scope, &part))
+      return fail(QStringLiteral("cannot translate the FROM clause"));
     // A parenthesised join at the top needs no parentheses of its own.
-    if (f->type == FromItem::Type::Join && part.startsWith(u'(') && part.endsWith(u')')) part = part.mid(1, part.size() - 2);
+    if (f->type == FromItem::Type::Join && part.startsWith(u'(') && part.endsWith(u')'))
+      part = part.mid(1, part.size() - 2);
     from_parts << part;
   }
 
@@ -809,14 +938,20 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
     if (e.k == EK::Star) {
       bool matched = false;
       for (const Source& src : scope.sources) {
-        if (!e.qualifier.isEmpty() && !same_name(src.alias, e.qualifier) && !(src.base && same_name(src.table, e.qualifier)))
+        if (!e.qualifier.isEmpty() && !same_name(src.alias, e.qualifier) &&
+            !(src.base && same_name(src.table, e.qualifier)))
           continue;
         matched = true;
         if (!src.known) {
-          if (src.base) return fail(QStringLiteral("the Microsoft Jet database engine cannot find the input table or query '%1'").arg(src.table));
+          if (src.base)
+            return fail(
+                QStringLiteral(
+                    "the Microsoft Jet database engine cannot find the input table or query '%1'")
+                    .arg(src.table));
           Item it;
           it.star = true;
-          it.star_sql = e.qualifier.isEmpty() ? QStringLiteral("*") : qi(e.qualifier) + QStringLiteral(".*");
+          it.star_sql =
+              e.qualifier.isEmpty() ? QStringLiteral("*") : qi(e.qualifier) + QStringLiteral(".*");
           items.push_back(it);
           continue;
         }
@@ -851,8 +986,10 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
       it.col.column = it.col.name;
       it.col.from_column = c != nullptr;
     }
-    if (!si.alias.isEmpty()) it.col.name = si.alias;
-    else if (e.k != EK::Column) it.col.name = QStringLiteral("Expr%1").arg(expr_counter++);
+    if (!si.alias.isEmpty())
+      it.col.name = si.alias;
+    else if (e.k != EK::Column)
+      it.col.name = QStringLiteral("Expr%1").arg(expr_counter++);
     items.push_back(it);
   }
 
@@ -885,8 +1022,9 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
   }
 
   const bool aggregate = !s.group_by.empty() || s.having ||
-                         std::any_of(s.items.begin(), s.items.end(),
-                                     [](const SelectItem& si) { return contains_aggregate(*si.expr); });
+                         std::any_of(s.items.begin(), s.items.end(), [](const SelectItem& si) {
+                           return contains_aggregate(*si.expr);
+                         });
   if (outermost && tr) {
     tr->visible_columns = unknown_shape ? -1 : int(out_cols->size());
     if (options_.expose_rowids && !s.distinct && !aggregate && !s.union_next && !unknown_shape) {
@@ -897,7 +1035,9 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
         rc.table = src.table;
         rc.alias = src.alias;
         rc.result_column = index++;
-        select_list << QStringLiteral("%1.rowid AS %2").arg(qi(src.alias), qi(QStringLiteral("__rowid_%1").arg(rc.result_column)));
+        select_list << QStringLiteral("%1.rowid AS %2")
+                           .arg(qi(src.alias),
+                                qi(QStringLiteral("__rowid_%1").arg(rc.result_column)));
         tr->rowids.push_back(rc);
       }
     }
@@ -906,7 +1046,8 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
   QString out = QStringLiteral("SELECT ");
   if (s.distinct) out += QStringLiteral("DISTINCT ");
   out += select_list.join(QStringLiteral(", "));
-  if (!from_parts.isEmpty()) out += QStringLiteral(" FROM ") + from_parts.join(QStringLiteral(", "));
+  if (!from_parts.isEmpty())
+    out += QStringLiteral(" FROM ") + from_parts.join(QStringLiteral(", "));
   if (s.where) {
     const QString w = ex(*s.where, scope);
     if (!error_.isEmpty()) return false;
@@ -916,7 +1057,8 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
     QStringList g;
     for (const auto& e : s.group_by) {
       QString part = ex(*e, scope);
-      if (e->k != EK::Column && is_textual(kind_of(*e, scope))) part += QStringLiteral(" COLLATE NOCASE");
+      if (e->k != EK::Column && is_textual(kind_of(*e, scope)))
+        part += QStringLiteral(" COLLATE NOCASE");
       g << part;
     }
     out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
@@ -948,11 +1090,14 @@ bool Translator::emit_select(const Select& s, const Scope* parent, bool outermos
       QString part;
       if (s.union_next) {
         // A compound select orders by its result columns.
-        if (o.expr->k == EK::Column) part = qi(o.expr->text);
-        else part = ex(*o.expr, first_scope);
+        if (o.expr->k == EK::Column)
+          part = qi(o.expr->text);
+        else
+          part = ex(*o.expr, first_scope);
       } else {
         part = ex(*o.expr, first_scope);
-        if (o.expr->k != EK::Column && o.expr->k != EK::Number && is_textual(kind_of(*o.expr, first_scope)))
+        if (o.expr->k != EK::Column && o.expr->k != EK::Number &&
+            is_textual(kind_of(*o.expr, first_scope)))
           part += QStringLiteral(" COLLATE NOCASE");
       }
       if (o.desc) part += QStringLiteral(" DESC");
@@ -971,7 +1116,8 @@ bool Translator::select_statement(Parser& p, Translation* tr) {
   if (!s) return fail(p.error());
   if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
   if (!s->into.isEmpty()) {
-    if (catalog_.columns(s->into)) return fail(QStringLiteral("table '%1' already exists").arg(s->into));
+    if (catalog_.columns(s->into))
+      return fail(QStringLiteral("table '%1' already exists").arg(s->into));
     const QString target = s->into;
     TranslateOptions saved = options_;
     options_.expose_rowids = false;
@@ -980,7 +1126,8 @@ bool Translator::select_statement(Parser& p, Translation* tr) {
     Translation dummy;
     if (!emit_select(*s, nullptr, true, &sql, &cols, &dummy)) return false;
     options_ = saved;
-    if (dummy.visible_columns < 0) return fail(QStringLiteral("SELECT ... INTO needs the columns of its sources"));
+    if (dummy.visible_columns < 0)
+      return fail(QStringLiteral("SELECT ... INTO needs the columns of its sources"));
     QStringList defs;
     for (const OutCol& c : cols) {
       ColumnInfo info;
@@ -989,7 +1136,8 @@ bool Translator::select_statement(Parser& p, Translation* tr) {
       info.text_length = c.kind == ColumnKind::Text ? c.text_length : 0;
       defs << column_sql(target, info);
     }
-    tr->statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(qi(target), defs.join(QStringLiteral(", ")));
+    tr->statements
+        << QStringLiteral("CREATE TABLE %1 (%2)").arg(qi(target), defs.join(QStringLiteral(", ")));
     tr->statements << QStringLiteral("INSERT INTO %1 %2").arg(qi(target), sql);
     tr->kind = Translation::Kind::SelectInto;
     tr->changed_tables << target;
@@ -1011,7 +1159,10 @@ bool Translator::insert_statement(Parser& p, Translation* tr) {
   QString table;
   if (!p.parse_name(&table)) return fail(p.error());
   const auto cols = catalog_.columns(table);
-  if (!cols) return fail(QStringLiteral("the Microsoft Jet database engine cannot find the input table or query '%1'").arg(table));
+  if (!cols)
+    return fail(QStringLiteral(
+                    "the Microsoft Jet database engine cannot find the input table or query '%1'")
+                    .arg(table));
   std::vector<const ColumnInfo*> targets;
   QStringList names;
   if (p.accept_op("(")) {
@@ -1036,7 +1187,8 @@ bool Translator::insert_statement(Parser& p, Translation* tr) {
       names << qi(ci.name);
     }
   }
-  QString head = QStringLiteral("INSERT INTO %1 (%2) ").arg(qi(table), names.join(QStringLiteral(", ")));
+  QString head =
+      QStringLiteral("INSERT INTO %1 (%2) ").arg(qi(table), names.join(QStringLiteral(", ")));
   Scope empty;
   if (p.accept_word("values")) {
     if (!p.expect_op("(")) return fail(p.error());
@@ -1044,13 +1196,16 @@ bool Translator::insert_statement(Parser& p, Translation* tr) {
     do {
       ExprP e = p.parse_expr();
       if (!e) return fail(p.error());
-      if (values.size() >= int(targets.size())) return fail(QStringLiteral("number of query values and destination fields are not the same"));
+      if (values.size() >= int(targets.size()))
+        return fail(
+            QStringLiteral("number of query values and destination fields are not the same"));
       const QString v = emit_write(*e, targets[size_t(values.size())], empty);
       if (!error_.isEmpty()) return false;
       values << v;
     } while (p.accept_op(","));
     if (!p.expect_op(")")) return fail(p.error());
-    if (values.size() != int(targets.size())) return fail(QStringLiteral("number of query values and destination fields are not the same"));
+    if (values.size() != int(targets.size()))
+      return fail(QStringLiteral("number of query values and destination fields are not the same"));
     if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
     tr->statements << head + QStringLiteral("VALUES (%1)").arg(values.join(QStringLiteral(", ")));
   } else if (p.peek().is_word("select")) {
@@ -1074,13 +1229,19 @@ bool Translator::insert_statement(Parser& p, Translation* tr) {
       const QString src = QStringLiteral("[__src].") + qi(out[i].name);
       const ColumnKind tk = targets[i]->kind;
       QString c = src;
-      if (tk == ColumnKind::Date && out[i].kind != ColumnKind::Date) c = QStringLiteral("jet_store_date(%1)").arg(src);
-      else if (tk == ColumnKind::YesNo && out[i].kind != ColumnKind::YesNo) c = QStringLiteral("jet_store_yesno(%1)").arg(src);
-      else if (tk == ColumnKind::Currency && out[i].kind != ColumnKind::Currency && out[i].kind != ColumnKind::Integer) c = QStringLiteral("jet_money(%1)").arg(src);
+      if (tk == ColumnKind::Date && out[i].kind != ColumnKind::Date)
+        c = QStringLiteral("jet_store_date(%1)").arg(src);
+      else if (tk == ColumnKind::YesNo && out[i].kind != ColumnKind::YesNo)
+        c = QStringLiteral("jet_store_yesno(%1)").arg(src);
+      else if (tk == ColumnKind::Currency && out[i].kind != ColumnKind::Currency &&
+               out[i].kind != ColumnKind::Integer)
+        c = QStringLiteral("jet_money(%1)").arg(src);
       if (c != src) needs = true;
       conv << c;
     }
-    if (needs) sql = QStringLiteral("SELECT %1 FROM (%2) AS [__src]").arg(conv.join(QStringLiteral(", ")), sql);
+    if (needs)
+      sql = QStringLiteral("SELECT %1 FROM (%2) AS [__src]")
+                .arg(conv.join(QStringLiteral(", ")), sql);
     tr->statements << head + sql;
   } else {
     return p.fail_here("VALUES or SELECT"), fail(p.error());
@@ -1098,10 +1259,14 @@ bool Translator::update_statement(Parser& p, Translation* tr) {
   } else if (p.peek().type == Token::Type::Ident && !Parser::is_reserved(p.peek())) {
     alias = p.next().text;
   }
-  if (p.peek().is_word("inner") || p.peek().is_word("left") || p.peek().is_word("right") || p.peek().is_op(","))
+  if (p.peek().is_word("inner") || p.peek().is_word("left") || p.peek().is_word("right") ||
+      p.peek().is_op(","))
     return fail(QStringLiteral("UPDATE over a join is not supported"));
   const auto cols = catalog_.columns(table);
-  if (!cols) return fail(QStringLiteral("the Microsoft Jet database engine cannot find the input table or query '%1'").arg(table));
+  if (!cols)
+    return fail(QStringLiteral(
+                    "the Microsoft Jet database engine cannot find the input table or query '%1'")
+                    .arg(table));
   Scope scope;
   Source src;
   src.table = table;
@@ -1116,7 +1281,8 @@ bool Translator::update_statement(Parser& p, Translation* tr) {
     QString name;
     if (!p.parse_name(&name)) return fail(p.error());
     if (p.accept_op(".")) {
-      if (!same_name(name, table) && !same_name(name, alias)) return fail(QStringLiteral("unknown table '%1' in SET").arg(name));
+      if (!same_name(name, table) && !same_name(name, alias))
+        return fail(QStringLiteral("unknown table '%1' in SET").arg(name));
       if (!p.parse_name(&name)) return fail(p.error());
     }
     const ColumnInfo* c = find_col(scope.sources[0], name);
@@ -1147,8 +1313,10 @@ bool Translator::update_statement(Parser& p, Translation* tr) {
 bool Translator::delete_statement(Parser& p, Translation* tr) {
   p.next();  // DELETE
   // DELETE [*|t.*] FROM t [WHERE ...]
-  if (p.peek().is_op("*")) p.next();
-  else if (p.peek().type == Token::Type::Ident && !p.peek().is_word("from") && p.peek(1).is_op(".") && p.peek(2).is_op("*")) {
+  if (p.peek().is_op("*"))
+    p.next();
+  else if (p.peek().type == Token::Type::Ident && !p.peek().is_word("from") &&
+           p.peek(1).is_op(".") && p.peek(2).is_op("*")) {
     p.next();
     p.next();
     p.next();
@@ -1161,10 +1329,14 @@ bool Translator::delete_statement(Parser& p, Translation* tr) {
   } else if (p.peek().type == Token::Type::Ident && !Parser::is_reserved(p.peek())) {
     alias = p.next().text;
   }
-  if (p.peek().is_word("inner") || p.peek().is_word("left") || p.peek().is_word("right") || p.peek().is_op(","))
+  if (p.peek().is_word("inner") || p.peek().is_word("left") || p.peek().is_word("right") ||
+      p.peek().is_op(","))
     return fail(QStringLiteral("DELETE over a join is not supported"));
   const auto cols = catalog_.columns(table);
-  if (!cols) return fail(QStringLiteral("the Microsoft Jet database engine cannot find the input table or query '%1'").arg(table));
+  if (!cols)
+    return fail(QStringLiteral(
+                    "the Microsoft Jet database engine cannot find the input table or query '%1'")
+                    .arg(table));
   Scope scope;
   Source src;
   src.table = table;
@@ -1210,8 +1382,8 @@ bool Translator::parse_type(Parser& p, ColumnInfo* info) {
     return true;
   };
   if (!read_length()) return false;
-  static const QStringList texts = {"varchar", "char", "nvarchar", "nchar", "character", "string",
-                                    "alphanumeric", "varying", "national"};
+  static const QStringList texts = {"varchar", "char",         "nvarchar", "nchar",   "character",
+                                    "string",  "alphanumeric", "varying",  "national"};
   if (type == u"text") {
     info->kind = has_length ? ColumnKind::Text : ColumnKind::Memo;
     info->text_length = has_length ? length : 0;
@@ -1219,11 +1391,12 @@ bool Translator::parse_type(Parser& p, ColumnInfo* info) {
     // CHAR(n) is kept as a text without padding: the program compares codes as typed.
     info->kind = ColumnKind::Text;
     info->text_length = has_length ? length : 255;
-  } else if (type == u"memo" || type == u"longtext" || type == u"longchar" || type == u"note" || type == u"ntext") {
+  } else if (type == u"memo" || type == u"longtext" || type == u"longchar" || type == u"note" ||
+             type == u"ntext") {
     info->kind = ColumnKind::Memo;
-  } else if (type == u"integer" || type == u"int" || type == u"long" || type == u"integer4" || type == u"int4" ||
-             type == u"smallint" || type == u"short" || type == u"integer2" || type == u"byte" ||
-             type == u"tinyint" || type == u"integer1" || type == u"bigint") {
+  } else if (type == u"integer" || type == u"int" || type == u"long" || type == u"integer4" ||
+             type == u"int4" || type == u"smallint" || type == u"short" || type == u"integer2" ||
+             type == u"byte" || type == u"tinyint" || type == u"integer1" || type == u"bigint") {
     info->kind = ColumnKind::Integer;
   } else if (type == u"counter" || type == u"autoincrement" || type == u"identity") {
     info->kind = ColumnKind::Integer;
@@ -1240,8 +1413,8 @@ bool Translator::parse_type(Parser& p, ColumnInfo* info) {
   } else if (type == u"bit" || type == u"logical" || type == u"logical1" || type == u"yesno" ||
              type == u"boolean" || type == u"bool") {
     info->kind = ColumnKind::YesNo;
-  } else if (type == u"image" || type == u"longbinary" || type == u"general" || type == u"oleobject" ||
-             type == u"binary" || type == u"varbinary" || type == u"blob") {
+  } else if (type == u"image" || type == u"longbinary" || type == u"general" ||
+             type == u"oleobject" || type == u"binary" || type == u"varbinary" || type == u"blob") {
     info->kind = ColumnKind::Unknown;
   } else {
     return fail(QStringLiteral("unknown data type '%1'").arg(t.text));
@@ -1272,7 +1445,8 @@ bool Translator::parse_column_def(Parser& p, ColDef* def) {
   for (;;) {
     if (p.peek().is_word("identity") || p.peek().is_word("autoincrement")) {
       p.next();
-      if (def->info.kind != ColumnKind::Integer) return fail(QStringLiteral("IDENTITY needs an integer field (%1)").arg(def->info.name));
+      if (def->info.kind != ColumnKind::Integer)
+        return fail(QStringLiteral("IDENTITY needs an integer field (%1)").arg(def->info.name));
       def->info.identity = true;
       if (p.accept_op("(")) {
         while (!p.at_end() && !p.peek().is_op(")")) p.next();
@@ -1306,24 +1480,28 @@ bool Translator::parse_column_def(Parser& p, ColDef* def) {
       p.next();
       ExprP e = p.parse_primary_public();
       if (!e) return fail(p.error());
-      if (!is_literal(*e) && e->k != EK::Null) return fail(QStringLiteral("only a constant can be a DEFAULT"));
+      if (!is_literal(*e) && e->k != EK::Null)
+        return fail(QStringLiteral("only a constant can be a DEFAULT"));
       if (e->k == EK::Null) {
         def->default_sql = QStringLiteral("NULL");
       } else {
         bool ok = true;
         def->default_sql = literal_for_write(*e, def->info, &ok);
         if (!ok) return false;
-        if (!def->default_sql.startsWith(u'\'') && !def->default_sql.startsWith(u'(')) def->default_sql = u'(' + def->default_sql + u')';
+        if (!def->default_sql.startsWith(u'\'') && !def->default_sql.startsWith(u'('))
+          def->default_sql = u'(' + def->default_sql + u')';
       }
       continue;
     }
     if (p.peek().is_word("with")) {
       // WITH COMPRESSION / WITH COMP: storage detail of Jet text columns.
       p.next();
-      if (!p.accept_word("compression") && !p.accept_word("comp")) return p.fail_here("COMPRESSION"), fail(p.error());
+      if (!p.accept_word("compression") && !p.accept_word("comp"))
+        return p.fail_here("COMPRESSION"), fail(p.error());
       continue;
     }
-    if (p.peek().is_word("references")) return fail(QStringLiteral("REFERENCES constraints are not supported"));
+    if (p.peek().is_word("references"))
+      return fail(QStringLiteral("REFERENCES constraints are not supported"));
     break;
   }
   return true;
@@ -1387,13 +1565,17 @@ bool Translator::rebuild_table(const QString& table, const std::vector<ColumnInf
   out->clear();
   *out << QStringLiteral("CREATE TABLE %1 (%2)").arg(qi(tmp), defs.join(QStringLiteral(", ")));
   *out << QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-              .arg(qi(tmp), names.join(QStringLiteral(", ")), select_exprs.join(QStringLiteral(", ")), qi(table));
+              .arg(qi(tmp), names.join(QStringLiteral(", ")),
+                   select_exprs.join(QStringLiteral(", ")), qi(table));
   // An identity keeps counting from where it was: a number freed by a delete is never reused.
-  *out << QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT %1, seq FROM sqlite_sequence WHERE name = %2 "
-                         "AND NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = %1)")
+  *out << QStringLiteral(
+              "INSERT INTO sqlite_sequence (name, seq) SELECT %1, seq FROM sqlite_sequence WHERE "
+              "name = %2 "
+              "AND NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = %1)")
               .arg(quote_string(tmp), quote_string(table));
-  *out << QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, coalesce((SELECT seq FROM sqlite_sequence "
-                         "WHERE name = %2), 0)) WHERE name = %1")
+  *out << QStringLiteral(
+              "UPDATE sqlite_sequence SET seq = max(seq, coalesce((SELECT seq FROM sqlite_sequence "
+              "WHERE name = %2), 0)) WHERE name = %1")
               .arg(quote_string(tmp), quote_string(table));
   *out << QStringLiteral("DROP TABLE %1").arg(qi(table));
   *out << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(qi(tmp), qi(table));
@@ -1407,7 +1589,9 @@ bool Translator::rebuild_table(const QString& table, const std::vector<ColumnInf
   return true;
 }
 
-bool has_sequence_table(const SchemaCatalog&) { return true; }
+bool has_sequence_table(const SchemaCatalog&) {
+  return true;
+}
 
 bool Translator::create_statement(Parser& p, Translation* tr) {
   p.next();  // CREATE
@@ -1419,7 +1603,10 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
     if (!p.expect_word("on")) return fail(p.error());
     if (!p.parse_name(&table)) return fail(p.error());
     const auto cols = catalog_.columns(table);
-    if (!cols) return fail(QStringLiteral("the Microsoft Jet database engine cannot find the input table or query '%1'").arg(table));
+    if (!cols)
+      return fail(QStringLiteral(
+                      "the Microsoft Jet database engine cannot find the input table or query '%1'")
+                      .arg(table));
     if (!p.expect_op("(")) return fail(p.error());
     QStringList parts;
     do {
@@ -1428,16 +1615,20 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
       bool found = false;
       for (const ColumnInfo& ci : *cols)
         if (same_name(ci.name, c)) found = true;
-      if (!found) return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(c, table));
+      if (!found)
+        return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(c, table));
       QString part = qi(c);
-      if (p.accept_word("desc")) part += QStringLiteral(" DESC");
-      else p.accept_word("asc");
+      if (p.accept_word("desc"))
+        part += QStringLiteral(" DESC");
+      else
+        p.accept_word("asc");
       parts << part;
     } while (p.accept_op(","));
     if (!p.expect_op(")")) return fail(p.error());
     if (p.accept_word("with")) {
       do {
-        if (p.accept_word("primary")) unique = true;
+        if (p.accept_word("primary"))
+          unique = true;
         else if (p.accept_word("disallow") || p.accept_word("ignore")) {
           if (!p.expect_word("null")) return fail(p.error());
         } else {
@@ -1448,7 +1639,8 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
     if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
     // Jet index names belong to their table; SQLite's are global.
     tr->statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                          .arg(unique ? QStringLiteral("UNIQUE ") : QString(), qi(table + u'.' + name), qi(table),
+                          .arg(unique ? QStringLiteral("UNIQUE ") : QString(),
+                               qi(table + u'.' + name), qi(table),
                                parts.join(QStringLiteral(", ")));
     tr->kind = Translation::Kind::CreateIndex;
     tr->changed_tables << table;
@@ -1464,7 +1656,8 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
   QStringList pk_cols;
   std::vector<QStringList> uniques;
   do {
-    if (p.peek().is_word("constraint") || p.peek().is_word("primary") || p.peek().is_word("unique")) {
+    if (p.peek().is_word("constraint") || p.peek().is_word("primary") ||
+        p.peek().is_word("unique")) {
       if (p.accept_word("constraint")) {
         QString ignored;
         if (!p.parse_name(&ignored)) return fail(p.error());
@@ -1484,14 +1677,17 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
         cols << c;
       } while (p.accept_op(","));
       if (!p.expect_op(")")) return fail(p.error());
-      if (is_pk) pk_cols = cols;
-      else uniques.push_back(cols);
+      if (is_pk)
+        pk_cols = cols;
+      else
+        uniques.push_back(cols);
       continue;
     }
     ColDef d;
     if (!parse_column_def(p, &d)) return false;
     for (const ColDef& other : defs)
-      if (same_name(other.info.name, d.info.name)) return fail(QStringLiteral("field '%1' is defined more than once").arg(d.info.name));
+      if (same_name(other.info.name, d.info.name))
+        return fail(QStringLiteral("field '%1' is defined more than once").arg(d.info.name));
     defs.push_back(d);
   } while (p.accept_op(","));
   if (!p.expect_op(")")) return fail(p.error());
@@ -1520,7 +1716,8 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
     col_sql << column_sql(table, info, d.default_sql);
     if (d.unique && !d.info.identity) uniques.push_back(QStringList{d.info.name});
   }
-  tr->statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(qi(table), col_sql.join(QStringLiteral(", ")));
+  tr->statements
+      << QStringLiteral("CREATE TABLE %1 (%2)").arg(qi(table), col_sql.join(QStringLiteral(", ")));
   // Keys other than the identity are unique indexes, which a table rebuild carries over.
   auto cols_sql = [](const QStringList& cols) {
     QStringList q;
@@ -1537,11 +1734,13 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
   }
   if (!pk_rest.isEmpty())
     tr->statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                          .arg(qi(table + QStringLiteral(".PrimaryKey")), qi(table), cols_sql(pk_rest));
+                          .arg(qi(table + QStringLiteral(".PrimaryKey")), qi(table),
+                               cols_sql(pk_rest));
   int n = 0;
   for (const QStringList& u : uniques)
     tr->statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                          .arg(qi(table + QStringLiteral(".Unique") + QString::number(++n)), qi(table), cols_sql(u));
+                          .arg(qi(table + QStringLiteral(".Unique") + QString::number(++n)),
+                               qi(table), cols_sql(u));
   tr->kind = Translation::Kind::CreateTable;
   tr->changed_tables << table;
   return true;
@@ -1553,7 +1752,10 @@ bool Translator::alter_statement(Parser& p, Translation* tr) {
   QString table;
   if (!p.parse_name(&table)) return fail(p.error());
   const auto cols = catalog_.columns(table);
-  if (!cols) return fail(QStringLiteral("the Microsoft Jet database engine cannot find the input table or query '%1'").arg(table));
+  if (!cols)
+    return fail(QStringLiteral(
+                    "the Microsoft Jet database engine cannot find the input table or query '%1'")
+                    .arg(table));
   tr->kind = Translation::Kind::AlterTable;
   tr->changed_tables << table;
   auto find = [&](const QString& name) -> int {
@@ -1562,7 +1764,8 @@ bool Translator::alter_statement(Parser& p, Translation* tr) {
     return -1;
   };
   if (p.accept_word("add")) {
-    if (p.peek().is_word("constraint") || p.peek().is_word("primary") || p.peek().is_word("unique")) {
+    if (p.peek().is_word("constraint") || p.peek().is_word("primary") ||
+        p.peek().is_word("unique")) {
       QString cname = QStringLiteral("Unique");
       if (p.accept_word("constraint") && !p.parse_name(&cname)) return fail(p.error());
       if (p.accept_word("primary")) {
@@ -1575,12 +1778,15 @@ bool Translator::alter_statement(Parser& p, Translation* tr) {
       do {
         QString c;
         if (!p.parse_name(&c)) return fail(p.error());
-        if (find(c) < 0) return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(c, table));
+        if (find(c) < 0)
+          return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(c, table));
         list << qi(c);
       } while (p.accept_op(","));
-      if (!p.expect_op(")") ) return fail(p.error());
+      if (!p.expect_op(")")) return fail(p.error());
       if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
-      tr->statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(qi(table + u'.' + cname), qi(table), list.join(QStringLiteral(", ")));
+      tr->statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                            .arg(qi(table + u'.' + cname), qi(table),
+                                 list.join(QStringLiteral(", ")));
       return true;
     }
     p.accept_word("column");
@@ -1588,14 +1794,21 @@ bool Translator::alter_statement(Parser& p, Translation* tr) {
       ColDef d;
       if (!parse_column_def(p, &d)) return false;
       if (find(d.info.name) >= 0)
-        return fail(QStringLiteral("field '%1' already exists in table '%2'").arg(d.info.name, table));
-      if (d.info.identity) return fail(QStringLiteral("adding an identity field to an existing table is not supported"));
+        return fail(
+            QStringLiteral("field '%1' already exists in table '%2'").arg(d.info.name, table));
+      if (d.info.identity)
+        return fail(
+            QStringLiteral("adding an identity field to an existing table is not supported"));
       ColumnInfo info = d.info;
       info.primary_key = false;
-      tr->statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qi(table), column_sql(table, info, d.default_sql));
+      tr->statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                            .arg(qi(table), column_sql(table, info, d.default_sql));
       if (d.info.primary_key || d.unique)
         tr->statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                              .arg(qi(table + u'.' + (d.info.primary_key ? QStringLiteral("PrimaryKey") : d.info.name)), qi(table), qi(d.info.name));
+                              .arg(qi(table + u'.' +
+                                      (d.info.primary_key ? QStringLiteral("PrimaryKey")
+                                                          : d.info.name)),
+                                   qi(table), qi(d.info.name));
     } while (p.accept_op(","));
     if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
     return true;
@@ -1606,7 +1819,8 @@ bool Translator::alter_statement(Parser& p, Translation* tr) {
     if (!parse_column_def(p, &d)) return false;
     if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
     const int at = find(d.info.name);
-    if (at < 0) return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(d.info.name, table));
+    if (at < 0)
+      return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(d.info.name, table));
     const ColumnInfo& old = (*cols)[size_t(at)];
     if (d.info.primary_key || d.unique || d.info.identity)
       return fail(QStringLiteral("ALTER COLUMN with a key or an identity is not supported"));
@@ -1618,7 +1832,8 @@ bool Translator::alter_statement(Parser& p, Translation* tr) {
       tr->statements << QStringLiteral("SELECT 0 WHERE 0");
       return true;
     }
-    if (old.identity) return fail(QStringLiteral("the identity field '%1' cannot change its type").arg(old.name));
+    if (old.identity)
+      return fail(QStringLiteral("the identity field '%1' cannot change its type").arg(old.name));
     std::vector<ColumnInfo> new_cols = *cols;
     ColumnInfo changed = d.info;
     changed.name = old.name;
@@ -1652,8 +1867,10 @@ bool Translator::alter_statement(Parser& p, Translation* tr) {
     if (!p.parse_name(&name)) return fail(p.error());
     if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
     const int at = find(name);
-    if (at < 0) return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(name, table));
-    if (cols->size() == 1) return fail(QStringLiteral("cannot drop the last field of table '%1'").arg(table));
+    if (at < 0)
+      return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(name, table));
+    if (cols->size() == 1)
+      return fail(QStringLiteral("cannot drop the last field of table '%1'").arg(table));
     const ColumnInfo& old = (*cols)[size_t(at)];
     if (old.identity || old.primary_key) {
       // The key column goes by a rebuild; its key goes with it.
@@ -1689,7 +1906,8 @@ bool Translator::drop_statement(Parser& p, Translation* tr) {
     QString table;
     if (!p.parse_name(&table)) return fail(p.error());
     if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
-    if (!catalog_.columns(table)) return fail(QStringLiteral("table '%1' does not exist").arg(table));
+    if (!catalog_.columns(table))
+      return fail(QStringLiteral("table '%1' does not exist").arg(table));
     tr->statements << QStringLiteral("DROP TABLE %1").arg(qi(table));
     tr->kind = Translation::Kind::DropTable;
     tr->changed_tables << table;
@@ -1712,7 +1930,8 @@ bool Translator::drop_statement(Parser& p, Translation* tr) {
 bool Translator::statement(Parser& p, Translation* tr) {
   const Token& t = p.peek();
   if (t.is_word("select")) {
-    if (p.peek(1).is_op("@") && p.peek(2).is_op("@") && p.peek(3).is_word("identity") && p.peek(4).type == Token::Type::End) {
+    if (p.peek(1).is_op("@") && p.peek(2).is_op("@") && p.peek(3).is_word("identity") &&
+        p.peek(4).type == Token::Type::End) {
       tr->kind = Translation::Kind::Identity;
       tr->statements << QStringLiteral("SELECT last_insert_rowid() AS [Expr1000]");
       tr->visible_columns = 1;
@@ -1728,7 +1947,9 @@ bool Translator::statement(Parser& p, Translation* tr) {
   if (t.is_word("alter")) return alter_statement(p, tr);
   if (t.is_word("drop")) return drop_statement(p, tr);
   if (t.type == Token::Type::End) return fail(QStringLiteral("empty SQL statement"));
-  return fail(QStringLiteral("invalid SQL statement; expected DELETE, INSERT, SELECT, UPDATE, CREATE, ALTER or DROP, found '%1'").arg(t.text));
+  return fail(QStringLiteral("invalid SQL statement; expected DELETE, INSERT, SELECT, UPDATE, "
+                             "CREATE, ALTER or DROP, found '%1'")
+                  .arg(t.text));
 }
 
 Translation Translator::run(const QString& sql) {
@@ -1744,7 +1965,8 @@ Translation Translator::run(const QString& sql) {
     size_t j = i + 1;
     while (j < tokens.size() && tokens[j].is_op(";")) ++j;
     if (tokens[j].type != Token::Type::End) {
-      tr.error = QStringLiteral("characters found after end of SQL statement (only one statement at a time)");
+      tr.error = QStringLiteral(
+          "characters found after end of SQL statement (only one statement at a time)");
       return tr;
     }
     tokens.erase(tokens.begin() + long(i), tokens.begin() + long(j));
@@ -1764,7 +1986,8 @@ Translation Translator::run(const QString& sql) {
 
 }  // namespace jet
 
-Translation translate(const QString& jet_sql, const SchemaCatalog& catalog, const TranslateOptions& options) {
+Translation translate(const QString& jet_sql, const SchemaCatalog& catalog,
+                      const TranslateOptions& options) {
   jet::Translator t(catalog, options);
   return t.run(jet_sql);
 }

@@ -5,24 +5,29 @@
 
 namespace db {
 
-QDateTime zero_date() { return QDateTime(QDate(kZeroYear, kZeroMonth, kZeroDay), QTime(0, 0)); }
+QDateTime zero_date() {
+  return QDateTime(QDate(kZeroYear, kZeroMonth, kZeroDay), QTime(0, 0));
+}
 
 namespace {
 
-bool valid_time(int h, int m, int s) { return h >= 0 && h < 24 && m >= 0 && m < 60 && s >= 0 && s < 60; }
+bool valid_time(int h, int m, int s) {
+  return h >= 0 && h < 24 && m >= 0 && m < 60 && s >= 0 && s < 60;
+}
 
 }  // namespace
 
 QDateTime parse_date_text(const QString& input) {
   const QString text = input.trimmed();
   if (text.isEmpty()) return {};
-  static const QRegularExpression full(
-      QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})"
-                     "(?:\\.\\d+)?)?)?$"));
-  static const QRegularExpression time_only(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+  static const QRegularExpression full(QStringLiteral(
+      "^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})"
+      "(?:\\.\\d+)?)?)?$"));
+  static const QRegularExpression time_only(
+      QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
   static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
-  static const QRegularExpression chinese(
-      QStringLiteral("^(\\d{4})年(\\d{1,2})月(\\d{1,2})日?(?:\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
+  static const QRegularExpression chinese(QStringLiteral(
+      "^(\\d{4})年(\\d{1,2})月(\\d{1,2})日?(?:\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
   QRegularExpressionMatch m = full.match(text);
   if (!m.hasMatch()) m = chinese.match(text);
   if (m.hasMatch()) {
@@ -60,18 +65,29 @@ std::optional<QString> normalize_date(const QVariant& value) {
   if (!value.isValid() || value.isNull()) return std::nullopt;
   QDateTime dt;
   switch (value.typeId()) {
-    case QMetaType::QDateTime: dt = value.toDateTime(); break;
-    case QMetaType::QDate: dt = QDateTime(value.toDate(), QTime(0, 0)); break;
-    case QMetaType::QTime: dt = QDateTime(zero_date().date(), value.toTime()); break;
+    case QMetaType::QDateTime:
+      dt = value.toDateTime();
+      break;
+    case QMetaType::QDate:
+      dt = QDateTime(value.toDate(), QTime(0, 0));
+      break;
+    case QMetaType::QTime:
+      dt = QDateTime(zero_date().date(), value.toTime());
+      break;
     case QMetaType::QString:
-    case QMetaType::QByteArray: dt = parse_date_text(value.toString()); break;
+    case QMetaType::QByteArray:
+      dt = parse_date_text(value.toString());
+      break;
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: dt = serial_to_date(value.toDouble()); break;
-    default: break;
+    case QMetaType::ULongLong:
+      dt = serial_to_date(value.toDouble());
+      break;
+    default:
+      break;
   }
   if (!dt.isValid()) return std::nullopt;
   // Seconds are the finest unit stored.
@@ -82,15 +98,19 @@ std::optional<QString> normalize_date(const QVariant& value) {
 QDateTime parse_stored_date(const QVariant& stored) {
   if (!stored.isValid() || stored.isNull()) return {};
   switch (stored.typeId()) {
-    case QMetaType::QDateTime: return stored.toDateTime();
-    case QMetaType::QDate: return QDateTime(stored.toDate(), QTime(0, 0));
+    case QMetaType::QDateTime:
+      return stored.toDateTime();
+    case QMetaType::QDate:
+      return QDateTime(stored.toDate(), QTime(0, 0));
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return serial_to_date(stored.toDouble());
-    default: break;
+    case QMetaType::ULongLong:
+      return serial_to_date(stored.toDouble());
+    default:
+      break;
   }
   const QString text = stored.toString();
   // The stored form is the common case: parse it without a regular expression.
@@ -127,14 +147,17 @@ QDateTime serial_to_date(double serial) {
 std::optional<int> normalize_yes_no(const QVariant& value) {
   if (!value.isValid() || value.isNull()) return std::nullopt;
   switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool() ? -1 : 0;
+    case QMetaType::Bool:
+      return value.toBool() ? -1 : 0;
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return value.toDouble() != 0 ? -1 : 0;
-    default: break;
+    case QMetaType::ULongLong:
+      return value.toDouble() != 0 ? -1 : 0;
+    default:
+      break;
   }
   const QString t = value.toString().trimmed().toLower();
   if (t == u"yes" || t == u"true" || t == u"on" || t == u"是") return -1;
@@ -160,14 +183,17 @@ double round_money(double value) {
 std::optional<double> to_double(const QVariant& value) {
   if (!value.isValid() || value.isNull()) return std::nullopt;
   switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool() ? -1.0 : 0.0;
+    case QMetaType::Bool:
+      return value.toBool() ? -1.0 : 0.0;
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return value.toDouble();
-    default: break;
+    case QMetaType::ULongLong:
+      return value.toDouble();
+    default:
+      break;
   }
   bool ok = false;
   const double d = value.toString().trimmed().toDouble(&ok);
@@ -222,7 +248,8 @@ std::optional<QVariant> normalize_for_column(const QVariant& value, ColumnKind k
         return QVariant(*normalize_date(value));
       return QVariant(value.toString());
     }
-    case ColumnKind::Unknown: break;
+    case ColumnKind::Unknown:
+      break;
   }
   return value;
 }

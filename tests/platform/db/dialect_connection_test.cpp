@@ -9,7 +9,7 @@
 namespace {
 
 class DialectConnection : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("gdzc.mdb"));
@@ -17,14 +17,19 @@ protected:
     ASSERT_TRUE(db::Connection::create(path, QStringLiteral("pw"), &error)) << error.toStdString();
     ASSERT_TRUE(conn.open(path, QStringLiteral("pw"))) << conn.lastError().toStdString();
     for (const char* s : {
-             "Create Table 固定资产 ([ID] integer identity(1,1),[资产编号] Text(50),[登记日期] DATETIME,[资产数量] integer,[清理标志] bit)",
-             "Create Table 自定数据 ([ID] integer identity(1,1),[资产编号] Text(50) PRIMARY KEY,[颜色] TEXT(50))",
-             "insert into 固定资产 (资产编号,登记日期,资产数量,清理标志) values ('A001',#2015-3-7#,1,no)",
-             "insert into 固定资产 (资产编号,登记日期,资产数量,清理标志) values ('a002','2015-10-1',2,1)",
+             "Create Table 固定资产 ([ID] integer identity(1,1),[资产编号] Text(50),[登记日期] "
+             "DATETIME,[资产数量] integer,[清理标志] bit)",
+             "Create Table 自定数据 ([ID] integer identity(1,1),[资产编号] Text(50) PRIMARY "
+             "KEY,[颜色] TEXT(50))",
+             "insert into 固定资产 (资产编号,登记日期,资产数量,清理标志) values "
+             "('A001',#2015-3-7#,1,no)",
+             "insert into 固定资产 (资产编号,登记日期,资产数量,清理标志) values "
+             "('a002','2015-10-1',2,1)",
              "insert into 自定数据 (资产编号,颜色) values ('A001','红色')",
              "insert into 自定数据 (资产编号,颜色) values ('A002','12')",
          })
-      ASSERT_TRUE(conn.execute(QString::fromUtf8(s))) << s << ": " << conn.lastError().toStdString();
+      ASSERT_TRUE(conn.execute(QString::fromUtf8(s)))
+          << s << ": " << conn.lastError().toStdString();
   }
   QTemporaryDir dir;
   db::Connection conn;
@@ -32,19 +37,23 @@ protected:
 
 TEST_F(DialectConnection, JoinStarNamesAndTypedReads) {
   db::Recordset rs(&conn);
-  ASSERT_TRUE(rs.open(QStringLiteral("select * from 固定资产 as a inner join 自定数据 as b on a.资产编号=b.资产编号 "
-                                     "where a.清理标志=no order by a.资产编号 asc")))
+  ASSERT_TRUE(rs.open(QStringLiteral(
+      "select * from 固定资产 as a inner join 自定数据 as b on a.资产编号=b.资产编号 "
+      "where a.清理标志=no order by a.资产编号 asc")))
       << rs.lastError().toStdString();
   ASSERT_EQ(rs.recordCount(), 1);
   QStringList names;
   for (int i = 0; i < rs.fieldCount(); ++i) names << rs.fieldName(i);
-  EXPECT_EQ(names.join(u','), QStringLiteral("a.ID,a.资产编号,登记日期,资产数量,清理标志,b.ID,b.资产编号,颜色"));
+  EXPECT_EQ(names.join(u','),
+            QStringLiteral("a.ID,a.资产编号,登记日期,资产数量,清理标志,b.ID,b.资产编号,颜色"));
   EXPECT_EQ(rs.date(QStringLiteral("登记日期")).date(), QDate(2015, 3, 7));
   EXPECT_FALSE(rs.yesNo(QStringLiteral("清理标志")));
   EXPECT_EQ(rs.text(QStringLiteral("颜色")), QStringLiteral("红色"));
   rs.close();
   // The case of Latin letters does not matter to the join and the filter.
-  ASSERT_TRUE(rs.open(QStringLiteral("select a.资产编号 from 固定资产 as a, 自定数据 as b where a.资产编号=b.资产编号 and a.清理标志=yes")));
+  ASSERT_TRUE(
+      rs.open(QStringLiteral("select a.资产编号 from 固定资产 as a, 自定数据 as b where "
+                             "a.资产编号=b.资产编号 and a.清理标志=yes")));
   ASSERT_EQ(rs.recordCount(), 1);
   EXPECT_EQ(rs.text(0), QStringLiteral("a002"));
 }
@@ -66,7 +75,8 @@ TEST_F(DialectConnection, AFailedColumnChangeLeavesTheTableAndTheTransaction) {
   rs.close();
   // Once every value converts, the change goes through and the column reads as a number.
   ASSERT_TRUE(conn.execute(QStringLiteral("update 自定数据 set 颜色='7' where 资产编号='A001'")));
-  ASSERT_TRUE(conn.execute(QStringLiteral("Alter Table 自定数据 ALTER COLUMN [颜色] decimal "))) << conn.lastError().toStdString();
+  ASSERT_TRUE(conn.execute(QStringLiteral("Alter Table 自定数据 ALTER COLUMN [颜色] decimal ")))
+      << conn.lastError().toStdString();
   ASSERT_TRUE(rs.open(QStringLiteral("select sum(颜色) as s from 自定数据")));
   EXPECT_DOUBLE_EQ(rs.dbl(QStringLiteral("s")), 19.0);
   rs.close();
@@ -79,7 +89,8 @@ TEST_F(DialectConnection, SchemaUpgradeStatementsFailOnlyWhereTheyShould) {
   EXPECT_FALSE(conn.execute(QStringLiteral("Alter Table 固定资产 ADD COLUMN 审核 bit")));
   EXPECT_TRUE(conn.execute(QStringLiteral("Alter Table 固定资产 ALTER COLUMN 资产数量 MONEY")));
   EXPECT_TRUE(conn.execute(QStringLiteral("Alter Table 固定资产 ALTER COLUMN 资产数量 MONEY")));
-  EXPECT_FALSE(conn.execute(QStringLiteral("Create Table 自定数据 ([ID] integer identity(1,1),[资产编号] Text(50) PRIMARY KEY)")));
+  EXPECT_FALSE(conn.execute(QStringLiteral(
+      "Create Table 自定数据 ([ID] integer identity(1,1),[资产编号] Text(50) PRIMARY KEY)")));
   EXPECT_FALSE(conn.execute(QStringLiteral("DROP INDEX 姓名 on 固定资产")));
   db::Recordset rs(&conn);
   ASSERT_TRUE(rs.open(QStringLiteral("select * from 固定资产 where id=0")));

@@ -25,7 +25,8 @@ QStringList statements_of(const QString& path) {
 
 TEST(DialectCorpusScan, EveryStatementTranslates) {
   dialect_test::RawDb db;
-  for (const QString& s : statements_of(QStringLiteral(GDZC_FIXTURES_DIR "/full_layout.sql"))) db.ok(s);
+  for (const QString& s : statements_of(QStringLiteral(GDZC_FIXTURES_DIR "/full_layout.sql")))
+    db.ok(s);
   for (const QString& s : statements_of(QStringLiteral(GDZC_FIXTURES_DIR "/statements.sql"))) {
     const QString head = s.trimmed().section(u' ', 0, 0).toLower();
     if (head == u"create" || head == u"alter" || head == u"drop") continue;  // outcome by layout

@@ -11,18 +11,20 @@ namespace {
 
 TEST(DialectDdl, JetTypesBecomeTheirKinds) {
   RawDb db;
-  db.ok(QStringLiteral("Create table 类型 ([id] integer identity(1,1),[t] Text(50),[t2] text(10),[m] Memo,[b] bit,"
-                       "[y] yesno,[c] money,[d] DATETIME,[d2] date,[ch] char(50),[f] float,[s] single,[i] int,"
-                       "[tn] text null,[dec] decimal,[l] long,[r] real,[dbl] double,[cur] currency,[img] image,"
-                       "[lt] longtext,[vc] varchar(20))"));
+  db.ok(QStringLiteral(
+      "Create table 类型 ([id] integer identity(1,1),[t] Text(50),[t2] text(10),[m] Memo,[b] bit,"
+      "[y] yesno,[c] money,[d] DATETIME,[d2] date,[ch] char(50),[f] float,[s] single,[i] int,"
+      "[tn] text null,[dec] decimal,[l] long,[r] real,[dbl] double,[cur] currency,[img] image,"
+      "[lt] longtext,[vc] varchar(20))"));
   const auto cols = db.columns(QStringLiteral("类型"));
   ASSERT_TRUE(cols);
   using K = db::ColumnKind;
   const std::pair<K, int> expected[] = {
-      {K::Integer, 0}, {K::Text, 50},    {K::Text, 10},    {K::Memo, 0},     {K::YesNo, 0},   {K::YesNo, 0},
-      {K::Currency, 0}, {K::Date, 0},    {K::Date, 0},     {K::Text, 50},    {K::Double, 0},  {K::Single, 0},
-      {K::Integer, 0}, {K::Memo, 0},     {K::Double, 0},   {K::Integer, 0},  {K::Single, 0},  {K::Double, 0},
-      {K::Currency, 0}, {K::Unknown, 0}, {K::Memo, 0},     {K::Text, 20}};
+      {K::Integer, 0}, {K::Text, 50},    {K::Text, 10},   {K::Memo, 0},     {K::YesNo, 0},
+      {K::YesNo, 0},   {K::Currency, 0}, {K::Date, 0},    {K::Date, 0},     {K::Text, 50},
+      {K::Double, 0},  {K::Single, 0},   {K::Integer, 0}, {K::Memo, 0},     {K::Double, 0},
+      {K::Integer, 0}, {K::Single, 0},   {K::Double, 0},  {K::Currency, 0}, {K::Unknown, 0},
+      {K::Memo, 0},    {K::Text, 20}};
   ASSERT_EQ(cols->size(), std::size(expected));
   for (size_t i = 0; i < cols->size(); ++i) {
     EXPECT_EQ((*cols)[i].kind, expected[i].first) << (*cols)[i].name.toStdString();
@@ -30,8 +32,10 @@ TEST(DialectDdl, JetTypesBecomeTheirKinds) {
   }
   EXPECT_TRUE((*cols)[0].identity);
   // Affinity: a memo or text keeps '123' as text, a date keeps its text.
-  db.ok(QStringLiteral("insert into 类型 (t, m, tn, d) values ('0123', '0123', '007', '2015-3-7')"));
-  const Result r = db.raw(QStringLiteral("select typeof(t), typeof(m), typeof(tn), typeof(d), t, m from 类型"));
+  db.ok(
+      QStringLiteral("insert into 类型 (t, m, tn, d) values ('0123', '0123', '007', '2015-3-7')"));
+  const Result r =
+      db.raw(QStringLiteral("select typeof(t), typeof(m), typeof(tn), typeof(d), t, m from 类型"));
   EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("text"));
   EXPECT_EQ(r.rows[0][1].toString(), QStringLiteral("text"));
   EXPECT_EQ(r.rows[0][2].toString(), QStringLiteral("text"));
@@ -47,16 +51,21 @@ TEST(DialectDdl, DeclarationsMapBack) {
     int length;
   };
   const Case cases[] = {
-      {"INTEGER", K::Integer, 0},    {"SINGLE_REAL", K::Single, 0}, {"DOUBLE", K::Double, 0},
-      {"MONEY_REAL", K::Currency, 0}, {"DATETEXT", K::Date, 0},     {"YESNO_INT", K::YesNo, 0},
-      {"TEXT(50)", K::Text, 50},     {"LONGTEXT", K::Memo, 0},      {"BLOB", K::Unknown, 0},
-      {"", K::Unknown, 0},           {"TEXT", K::Memo, 0},          {"VARCHAR(30)", K::Text, 30},
-      {"REAL", K::Double, 0},        {"INT", K::Integer, 0},        {"BIGINT", K::Integer, 0},
-      {"NUMERIC", K::Double, 0},     {"BOOLEAN", K::YesNo, 0},      {"DATETIME", K::Date, 0},
-      {"float", K::Double, 0},       {"nvarchar(10)", K::Text, 10}, {"CLOB", K::Memo, 0},
+      {"INTEGER", K::Integer, 0}, {"SINGLE_REAL", K::Single, 0},
+      {"DOUBLE", K::Double, 0},   {"MONEY_REAL", K::Currency, 0},
+      {"DATETEXT", K::Date, 0},   {"YESNO_INT", K::YesNo, 0},
+      {"TEXT(50)", K::Text, 50},  {"LONGTEXT", K::Memo, 0},
+      {"BLOB", K::Unknown, 0},    {"", K::Unknown, 0},
+      {"TEXT", K::Memo, 0},       {"VARCHAR(30)", K::Text, 30},
+      {"REAL", K::Double, 0},     {"INT", K::Integer, 0},
+      {"BIGINT", K::Integer, 0},  {"NUMERIC", K::Double, 0},
+      {"BOOLEAN", K::YesNo, 0},   {"DATETIME", K::Date, 0},
+      {"float", K::Double, 0},    {"nvarchar(10)", K::Text, 10},
+      {"CLOB", K::Memo, 0},
   };
   for (const Case& c : cases) {
-    const db::ColumnInfo info = db::column_info_from_declaration(QStringLiteral("x"), QString::fromUtf8(c.decl));
+    const db::ColumnInfo info =
+        db::column_info_from_declaration(QStringLiteral("x"), QString::fromUtf8(c.decl));
     EXPECT_EQ(info.kind, c.kind) << c.decl;
     EXPECT_EQ(info.text_length, c.length) << c.decl;
   }
@@ -64,8 +73,10 @@ TEST(DialectDdl, DeclarationsMapBack) {
 
 TEST(DialectDdl, IdentityIsNeverReusedAndStandsBesideATextKey) {
   RawDb db;
-  for (const char* ddl : {"Create Table 自定项目 ([ID] integer identity(1,1),[项目名称] Text(50) PRIMARY KEY,[字段类型] integer)",
-                          " CREATE TABLE [syspara] ([ID] integer IDENTITY (1, 1)  NOT NULL ,[isautobh] bit NULL ,[bhstr] text(10)  NULL )",
+  for (const char* ddl : {"Create Table 自定项目 ([ID] integer identity(1,1),[项目名称] Text(50) "
+                          "PRIMARY KEY,[字段类型] integer)",
+                          " CREATE TABLE [syspara] ([ID] integer IDENTITY (1, 1)  NOT NULL "
+                          ",[isautobh] bit NULL ,[bhstr] text(10)  NULL )",
                           "create table 计数 (编号 counter, 名 text(5))",
                           "create table 自增 (编号 autoincrement(1,1) primary key, 名 text(5))"})
     db.ok(QString::fromUtf8(ddl));
@@ -81,7 +92,8 @@ TEST(DialectDdl, IdentityIsNeverReusedAndStandsBesideATextKey) {
   EXPECT_EQ(db.value(QStringLiteral("select @@identity")).toInt(), 3);
   EXPECT_EQ(db.value(QStringLiteral("select max(ID) from 自定项目")).toInt(), 3);
   // The text column stays the key: no second row with that name (in any case), no null.
-  const Result dup = db.run(QStringLiteral("insert into 自定项目 (项目名称,字段类型) values ('颜色',3)"));
+  const Result dup =
+      db.run(QStringLiteral("insert into 自定项目 (项目名称,字段类型) values ('颜色',3)"));
   EXPECT_FALSE(dup.ok);
   EXPECT_TRUE(dup.error.contains(QLatin1String("UNIQUE"))) << dup.error.toStdString();
   EXPECT_FALSE(db.run(QStringLiteral("insert into 自定项目 (字段类型) values (3)")).ok);
@@ -91,9 +103,11 @@ TEST(DialectDdl, IdentityIsNeverReusedAndStandsBesideATextKey) {
 
 TEST(DialectDdl, TextRefusesALongerValue) {
   RawDb db;
-  db.ok(QStringLiteral("Create table 商品 ([id] integer identity(1,1),[编号] text(10),[名称] Text(3))"));
+  db.ok(QStringLiteral(
+      "Create table 商品 ([id] integer identity(1,1),[编号] text(10),[名称] Text(3))"));
   db.ok(QStringLiteral("insert into 商品 (编号,名称) values ('0123456789','固定资')"));
-  const Result r = db.run(QStringLiteral("insert into 商品 (编号,名称) values ('01234567890','x')"));
+  const Result r =
+      db.run(QStringLiteral("insert into 商品 (编号,名称) values ('01234567890','x')"));
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.error.contains(QStringLiteral("too long for field 编号"))) << r.error.toStdString();
   EXPECT_FALSE(db.run(QStringLiteral("update 商品 set 名称='固定资产'")).ok);
@@ -103,11 +117,13 @@ TEST(DialectDdl, TextRefusesALongerValue) {
 
 TEST(DialectDdl, CreateAndDropTablesAndIndexes) {
   RawDb db;
-  db.ok(QStringLiteral("Create Table 员工 ([ID] integer identity(1,1),[姓名] Text(50),[编号] Text(20))"));
+  db.ok(QStringLiteral(
+      "Create Table 员工 ([ID] integer identity(1,1),[姓名] Text(50),[编号] Text(20))"));
   Result r = db.run(QStringLiteral("Create Table 员工 ([ID] integer identity(1,1))"));
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.error.contains(QLatin1String("already exists")));
-  EXPECT_FALSE(db.run(QStringLiteral("create table 员工x ([a] integer identity(1,1), [b] counter)")).ok);
+  EXPECT_FALSE(
+      db.run(QStringLiteral("create table 员工x ([a] integer identity(1,1), [b] counter)")).ok);
   db.ok(QStringLiteral("CREATE INDEX 姓名 ON 员工 (姓名)"));
   db.ok(QStringLiteral("create unique index 编号 on 员工 (编号 desc)"));
   // Index names belong to their table.
@@ -143,9 +159,11 @@ TEST(DialectDdl, AddColumnFailsWhenItExists) {
 }
 
 class AlterColumn : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
-    db.ok(QStringLiteral("Create Table 自定数据 ([ID] integer identity(1,1),[资产编号] Text(50) PRIMARY KEY,[颜色] TEXT(50),[备注] Memo)"));
+    db.ok(
+        QStringLiteral("Create Table 自定数据 ([ID] integer identity(1,1),[资产编号] Text(50) "
+                       "PRIMARY KEY,[颜色] TEXT(50),[备注] Memo)"));
     db.ok(QStringLiteral("create index 颜色 on 自定数据 (颜色)"));
     db.ok(QStringLiteral("insert into 自定数据 (资产编号,颜色,备注) values ('A1','12','x')"));
     db.ok(QStringLiteral("insert into 自定数据 (资产编号,颜色,备注) values ('A2','3.5','y')"));
@@ -177,11 +195,13 @@ TEST_F(AlterColumn, RebuildsTheTableWithItsRowsOrderAndIndexes) {
   db.ok(QStringLiteral("insert into 自定数据 (资产编号) values ('A4')"));
   EXPECT_EQ(db.value(QStringLiteral("select ID from 自定数据 where 资产编号='A4'")).toInt(), 4);
   db.ok(QStringLiteral("alter table 自定数据 alter column 颜色 TEXT(50)"));
-  EXPECT_EQ(db.value(QStringLiteral("select 颜色 from 自定数据 where ID=2")).toString(), QStringLiteral("3.5"));
+  EXPECT_EQ(db.value(QStringLiteral("select 颜色 from 自定数据 where ID=2")).toString(),
+            QStringLiteral("3.5"));
   db.ok(QStringLiteral("update 自定数据 set 颜色='2015-3-7' where ID=2"));
   db.ok(QStringLiteral("update 自定数据 set 颜色=null where ID<>2"));
   db.ok(QStringLiteral("alter table 自定数据 alter column 颜色 DATETIME"));
-  EXPECT_EQ(db.value(QStringLiteral("select 颜色 from 自定数据 where ID=2")).toString(), QStringLiteral("2015-03-07 00:00:00"));
+  EXPECT_EQ(db.value(QStringLiteral("select 颜色 from 自定数据 where ID=2")).toString(),
+            QStringLiteral("2015-03-07 00:00:00"));
   EXPECT_EQ((*db.columns(QStringLiteral("自定数据")))[2].kind, db::ColumnKind::Date);
 }
 
@@ -217,9 +237,10 @@ TEST(DialectDdl, OldDepartmentTableIsRebuiltAsATree) {
   RawDb db;
   db.ok(QStringLiteral("Create Table 部门 ([ID] integer identity(1,1),[部门] Text(50))"));
   db.ok(QStringLiteral("insert into 部门 (部门) values ('办公室')"));
-  for (const char* s : {"Alter Table 部门 Drop COLUMN 部门", "Alter Table  部门 ADD COLUMN 部门 Text(255) ",
-                        "Alter Table  部门 ADD COLUMN 上级 integer ", "Delete From 部门",
-                        "insert into 部门 (部门,上级) values ('办公室',0)"})
+  for (const char* s :
+       {"Alter Table 部门 Drop COLUMN 部门", "Alter Table  部门 ADD COLUMN 部门 Text(255) ",
+        "Alter Table  部门 ADD COLUMN 上级 integer ", "Delete From 部门",
+        "insert into 部门 (部门,上级) values ('办公室',0)"})
     db.ok(QString::fromUtf8(s));
   EXPECT_EQ(db.value(QStringLiteral("select ID from 部门")).toInt(), 2);
 }

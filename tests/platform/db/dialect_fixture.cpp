@@ -20,7 +20,8 @@ bool step_all(sqlite3* db, const QString& sql, Result* r, bool collect) {
   }
   if (collect) {
     r->names.clear();
-    for (int i = 0; i < sqlite3_column_count(st); ++i) r->names << QString::fromUtf8(sqlite3_column_name(st, i));
+    for (int i = 0; i < sqlite3_column_count(st); ++i)
+      r->names << QString::fromUtf8(sqlite3_column_name(st, i));
   }
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -28,10 +29,18 @@ bool step_all(sqlite3* db, const QString& sql, Result* r, bool collect) {
     std::vector<QVariant> row;
     for (int i = 0; i < sqlite3_column_count(st); ++i) {
       switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: row.emplace_back(qint64(sqlite3_column_int64(st, i))); break;
-        case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, i)); break;
-        case SQLITE_NULL: row.emplace_back(); break;
-        default: row.emplace_back(text_of(st, i)); break;
+        case SQLITE_INTEGER:
+          row.emplace_back(qint64(sqlite3_column_int64(st, i)));
+          break;
+        case SQLITE_FLOAT:
+          row.emplace_back(sqlite3_column_double(st, i));
+          break;
+        case SQLITE_NULL:
+          row.emplace_back();
+          break;
+        default:
+          row.emplace_back(text_of(st, i));
+          break;
       }
     }
     r->rows.push_back(std::move(row));
@@ -49,11 +58,14 @@ RawDb::RawDb() {
   if (!db::register_jet_functions(db_, &error)) ADD_FAILURE() << error.toStdString();
 }
 
-RawDb::~RawDb() { sqlite3_close(db_); }
+RawDb::~RawDb() {
+  sqlite3_close(db_);
+}
 
 std::optional<std::vector<db::ColumnInfo>> RawDb::columns(const QString& table) const {
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db_, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)", -1, &st, nullptr);
+  sqlite3_prepare_v2(db_, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)", -1, &st,
+                     nullptr);
   const QByteArray n = table.toUtf8();
   sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
   std::vector<db::ColumnInfo> out;
@@ -78,7 +90,9 @@ std::optional<std::vector<db::ColumnInfo>> RawDb::columns(const QString& table) 
 QStringList RawDb::index_sql(const QString& table) const {
   QStringList out;
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db_, "SELECT sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL AND tbl_name=?1 COLLATE NOCASE",
+  sqlite3_prepare_v2(db_,
+                     "SELECT sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL AND "
+                     "tbl_name=?1 COLLATE NOCASE",
                      -1, &st, nullptr);
   const QByteArray n = table.toUtf8();
   sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
@@ -122,7 +136,8 @@ Result RawDb::run(const QString& jet, const db::TranslateOptions& options) {
 
 Result RawDb::ok(const QString& jet, const db::TranslateOptions& options) {
   Result r = run(jet, options);
-  EXPECT_TRUE(r.ok) << jet.toStdString() << "\n  -> " << r.translation.statements.join(" ; ").toStdString()
+  EXPECT_TRUE(r.ok) << jet.toStdString() << "\n  -> "
+                    << r.translation.statements.join(" ; ").toStdString()
                     << "\n  error: " << r.error.toStdString();
   return r;
 }
@@ -130,7 +145,8 @@ Result RawDb::ok(const QString& jet, const db::TranslateOptions& options) {
 QVariant RawDb::value(const QString& jet) {
   Result r = ok(jet);
   if (r.rows.size() != 1 || r.rows[0].empty()) {
-    ADD_FAILURE() << "expected one value from " << jet.toStdString() << ", got " << r.rows.size() << " rows";
+    ADD_FAILURE() << "expected one value from " << jet.toStdString() << ", got " << r.rows.size()
+                  << " rows";
     return {};
   }
   return r.rows[0][0];

@@ -22,7 +22,7 @@ struct Result {
 };
 
 class RawDb : public db::SchemaCatalog {
-public:
+ public:
   RawDb();
   ~RawDb() override;
 
@@ -40,7 +40,7 @@ public:
 
   sqlite3* handle() const { return db_; }
 
-private:
+ private:
   sqlite3* db_ = nullptr;
 };
 

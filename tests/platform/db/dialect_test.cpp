@@ -16,15 +16,23 @@ using dialect_test::Result;
 
 namespace {
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
+QString today() {
+  return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
 
 class Dialect : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
-    db.ok(QStringLiteral("Create Table 进销主表 ([id] integer identity(1,1),[单号] text(15),[日期] DATETIME,[备注] text(250))"));
-    db.ok(QStringLiteral("Create Table 资产 ([ID] integer identity(1,1),[资产编号] Text(50),[清理标志] bit,[审核] bit,"
-                         "[是否归还] bit,[数量] integer,[单价] float)"));
-    db.ok(QStringLiteral("Create table 商品 ([id] integer identity(1,1),[编号] text(10),[均价] money,[库存] money)"));
+    db.ok(
+        QStringLiteral("Create Table 进销主表 ([id] integer identity(1,1),[单号] text(15),[日期] "
+                       "DATETIME,[备注] text(250))"));
+    db.ok(
+        QStringLiteral("Create Table 资产 ([ID] integer identity(1,1),[资产编号] "
+                       "Text(50),[清理标志] bit,[审核] bit,"
+                       "[是否归还] bit,[数量] integer,[单价] float)"));
+    db.ok(
+        QStringLiteral("Create table 商品 ([id] integer identity(1,1),[编号] text(10),[均价] "
+                       "money,[库存] money)"));
   }
   RawDb db;
 };
@@ -38,7 +46,8 @@ TEST_F(Dialect, DatesAreStoredInFullFormWhateverFormTheyAreWrittenIn) {
   };
   const Case cases[] = {
       {"insert into 进销主表 (单号,日期) values ('a',#2015-3-7#)", "2015-03-07 00:00:00"},
-      {"insert into 进销主表 (单号,日期) values ('b',#2015-03-07 08:05:00#)", "2015-03-07 08:05:00"},
+      {"insert into 进销主表 (单号,日期) values ('b',#2015-03-07 08:05:00#)",
+       "2015-03-07 08:05:00"},
       {"insert into 进销主表 (单号,日期) values ('c','2015-3-7')", "2015-03-07 00:00:00"},
       {"insert into 进销主表 (单号,日期) values ('d','2015-3-7 8:05')", "2015-03-07 08:05:00"},
       {"insert into 进销主表 (单号,日期) values ('e',#3/7/2015#)", "2015-03-07 00:00:00"},
@@ -49,21 +58,29 @@ TEST_F(Dialect, DatesAreStoredInFullFormWhateverFormTheyAreWrittenIn) {
   };
   for (const Case& c : cases) {
     db.ok(QString::fromUtf8(c.jet));
-    const QVariant v = db.raw(QStringLiteral("select 日期 from 进销主表 order by id desc limit 1")).rows.at(0).at(0);
-    if (c.stored) EXPECT_EQ(v.toString().toStdString(), c.stored) << c.jet;
-    else EXPECT_TRUE(v.isNull()) << c.jet;
+    const QVariant v = db.raw(QStringLiteral("select 日期 from 进销主表 order by id desc limit 1"))
+                           .rows.at(0)
+                           .at(0);
+    if (c.stored)
+      EXPECT_EQ(v.toString().toStdString(), c.stored) << c.jet;
+    else
+      EXPECT_TRUE(v.isNull()) << c.jet;
   }
   db.ok(QStringLiteral("update 进销主表 set 日期='2016-1-2' where 单号='a'"));
-  EXPECT_EQ(db.value(QStringLiteral("select 日期 from 进销主表 where 单号='a'")).toString(), QStringLiteral("2016-01-02 00:00:00"));
+  EXPECT_EQ(db.value(QStringLiteral("select 日期 from 进销主表 where 单号='a'")).toString(),
+            QStringLiteral("2016-01-02 00:00:00"));
   db.ok(QStringLiteral("update 进销主表 set 日期=#2016-1-2 23:59:59# where 单号='a'"));
-  EXPECT_EQ(db.value(QStringLiteral("select 日期 from 进销主表 where 单号='a'")).toString(), QStringLiteral("2016-01-02 23:59:59"));
+  EXPECT_EQ(db.value(QStringLiteral("select 日期 from 进销主表 where 单号='a'")).toString(),
+            QStringLiteral("2016-01-02 23:59:59"));
   // A non-literal written into a date column is normalised too.
   db.ok(QStringLiteral("update 进销主表 set 日期=备注 where 单号='a'"));
   db.ok(QStringLiteral("update 进销主表 set 备注='2017-5-6', 日期=备注 where 单号='b'"));
   db.ok(QStringLiteral("update 进销主表 set 日期=备注 where 单号='b'"));
-  EXPECT_EQ(db.value(QStringLiteral("select 日期 from 进销主表 where 单号='b'")).toString(), QStringLiteral("2017-05-06 00:00:00"));
+  EXPECT_EQ(db.value(QStringLiteral("select 日期 from 进销主表 where 单号='b'")).toString(),
+            QStringLiteral("2017-05-06 00:00:00"));
   // Text that is no date is refused, as Jet refuses it.
-  EXPECT_FALSE(db.run(QStringLiteral("insert into 进销主表 (单号,日期) values ('x','next week')")).ok);
+  EXPECT_FALSE(
+      db.run(QStringLiteral("insert into 进销主表 (单号,日期) values ('x','next week')")).ok);
   EXPECT_FALSE(db.run(QStringLiteral("update 进销主表 set 日期=单号 where 单号='b'")).ok);
   EXPECT_FALSE(db.run(QStringLiteral("select * from 进销主表 where 日期=#2015-2-30#")).ok);
 }
@@ -102,7 +119,8 @@ TEST_F(Dialect, DatesCompareAndSortInTimeOrder) {
       {"Year(日期)=2015 and Month(日期)=3 and Day(日期)=7", "ac"},
   };
   for (const Case& c : cases) {
-    const Result r = db.ok(QStringLiteral("select 单号 from 进销主表 where ") + QString::fromUtf8(c.where) + QStringLiteral(" order by id"));
+    const Result r = db.ok(QStringLiteral("select 单号 from 进销主表 where ") +
+                           QString::fromUtf8(c.where) + QStringLiteral(" order by id"));
     QString got;
     for (const auto& row : r.rows) got += row[0].toString();
     EXPECT_EQ(got.toStdString(), c.expected) << c.where;
@@ -144,7 +162,9 @@ TEST_F(Dialect, DateFunctionsAndArithmetic) {
       {"#2015-3-7# + 30", "2015-04-06 00:00:00"},
       {"#2015-3-7# - #2015-3-1#", 6},
       {"Weekday(#2015-3-7#)", 7},
-      {"Hour(#2015-3-7 8:05:09#) & ':' & Minute(#2015-3-7 8:05:09#) & ':' & Second(#2015-3-7 8:05:09#)", "8:5:9"},
+      {"Hour(#2015-3-7 8:05:09#) & ':' & Minute(#2015-3-7 8:05:09#) & ':' & Second(#2015-3-7 "
+       "8:05:09#)",
+       "8:5:9"},
       {"CDate('2015-3-7')", "2015-03-07 00:00:00"},
       {"Year(#1899-12-30#)", 1899},
       {"Year(null)", QVariant()},
@@ -161,8 +181,10 @@ TEST_F(Dialect, DateFunctionsAndArithmetic) {
   };
   for (const Case& c : cases) {
     const QVariant v = db.value(QStringLiteral("select ") + QString::fromUtf8(c.expr));
-    if (c.expected.isNull()) EXPECT_TRUE(v.isNull()) << c.expr;
-    else EXPECT_EQ(v.toString().toStdString(), c.expected.toString().toStdString()) << c.expr;
+    if (c.expected.isNull())
+      EXPECT_TRUE(v.isNull()) << c.expr;
+    else
+      EXPECT_EQ(v.toString().toStdString(), c.expected.toString().toStdString()) << c.expr;
   }
   EXPECT_EQ(db.value(QStringLiteral("select Date()")).toString(), today());
   const QDateTime now = db::parse_stored_date(db.value(QStringLiteral("select Now()")));
@@ -172,12 +194,24 @@ TEST_F(Dialect, DateFunctionsAndArithmetic) {
 }
 
 TEST_F(Dialect, DueAssetsByDateAddOnColumns) {
-  db.ok(QStringLiteral("Create Table [固定资产] ([ID] integer identity(1,1),[资产编号] Text(50),[出厂日期] DATETIME,[预计使用年限] integer,[清理标志] bit)"));
-  db.ok(QStringLiteral("insert into 固定资产 (资产编号,出厂日期,预计使用年限,清理标志) values ('old',#2000-1-1#,5,no)"));
-  db.ok(QStringLiteral("insert into 固定资产 (资产编号,出厂日期,预计使用年限,清理标志) values ('new','2000-1-1',500,no)"));
-  db.ok(QStringLiteral("insert into 固定资产 (资产编号,出厂日期,预计使用年限,清理标志) values ('gone',#2000-1-1#,5,yes)"));
-  db.ok(QStringLiteral("insert into 固定资产 (资产编号,出厂日期,预计使用年限,清理标志) values ('nodate',null,5,no)"));
-  const Result r = db.ok(QStringLiteral("select * From [固定资产] where DateAdd('YYYY',[预计使用年限],[出厂日期])<Date() and [清理标志]=no"));
+  db.ok(
+      QStringLiteral("Create Table [固定资产] ([ID] integer identity(1,1),[资产编号] "
+                     "Text(50),[出厂日期] DATETIME,[预计使用年限] integer,[清理标志] bit)"));
+  db.ok(
+      QStringLiteral("insert into 固定资产 (资产编号,出厂日期,预计使用年限,清理标志) values "
+                     "('old',#2000-1-1#,5,no)"));
+  db.ok(
+      QStringLiteral("insert into 固定资产 (资产编号,出厂日期,预计使用年限,清理标志) values "
+                     "('new','2000-1-1',500,no)"));
+  db.ok(
+      QStringLiteral("insert into 固定资产 (资产编号,出厂日期,预计使用年限,清理标志) values "
+                     "('gone',#2000-1-1#,5,yes)"));
+  db.ok(
+      QStringLiteral("insert into 固定资产 (资产编号,出厂日期,预计使用年限,清理标志) values "
+                     "('nodate',null,5,no)"));
+  const Result r =
+      db.ok(QStringLiteral("select * From [固定资产] where "
+                           "DateAdd('YYYY',[预计使用年限],[出厂日期])<Date() and [清理标志]=no"));
   ASSERT_EQ(r.rows.size(), 1u);
   EXPECT_EQ(r.rows[0][1].toString(), QStringLiteral("old"));
 }
@@ -188,44 +222,65 @@ TEST_F(Dialect, YesNoIsStoredAsMinusOneOrZeroAndComparesWithEverySpelling) {
   const char* const truths[] = {"yes", "true", "1", "-1", "on", "'yes'", "2"};
   const char* const falses[] = {"no", "false", "0", "off", "'no'", "null"};
   for (const char* t : truths) {
-    db.ok(QStringLiteral("insert into 资产 (资产编号,清理标志) values ('t',%1)").arg(QLatin1String(t)));
-    EXPECT_EQ(db.raw(QStringLiteral("select 清理标志 from 资产 order by id desc limit 1")).rows[0][0].toLongLong(), -1) << t;
+    db.ok(QStringLiteral("insert into 资产 (资产编号,清理标志) values ('t',%1)")
+              .arg(QLatin1String(t)));
+    EXPECT_EQ(db.raw(QStringLiteral("select 清理标志 from 资产 order by id desc limit 1"))
+                  .rows[0][0]
+                  .toLongLong(),
+              -1)
+        << t;
   }
   for (const char* f : falses) {
-    db.ok(QStringLiteral("insert into 资产 (资产编号,清理标志) values ('f',%1)").arg(QLatin1String(f)));
-    EXPECT_EQ(db.raw(QStringLiteral("select 清理标志 from 资产 order by id desc limit 1")).rows[0][0].toLongLong(), 0) << f;
+    db.ok(QStringLiteral("insert into 资产 (资产编号,清理标志) values ('f',%1)")
+              .arg(QLatin1String(f)));
+    EXPECT_EQ(db.raw(QStringLiteral("select 清理标志 from 资产 order by id desc limit 1"))
+                  .rows[0][0]
+                  .toLongLong(),
+              0)
+        << f;
   }
   // An unset yes/no column is false.
   db.ok(QStringLiteral("insert into 资产 (资产编号) values ('unset')"));
-  EXPECT_EQ(db.value(QStringLiteral("select 审核 from 资产 where 资产编号='unset'")).toLongLong(), 0);
+  EXPECT_EQ(db.value(QStringLiteral("select 审核 from 资产 where 资产编号='unset'")).toLongLong(),
+            0);
 
   const int n_true = int(std::size(truths)), n_false = int(std::size(falses)) + 1;
   const std::pair<const char*, int> conditions[] = {
-      {"清理标志=yes", n_true}, {"清理标志=true", n_true}, {"清理标志=1", n_true}, {"清理标志=-1", n_true},
-      {"清理标志<>no", n_true}, {"清理标志", n_true},      {"1=清理标志", n_true},
-      {"清理标志=no", n_false}, {"清理标志=0", n_false},   {"清理标志=false", n_false},
-      {"not 清理标志", n_false}, {"清理标志 in (1)", n_true},
+      {"清理标志=yes", n_true},    {"清理标志=true", n_true}, {"清理标志=1", n_true},
+      {"清理标志=-1", n_true},     {"清理标志<>no", n_true},  {"清理标志", n_true},
+      {"1=清理标志", n_true},      {"清理标志=no", n_false},  {"清理标志=0", n_false},
+      {"清理标志=false", n_false}, {"not 清理标志", n_false}, {"清理标志 in (1)", n_true},
   };
   for (const auto& [cond, count] : conditions)
-    EXPECT_EQ(db.value(QStringLiteral("select count(*) from 资产 where %1").arg(QString::fromUtf8(cond))).toInt(), count) << cond;
+    EXPECT_EQ(
+        db.value(QStringLiteral("select count(*) from 资产 where %1").arg(QString::fromUtf8(cond)))
+            .toInt(),
+        count)
+        << cond;
 
   db.ok(QStringLiteral("update 资产 set 审核=1, 是否归还=yes where 资产编号='unset'"));
-  EXPECT_EQ(db.value(QStringLiteral("select 审核 from 资产 where 资产编号='unset'")).toLongLong(), -1);
-  EXPECT_EQ(db.value(QStringLiteral("select 是否归还 from 资产 where 资产编号='unset'")).toLongLong(), -1);
-  EXPECT_EQ(db.value(QStringLiteral("select count(*) from 资产 where 是否归还=0")).toInt(), n_true + n_false - 1);
+  EXPECT_EQ(db.value(QStringLiteral("select 审核 from 资产 where 资产编号='unset'")).toLongLong(),
+            -1);
+  EXPECT_EQ(
+      db.value(QStringLiteral("select 是否归还 from 资产 where 资产编号='unset'")).toLongLong(),
+      -1);
+  EXPECT_EQ(db.value(QStringLiteral("select count(*) from 资产 where 是否归还=0")).toInt(),
+            n_true + n_false - 1);
   db.ok(QStringLiteral("update 资产 set 审核=清理标志 where 资产编号='t'"));
-  EXPECT_EQ(db.value(QStringLiteral("select count(*) from 资产 where 审核=yes")).toInt(), n_true + 1);
+  EXPECT_EQ(db.value(QStringLiteral("select count(*) from 资产 where 审核=yes")).toInt(),
+            n_true + 1);
   EXPECT_FALSE(db.run(QStringLiteral("update 资产 set 审核='perhaps'")).ok);
 }
 
 // ---- query forms ----
 
 class DialectQueries : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     for (const char* s : {
              "Create Table 部门 ([ID] integer identity(1,1),[部门] Text(255),[上级] integer)",
-             "Create Table 员工 ([ID] integer identity(1,1),[姓名] Text(50),[部门] Text(255),[备注] Memo)",
+             "Create Table 员工 ([ID] integer identity(1,1),[姓名] Text(50),[部门] "
+             "Text(255),[备注] Memo)",
              "Create Table 借出 ([ID] integer identity(1,1),[姓名] Text(50),[数量] integer)",
              "insert into 部门 (部门,上级) values ('办公室',0)",
              "insert into 部门 (部门,上级) values ('财务科',1)",
@@ -241,7 +296,9 @@ protected:
   QString column(const QString& jet, int col = 0) {
     const Result r = db.ok(jet);
     QStringList out;
-    for (const auto& row : r.rows) out << (row.at(size_t(col)).isNull() ? QStringLiteral("NULL") : row.at(size_t(col)).toString());
+    for (const auto& row : r.rows)
+      out << (row.at(size_t(col)).isNull() ? QStringLiteral("NULL")
+                                           : row.at(size_t(col)).toString());
     return out.join(u'|');
   }
   RawDb db;
@@ -258,12 +315,20 @@ TEST_F(DialectQueries, StatementForms) {
       {"select 姓名 from 员工 where 部门 in (select top 1 部门 from 部门 order by id)", "张三"},
       {"select distinct 姓名 from 借出", "张三"},
       {"select Distinct 姓名 from 借出 order by 姓名 asc", "张三"},
-      {"select a.姓名 from 员工 as a, 部门 as b where a.部门=b.部门 and b.上级=0 order by a.id", "张三|abc"},
+      {"select a.姓名 from 员工 as a, 部门 as b where a.部门=b.部门 and b.上级=0 order by a.id",
+       "张三|abc"},
       {"select a.姓名 from 员工 a, 部门 b where a.部门=b.部门 and b.上级=1", "李四"},
-      {"select b.部门 from 员工 as a inner join 部门 as b on a.部门=b.部门 where a.姓名='李四'", "财务科"},
-      {"select a.姓名, b.数量 from 员工 as a left join 借出 as b on a.姓名=b.姓名 order by a.id, b.数量", "张三|张三|李四|abc"},
-      {"select c.数量 from (员工 as a inner join 部门 as b on a.部门=b.部门) inner join 借出 as c on c.姓名=a.姓名 order by c.数量", "1|2"},
-      {"select count(*) from ((员工 as a inner join 部门 as b on a.部门=b.部门) left join 借出 as c on c.姓名=a.姓名)", "4"},
+      {"select b.部门 from 员工 as a inner join 部门 as b on a.部门=b.部门 where a.姓名='李四'",
+       "财务科"},
+      {"select a.姓名, b.数量 from 员工 as a left join 借出 as b on a.姓名=b.姓名 order by a.id, "
+       "b.数量",
+       "张三|张三|李四|abc"},
+      {"select c.数量 from (员工 as a inner join 部门 as b on a.部门=b.部门) inner join 借出 as c "
+       "on c.姓名=a.姓名 order by c.数量",
+       "1|2"},
+      {"select count(*) from ((员工 as a inner join 部门 as b on a.部门=b.部门) left join 借出 as "
+       "c on c.姓名=a.姓名)",
+       "4"},
       {"select 姓名 & '-' & 备注 from 员工 order by id", "张三-O'Brien|李四-|abc-x"},
       {"select 备注 & 备注 from 员工 where 姓名='李四'", "NULL"},
       {"select [姓名] from [员工] where [部门]='财务科'", "李四"},
@@ -271,8 +336,10 @@ TEST_F(DialectQueries, StatementForms) {
       {"select 姓名 from 员工 where 姓名 like '_四'", "李四"},
       {"select 姓名 from 员工 where 姓名 like '%B%'", "abc"},
       {"select 姓名 from 员工 where 姓名 not like '%三' order by id", "李四|abc"},
-      {"select 姓名, (select count(*) from 借出 where 借出.姓名=员工.姓名) from 员工 order by id", "张三|李四|abc"},
-      {"select (select count(*) from 借出 where 借出.姓名=员工.姓名) from 员工 order by id", "2|0|0"},
+      {"select 姓名, (select count(*) from 借出 where 借出.姓名=员工.姓名) from 员工 order by id",
+       "张三|李四|abc"},
+      {"select (select count(*) from 借出 where 借出.姓名=员工.姓名) from 员工 order by id",
+       "2|0|0"},
       {"select (select top 1 部门 from 部门 order by id desc) from 员工 where id=1", "Office"},
       {"select 姓名 from 员工 where 部门='办公室'and 姓名='张三'", "张三"},
       {"select 姓名 from 员工 where 部门='xx'or 姓名='李四'", "李四"},
@@ -283,11 +350,13 @@ TEST_F(DialectQueries, StatementForms) {
       {"select 姓名 from 员工 where 备注=\"O'Brien\"", "张三"},
       {"select sum(数量) as 数量 from 借出 where 姓名='张三'", "3"},
       {"select 姓名, sum(数量) from 借出 group by 姓名 having sum(数量)>2", "张三"},
-      {"select 部门 from 部门 where id=1 union select 部门 from 部门 where id=2 order by 部门", "办公室|财务科"},
+      {"select 部门 from 部门 where id=1 union select 部门 from 部门 where id=2 order by 部门",
+       "办公室|财务科"},
       {"select 姓名 from 员工 where 姓名='张三';", "张三"},
       {"select 部门 from 部门 where 上级=0 order by 部门 desc", "办公室|Office"},
   };
-  for (const Case& c : cases) EXPECT_EQ(column(QString::fromUtf8(c.jet)).toStdString(), c.expected) << c.jet;
+  for (const Case& c : cases)
+    EXPECT_EQ(column(QString::fromUtf8(c.jet)).toStdString(), c.expected) << c.jet;
 }
 
 TEST_F(DialectQueries, TextComparesGroupsAndOrdersWithoutCase) {
@@ -296,29 +365,48 @@ TEST_F(DialectQueries, TextComparesGroupsAndOrdersWithoutCase) {
   db.ok(QStringLiteral("insert into [报表模板] (文件名) values ('GDZCLB')"));
   db.ok(QStringLiteral("insert into [报表模板] (文件名) values ('b')"));
   db.ok(QStringLiteral("insert into [报表模板] (文件名) values ('A')"));
-  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 文件名='GDZCLB'")), QStringLiteral("1|2"));
-  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 文件名 in ('Gdzclb')")), QStringLiteral("1|2"));
-  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 文件名 > 'a' and 文件名 < 'C'")), QStringLiteral("3"));
-  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where Left(文件名,2)='GD'")), QStringLiteral("1|2"));
-  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 'gd' = Left(文件名,2)")), QStringLiteral("1|2"));
-  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 文件名 like 'GDZ%'")), QStringLiteral("1|2"));
-  EXPECT_EQ(column(QStringLiteral("select count(*) from [报表模板] group by 文件名 order by 文件名")), QStringLiteral("1|1|2"));
-  EXPECT_EQ(column(QStringLiteral("select distinct 文件名 from [报表模板] order by 文件名")).toLower(), QStringLiteral("a|b|gdzclb"));
-  EXPECT_EQ(column(QStringLiteral("select 文件名 from [报表模板] where id>2 order by Left(文件名,1)")), QStringLiteral("A|b"));
-  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where UCase(文件名)='gdzclb'")), QStringLiteral("1|2"));
-  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 文件名 between 'a' and 'B'")), QStringLiteral("3|4"));
-  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where Left(文件名,1) in ('g', 'B')")), QStringLiteral("1|2|3"));
-  EXPECT_EQ(column(QStringLiteral("select max(文件名) from [报表模板] where id>2")), QStringLiteral("b"));
+  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 文件名='GDZCLB'")),
+            QStringLiteral("1|2"));
+  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 文件名 in ('Gdzclb')")),
+            QStringLiteral("1|2"));
+  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 文件名 > 'a' and 文件名 < 'C'")),
+            QStringLiteral("3"));
+  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where Left(文件名,2)='GD'")),
+            QStringLiteral("1|2"));
+  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 'gd' = Left(文件名,2)")),
+            QStringLiteral("1|2"));
+  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 文件名 like 'GDZ%'")),
+            QStringLiteral("1|2"));
+  EXPECT_EQ(
+      column(QStringLiteral("select count(*) from [报表模板] group by 文件名 order by 文件名")),
+      QStringLiteral("1|1|2"));
+  EXPECT_EQ(
+      column(QStringLiteral("select distinct 文件名 from [报表模板] order by 文件名")).toLower(),
+      QStringLiteral("a|b|gdzclb"));
+  EXPECT_EQ(
+      column(QStringLiteral("select 文件名 from [报表模板] where id>2 order by Left(文件名,1)")),
+      QStringLiteral("A|b"));
+  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where UCase(文件名)='gdzclb'")),
+            QStringLiteral("1|2"));
+  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where 文件名 between 'a' and 'B'")),
+            QStringLiteral("3|4"));
+  EXPECT_EQ(column(QStringLiteral("select id from [报表模板] where Left(文件名,1) in ('g', 'B')")),
+            QStringLiteral("1|2|3"));
+  EXPECT_EQ(column(QStringLiteral("select max(文件名) from [报表模板] where id>2")),
+            QStringLiteral("b"));
 }
 
 TEST_F(DialectQueries, SelectStarOverAJoinNamesRepeatedColumnsByTheirAlias) {
-  Result r = db.ok(QStringLiteral("select * from 员工 as a, 借出 as b where a.姓名=b.姓名 order by b.数量"));
+  Result r = db.ok(
+      QStringLiteral("select * from 员工 as a, 借出 as b where a.姓名=b.姓名 order by b.数量"));
   EXPECT_EQ(r.names.join(u','), QStringLiteral("a.ID,a.姓名,部门,备注,b.ID,b.姓名,数量"));
   ASSERT_EQ(r.rows.size(), 2u);
   EXPECT_EQ(r.rows[1][4].toInt(), 2);
-  r = db.ok(QStringLiteral("select a.*, b.数量 from 员工 as a inner join 借出 as b on a.姓名=b.姓名"));
+  r = db.ok(
+      QStringLiteral("select a.*, b.数量 from 员工 as a inner join 借出 as b on a.姓名=b.姓名"));
   EXPECT_EQ(r.names.join(u','), QStringLiteral("ID,姓名,部门,备注,数量"));
-  r = db.ok(QStringLiteral("select 员工.姓名, 借出.姓名, 数量 from 员工, 借出 where 员工.姓名=借出.姓名"));
+  r = db.ok(QStringLiteral(
+      "select 员工.姓名, 借出.姓名, 数量 from 员工, 借出 where 员工.姓名=借出.姓名"));
   EXPECT_EQ(r.names.join(u','), QStringLiteral("员工.姓名,借出.姓名,数量"));
   r = db.ok(QStringLiteral("select * from 员工"));
   EXPECT_EQ(r.names.join(u','), QStringLiteral("ID,姓名,部门,备注"));
@@ -327,7 +415,9 @@ TEST_F(DialectQueries, SelectStarOverAJoinNamesRepeatedColumnsByTheirAlias) {
 }
 
 TEST_F(DialectQueries, SelectIntoMakesATableWithTheSourceKindsAndRows) {
-  db.ok(QStringLiteral("Create Table 源 ([ID] integer identity(1,1),[名] Text(20),[日] DATETIME,[钱] money,[是] bit)"));
+  db.ok(
+      QStringLiteral("Create Table 源 ([ID] integer identity(1,1),[名] Text(20),[日] DATETIME,[钱] "
+                     "money,[是] bit)"));
   db.ok(QStringLiteral("insert into 源 (名,日,钱,是) values ('x',#2015-3-7#,1.23456,yes)"));
   const Result r = db.ok(QStringLiteral("select 名, 日, 钱, 是, 钱*2 as 双 into 新表 from 源"));
   EXPECT_EQ(r.translation.kind, db::Translation::Kind::SelectInto);
@@ -339,14 +429,17 @@ TEST_F(DialectQueries, SelectIntoMakesATableWithTheSourceKindsAndRows) {
   EXPECT_EQ((*cols)[1].kind, db::ColumnKind::Date);
   EXPECT_EQ((*cols)[2].kind, db::ColumnKind::Currency);
   EXPECT_EQ((*cols)[3].kind, db::ColumnKind::YesNo);
-  EXPECT_EQ(column(QStringLiteral("select 名 & '|' & 日 & '|' & 钱 & '|' & 是 from 新表")), QStringLiteral("x|2015-3-7|1.2346|-1"));
+  EXPECT_EQ(column(QStringLiteral("select 名 & '|' & 日 & '|' & 钱 & '|' & 是 from 新表")),
+            QStringLiteral("x|2015-3-7|1.2346|-1"));
   EXPECT_FALSE(db.run(QStringLiteral("select 名 into 新表 from 源")).ok);
 }
 
 TEST_F(DialectQueries, ExposedRowidsForEditableQueries) {
   db::TranslateOptions opt;
   opt.expose_rowids = true;
-  Result r = db.ok(QStringLiteral("select a.姓名, b.数量 from 员工 as a inner join 借出 as b on a.姓名=b.姓名 order by b.数量"), opt);
+  Result r = db.ok(QStringLiteral("select a.姓名, b.数量 from 员工 as a inner join 借出 as b on "
+                                  "a.姓名=b.姓名 order by b.数量"),
+                   opt);
   EXPECT_EQ(r.translation.visible_columns, 2);
   ASSERT_EQ(r.translation.rowids.size(), 2);
   EXPECT_EQ(r.translation.rowids[0].table, QStringLiteral("员工"));
@@ -361,7 +454,8 @@ TEST_F(DialectQueries, ExposedRowidsForEditableQueries) {
   EXPECT_EQ(r.translation.visible_columns, 4);
   ASSERT_EQ(r.translation.rowids.size(), 1);
   EXPECT_EQ(r.rows[0][4].toInt(), 2);
-  for (const char* s : {"select distinct 姓名 from 借出", "select count(*) from 借出", "select 姓名, sum(数量) from 借出 group by 姓名",
+  for (const char* s : {"select distinct 姓名 from 借出", "select count(*) from 借出",
+                        "select 姓名, sum(数量) from 借出 group by 姓名",
                         "select 姓名 from 员工 union select 姓名 from 借出"}) {
     r = db.ok(QString::fromUtf8(s), opt);
     EXPECT_TRUE(r.translation.rowids.isEmpty()) << s;
@@ -480,14 +574,16 @@ TEST(DialectFunctions, JetFunctionsGiveJetResults) {
     }
   }
   // Conversions that Jet refuses fail the statement.
-  for (const char* bad : {"CInt('abc')", "CInt(40000)", "CDbl('x')", "Year('abc')", "Mid('abc', 0)"})
+  for (const char* bad :
+       {"CInt('abc')", "CInt(40000)", "CDbl('x')", "Year('abc')", "Mid('abc', 0)"})
     EXPECT_FALSE(db.run(QStringLiteral("select ") + QLatin1String(bad)).ok) << bad;
 }
 
 TEST(DialectFunctions, AggregatesOverNoRows) {
   RawDb db;
   db.ok(QStringLiteral("Create Table t ([ID] integer identity(1,1),[n] money)"));
-  const Result r = db.ok(QStringLiteral("select sum(n), count(*), count(n), avg(n), min(n), max(n), first(n), last(n) from t"));
+  const Result r = db.ok(QStringLiteral(
+      "select sum(n), count(*), count(n), avg(n), min(n), max(n), first(n), last(n) from t"));
   ASSERT_EQ(r.rows.size(), 1u);
   EXPECT_TRUE(r.rows[0][0].isNull());
   EXPECT_EQ(r.rows[0][1].toInt(), 0);
@@ -506,15 +602,18 @@ TEST(DialectFunctions, AggregatesOverNoRows) {
 
 TEST_F(Dialect, MoneyKeepsFourDecimalsAndDividesAsADecimal) {
   db.ok(QStringLiteral("insert into 商品 (编号,均价,库存) values ('S001',20,100)"));
-  db.ok(QStringLiteral("Update 商品 set 库存=库存+5,均价=(均价*库存+5*3)/(库存+5) where 编号='S001'"));
-  EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 均价 from 商品")).toDouble(), 19.1905);  // (20*100+5*3)/(100+5): old values
+  db.ok(QStringLiteral(
+      "Update 商品 set 库存=库存+5,均价=(均价*库存+5*3)/(库存+5) where 编号='S001'"));
+  EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 均价 from 商品")).toDouble(),
+                   19.1905);  // (20*100+5*3)/(100+5): old values
   db.ok(QStringLiteral("Update 商品 set 均价=2/3 where 编号='S001'"));
   EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 均价 from 商品")).toDouble(), 0.6667);
   db.ok(QStringLiteral("Update 商品 set 均价=1.23456789, 库存='7.5' where 编号='S001'"));
   EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 均价 from 商品")).toDouble(), 1.2346);
   EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 库存 from 商品")).toDouble(), 7.5);
   db.ok(QStringLiteral("insert into 商品 (编号,均价,库存) values ('S002',0.00005,'3')"));
-  EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 均价 from 商品 where 编号='S002'")).toDouble(), 0.0001);
+  EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 均价 from 商品 where 编号='S002'")).toDouble(),
+                   0.0001);
   EXPECT_FALSE(db.run(QStringLiteral("update 商品 set 库存='abc'")).ok);
   // Division by zero gives Null.
   EXPECT_TRUE(db.value(QStringLiteral("select 库存/0 from 商品 where 编号='S002'")).isNull());
@@ -531,12 +630,16 @@ TEST_F(Dialect, ANegativeOperandNeverBecomesAComment) {
   db.ok(QStringLiteral("insert into 商品 (编号,均价,库存) values ('S001',20,100)"));
   const Result r = db.ok(QStringLiteral("Update 商品 set 库存=库存--5 where 编号='S001'"));
   EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 库存 from 商品")).toDouble(), 105);
-  db.ok(QStringLiteral("Update 商品 set 库存=库存-" "-5" " where 编号='S001'"));
+  db.ok(
+      QStringLiteral("Update 商品 set 库存=库存-"
+                     "-5"
+                     " where 编号='S001'"));
   EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 库存 from 商品")).toDouble(), 110);
   db.ok(QStringLiteral("Update 商品 set 库存=库存- -5.5 where 编号='S001'"));
   EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 库存 from 商品")).toDouble(), 115.5);
-  for (const char* s : {"Update 商品 set 库存=库存--5 where 编号='S001'", "select 库存/*2 from 商品",
-                        "select 库存-(-(-1)) from 商品", "select 1--1"}) {
+  for (const char* s :
+       {"Update 商品 set 库存=库存--5 where 编号='S001'", "select 库存/*2 from 商品",
+        "select 库存-(-(-1)) from 商品", "select 1--1"}) {
     const db::Translation t = db::translate(QString::fromUtf8(s), db);
     for (const QString& out : t.statements) {
       // Outside literals no comment opener may appear.
@@ -552,12 +655,16 @@ TEST_F(Dialect, ANegativeOperandNeverBecomesAComment) {
 // ---- literals ----
 
 TEST_F(Dialect, TextLiteralsStayLiterals) {
-  const char* const texts[] = {"O'Brien", "a''b", "--x", "/*", "'; drop table 商品; --", "\"q\"", "#2015-3-7#", "[x]"};
+  const char* const texts[] = {"O'Brien", "a''b",       "--x", "/*", "'; drop table 商品; --",
+                               "\"q\"",   "#2015-3-7#", "[x]"};
   for (const char* t : texts) {
     QString lit = QString::fromUtf8(t);
     lit.replace(u'\'', QStringLiteral("''"));
     db.ok(QStringLiteral("insert into 进销主表 (单号,备注) values ('x','%1')").arg(lit));
-    EXPECT_EQ(db.value(QStringLiteral("select 备注 from 进销主表 where 备注='%1'").arg(lit)).toString().toStdString(), t);
+    EXPECT_EQ(db.value(QStringLiteral("select 备注 from 进销主表 where 备注='%1'").arg(lit))
+                  .toString()
+                  .toStdString(),
+              t);
     db.ok(QStringLiteral("delete from 进销主表"));
   }
   EXPECT_EQ(db.value(QStringLiteral("select count(*) from 商品")).toInt(), 0);
