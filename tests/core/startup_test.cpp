@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPixmap>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
@@ -346,6 +347,38 @@ TEST_F(StartupTest, BrandingFileGivesTheCaption) {
   MainWindow w;
   ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("资产管家"));
+}
+
+TEST_F(StartupTest, TheStatusBarShowsTheOperatorOfTheLogin) {
+  run.create_initial_database();
+  harness.on_login = [] { app_context().user_name = QStringLiteral("张三"); };
+  MainWindow w;
+  ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
+  EXPECT_EQ(status_panel_text(&w, "状态条1", 1), QStringLiteral("操作员：【张三 】"));
+}
+
+TEST_F(StartupTest, TheBrandingImageFileBecomesTheToolbarImages) {
+  run.create_initial_database();
+  QSize given;
+  main_window_hooks().apply_toolbar_images = [&](MainWindow*, const QPixmap& p) {
+    given = p.size();
+  };
+  QPixmap strip(72, 24);
+  strip.fill(Qt::red);
+  ASSERT_TRUE(strip.save(run.path(QStringLiteral("图标.png"))));
+  const QString branding = run.path(QStringLiteral("buy.dll"));
+  text::ini_write(branding, QStringLiteral("设置"), QStringLiteral("图标"),
+                  QStringLiteral("缺少.png"));
+  {
+    MainWindow w;
+    ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
+    EXPECT_FALSE(given.isValid());  // a missing file leaves the toolbar's own images
+  }
+  text::ini_write(branding, QStringLiteral("设置"), QStringLiteral("图标"),
+                  QStringLiteral("图标.png"));
+  MainWindow w;
+  ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
+  EXPECT_EQ(given, QSize(72, 24));
 }
 
 TEST_F(StartupTest, WithTheMenusTheGuideItemIsHiddenAndTheWindowsCommandsAreItsOwn) {
