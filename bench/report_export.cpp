@@ -14,6 +14,7 @@
 
 #include "platform/report/export.h"
 #include "platform/report/report.h"
+#include "platform/text/gbk.h"
 #include "report_bench_util.h"
 
 namespace {
@@ -76,31 +77,45 @@ Data& data() {
   return d;
 }
 
-// What the exporter writes as comma text, prepared once as GBK bytes: the bare writer only
-// writes them.
-const std::vector<std::string>& csv_lines() {
-  static std::vector<std::string> lines = [] {
+// The bare writer's text cells, prepared once as GBK bytes with their quoting decided (text
+// conversion is not stdio's work); numbers and dates it formats itself with stdio.
+const std::vector<std::string>& gbk_texts() {
+  static std::vector<std::string> texts = [] {
     std::vector<std::string> out;
-    QString probe = QDir::temp().filePath(QStringLiteral("bench_probe.csv"));
-    QString error;
-    report::ExportOptions o;
-    o.regenerate = false;
-    report::export_report(data().report, sheet::FileKind::Csv, probe, &error, o);
-    QFile f(probe);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray all = f.readAll();
-    f.close();
-    QFile::remove(probe);
-    qsizetype at = 0;
-    while (at < all.size()) {
-      qsizetype end = all.indexOf("\r\n", at);
-      if (end < 0) end = all.size();
-      out.emplace_back(all.constData() + at, size_t(end - at));
-      at = end + 2;
+    out.reserve(data().texts.size());
+    for (const std::string& t : data().texts) {
+      const QByteArray g = text::qstring_to_gbk(QString::fromStdString(t));
+      out.emplace_back(g.constData(), size_t(g.size()));
     }
     return out;
   }();
-  return lines;
+  return texts;
+}
+
+void write_bare_csv(const QByteArray& path) {
+  Data& d = data();
+  const std::vector<std::string>& texts = gbk_texts();
+  std::FILE* f = std::fopen(path.constData(), "wb");
+  for (int c = 0; c < kColumns; ++c) {
+    if (c) std::fputc(',', f);
+    std::fputs(text::qstring_to_gbk(d.report.grid()->columnAt(c)->title.text).constData(), f);
+  }
+  std::fputs("\r\n", f);
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kTextColumns; ++c) {
+      if (c) std::fputc(',', f);
+      std::fputs(texts[size_t(r) * kTextColumns + c].c_str(), f);
+    }
+    for (int c = 0; c < kNumberColumns; ++c)
+      std::fprintf(f, ",%.15g", d.numbers[size_t(r) * kNumberColumns + c]);
+    for (int c = 0; c < kDateColumns; ++c) {
+      const QDate day =
+          QDate(1899, 12, 30).addDays(qint64(d.serials[size_t(r) * kDateColumns + c]));
+      std::fprintf(f, ",%04d-%02d-%02d", day.year(), day.month(), day.day());
+    }
+    std::fputs("\r\n", f);
+  }
+  std::fclose(f);
 }
 
 void BM_ExportXlsx(benchmark::State& state) {
@@ -157,17 +172,9 @@ void BM_ExportCsv(benchmark::State& state) {
 }
 
 void BM_BareCsv(benchmark::State& state) {
-  Data& d = data();
-  const std::vector<std::string>& lines = csv_lines();
-  const QByteArray path = QFile::encodeName(d.dir.filePath(QStringLiteral("bare.csv")));
-  for (auto _ : state) {
-    std::FILE* f = std::fopen(path.constData(), "wb");
-    for (const std::string& l : lines) {
-      std::fputs(l.c_str(), f);
-      std::fputs("\r\n", f);
-    }
-    std::fclose(f);
-  }
+  const QByteArray path = QFile::encodeName(data().dir.filePath(QStringLiteral("bare.csv")));
+  gbk_texts();
+  for (auto _ : state) write_bare_csv(path);
 }
 
 BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -181,7 +188,22 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   data();
-  csv_lines();
+  gbk_texts();
+  {
+    // Both writers must produce the same bytes, or the comparison means nothing.
+    const QString ours = data().dir.filePath(QStringLiteral("check_ours.csv"));
+    const QString bare = data().dir.filePath(QStringLiteral("check_bare.csv"));
+    report::ExportOptions o;
+    o.regenerate = false;
+    QString error;
+    report::export_report(data().report, sheet::FileKind::Csv, ours, &error, o);
+    write_bare_csv(QFile::encodeName(bare));
+    QFile a(ours), b(bare);
+    a.open(QIODevice::ReadOnly);
+    b.open(QIODevice::ReadOnly);
+    std::printf("comma text of both writers %s\n",
+                a.readAll() == b.readAll() ? "identical" : "DIFFERS");
+  }
   bench_util::RatioReporter reporter(
       {{"BM_ExportXlsx", "BM_BareXlsx"}, {"BM_ExportCsv", "BM_BareCsv"}}, {1.5, 2.0});
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -236,37 +236,42 @@ bool export_report(Report& report, sheet::FileKind kind, const QString& path, QS
   for (int p = 0; ok && p < total && !cols.empty(); ++p) {
     for (size_t i = 0; i < cols.size(); ++i) {
       const OutColumn& c = cols[i];
+      // Cells of the one row are reused: only the kind and the value change.
       sheet::Cell& cell = row[i];
       if (c.field < 0) {
-        cell = c.column->content.text.isEmpty() ? sheet::Cell()
-                                                : sheet::Cell::fromText(c.column->content.text);
+        cell.kind =
+            c.column->content.text.isEmpty() ? sheet::Cell::Kind::Empty : sheet::Cell::Kind::Text;
+        cell.text = c.column->content.text;
         continue;
       }
       if (rs->isNull(p, c.field)) {
-        cell = sheet::Cell();
+        cell.kind = sheet::Cell::Kind::Empty;
         continue;
       }
       switch (c.kind) {
         case FieldKind::Integer:
         case FieldKind::Float:
         case FieldKind::Currency:
-          cell = sheet::Cell::fromNumber(rs->value(p, c.field).toDouble());
+          cell.kind = sheet::Cell::Kind::Number;
+          cell.number = rs->value(p, c.field).toDouble();
           break;
         case FieldKind::Date:
-          cell = sheet::Cell::fromDate(rs->value(p, c.field).toDateTime());
+          cell.date = rs->value(p, c.field).toDateTime();
+          cell.kind = cell.date.isValid() ? sheet::Cell::Kind::Date : sheet::Cell::Kind::Empty;
           break;
         case FieldKind::Picture:
-          cell = sheet::Cell();
+          cell.kind = sheet::Cell::Kind::Empty;
           break;
         case FieldKind::Text:
           if (c.plain_text) {
-            cell = sheet::Cell::fromText(rs->text(p, c.field));
+            cell.kind = sheet::Cell::Kind::Text;
+            cell.text = rs->text(p, c.field);
             break;
           }
           [[fallthrough]];
         case FieldKind::Boolean:
-          cell = sheet::Cell::fromText(
-              report.displayText(p, *rs->fieldAt(c.field), c.column->content.format));
+          cell.kind = sheet::Cell::Kind::Text;
+          cell.text = report.displayText(p, *rs->fieldAt(c.field), c.column->content.format);
           break;
       }
     }

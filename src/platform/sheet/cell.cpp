@@ -35,8 +35,10 @@ Cell Cell::fromDate(const QDateTime& d) {
   return c;
 }
 
+// Sheet dates are wall-clock values: kept as UTC so that no time-zone rule is consulted (or can
+// make a midnight that a clock change skips invalid).
 Cell Cell::fromDate(const QDate& d) {
-  return fromDate(QDateTime(d, QTime(0, 0)));
+  return fromDate(QDateTime(d, QTime(0, 0), Qt::UTC));
 }
 
 QString Cell::toText() const {
@@ -64,7 +66,7 @@ bool Cell::operator==(const Cell& o) const {
     case Kind::Number:
       return number == o.number;
     case Kind::Date:
-      return date == o.date;
+      return date.date() == o.date.date() && date.time() == o.date.time();
   }
   return false;
 }
@@ -92,7 +94,8 @@ QDateTime serial_to_date(double serial, bool date1904) {
     rest -= kMsPerDay;
     ++days;
   }
-  return QDateTime(epoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest)));
+  return QDateTime(epoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest)),
+                   Qt::UTC);
 }
 
 std::vector<std::vector<QString>> to_texts(const Rows& rows) {

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <xlsxwriter.h>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/text/format.h"
@@ -15,6 +17,57 @@ namespace {
 
 void set_error(QString* error, const QString& text) {
   if (error) *error = text;
+}
+
+// GBK bytes of every character of the basic plane, taken once from text::qstring_to_gbk: a
+// 100,000-row export then costs a table look-up per character instead of a converter call.
+class GbkTable {
+ public:
+  GbkTable() : codes_(0x10000, 0) {
+    for (uint c = 0x80; c < 0x10000; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;  // surrogates: no character of their own
+      bool lossless = true;
+      const QByteArray g = text::qstring_to_gbk(QString(QChar(char16_t(c))), &lossless);
+      if (!lossless || g.isEmpty() || g.size() > 2) continue;
+      codes_[c] =
+          g.size() == 1 ? (0x10000u | uchar(g[0])) : (0x20000u | uchar(g[0]) << 8 | uchar(g[1]));
+    }
+  }
+  // Appends the GBK form of `s`; a character GBK cannot hold becomes '?' and gives false.
+  bool append(QStringView s, std::string* out) const {
+    bool lossless = true;
+    const qsizetype n = s.size();
+    const char16_t* p = s.utf16();
+    out->reserve(out->size() + size_t(n) * 2);
+    for (qsizetype i = 0; i < n; ++i) {
+      const char16_t c = p[i];
+      if (c < 0x80) {
+        out->push_back(char(c));
+        continue;
+      }
+      const uint32_t code = codes_[c];
+      if (code & 0x20000u) {
+        out->push_back(char((code >> 8) & 0xFF));
+        out->push_back(char(code & 0xFF));
+      } else if (code & 0x10000u) {
+        out->push_back(char(code & 0xFF));
+      } else {
+        out->push_back('?');
+        lossless = false;
+        // A surrogate pair is one character: one '?'.
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) ++i;
+      }
+    }
+    return lossless;
+  }
+
+ private:
+  std::vector<uint32_t> codes_;
+};
+
+bool gbk_append(QStringView s, std::string* out) {
+  static const GbkTable table;
+  return table.append(s, out);
 }
 
 // ---------------------------------------------------------------- workbook
@@ -172,10 +225,9 @@ class TextWriter final : public Writer {
       appendField(cells[c]);
     }
     line_ += "\r\n";
-    bool lossless = true;
-    const std::string gbk = text::utf8_to_gbk(line_, &lossless);
-    if (!lossless) ++unencodable_rows_;
-    if (std::fwrite(gbk.data(), 1, gbk.size(), file_) != gbk.size()) {
+    if (row_lossy_) ++lossy_rows_;
+    row_lossy_ = false;
+    if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) {
       failed_ = QStringLiteral("写入文件失败：%1").arg(path_);
       return false;
     }
@@ -201,53 +253,102 @@ class TextWriter final : public Writer {
     switch (cell.kind) {
       case Cell::Kind::Empty:
         return;
-      case Cell::Kind::Number: {
-        // Plain decimal text without going through QString for the common case.
-        char buf[40];
-        const double v = cell.number;
-        if (v == static_cast<double>(static_cast<long long>(v)) && v > -1e15 && v < 1e15) {
-          const int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
-          line_.append(buf, static_cast<size_t>(n));
-        } else {
-          line_ += text::number_text(v).toStdString();
-        }
+      case Cell::Kind::Number:
+        append_number(cell.number, &line_);
         return;
-      }
       case Cell::Kind::Date:
+        append_date(cell.date, &line_);
+        return;
       case Cell::Kind::Text:
         break;
     }
-    const QByteArray u = cell.toText().toUtf8();
+    // GBK straight into the line. Trail bytes are 0x40 and above, so the separator, quote and
+    // line-break tests below see only real characters.
+    const size_t start = line_.size();
+    if (!gbk_append(cell.text, &line_)) row_lossy_ = true;
     bool quote = false;
-    if (separator_ == ',') {
-      for (char ch : u)
-        if (ch == ',' || ch == '"' || ch == '\r' || ch == '\n') {
-          quote = true;
-          break;
-        }
-    }
-    if (!quote) {
-      if (separator_ == '\t') {
-        // A tab or line break inside a field would shift the columns: they become blanks.
-        for (char ch : u) line_ += (ch == '\t' || ch == '\r' || ch == '\n') ? ' ' : ch;
-      } else {
-        line_.append(u.constData(), static_cast<size_t>(u.size()));
+    for (size_t i = start; i < line_.size(); ++i) {
+      const char ch = line_[i];
+      if (ch == separator_ || ch == '"' || ch == '\r' || ch == '\n') {
+        quote = true;
+        break;
       }
+    }
+    if (!quote) return;
+    if (separator_ == '\t') {
+      // A tab or line break inside a field would shift the columns: they become blanks.
+      for (size_t i = start; i < line_.size(); ++i)
+        if (line_[i] == '\t' || line_[i] == '\r' || line_[i] == '\n') line_[i] = ' ';
       return;
     }
+    std::string field = line_.substr(start);
+    line_.resize(start);
     line_ += '"';
-    for (char ch : u) {
+    for (char ch : field) {
       if (ch == '"') line_ += '"';
       line_ += ch;
     }
     line_ += '"';
   }
 
+  // The text of text::number_text, without its QString round trip for ordinary magnitudes.
+  static void append_number(double v, std::string* out) {
+    const double a = std::fabs(v);
+    if (v == 0) {
+      *out += '0';
+      return;
+    }
+    if (a >= 1e-4 && a < 1e15) {
+      char buf[32];
+      const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+      if (r.ec == std::errc()) {
+        out->append(buf, r.ptr);
+        return;
+      }
+    }
+    *out += text::number_text(v).toStdString();
+  }
+
+  // "2026-12-31", with " 08:05:09" when the time is not midnight (as Cell::toText).
+  static void append_date(const QDateTime& d, std::string* out) {
+    int y = 0, m = 0, day = 0;
+    d.date().getDate(&y, &m, &day);
+    if (y < 0 || y > 9999) {
+      *out += Cell::fromDate(d).toText().toStdString();
+      return;
+    }
+    char buf[24];
+    auto two = [](char* p, int v) {
+      p[0] = char('0' + v / 10);
+      p[1] = char('0' + v % 10);
+    };
+    buf[0] = char('0' + y / 1000);
+    buf[1] = char('0' + y / 100 % 10);
+    buf[2] = char('0' + y / 10 % 10);
+    buf[3] = char('0' + y % 10);
+    buf[4] = '-';
+    two(buf + 5, m);
+    buf[7] = '-';
+    two(buf + 8, day);
+    size_t n = 10;
+    const QTime t = d.time();
+    if (t != QTime(0, 0)) {
+      buf[10] = ' ';
+      two(buf + 11, t.hour());
+      buf[13] = ':';
+      two(buf + 14, t.minute());
+      buf[16] = ':';
+      two(buf + 17, t.second());
+      n = 19;
+    }
+    out->append(buf, n);
+  }
+
   char separator_;
   QString path_;
   std::FILE* file_ = nullptr;
   std::string line_;
-  int unencodable_rows_ = 0;
+  bool row_lossy_ = false;
   QString failed_;
 };
 

@@ -46,9 +46,12 @@ class Writer {
   virtual bool finish(QString* error = nullptr) = 0;
 
   int rowCount() const { return rows_; }
+  // Comma and tab text: rows in which some character GBK cannot hold was written as '?'.
+  int lossyRows() const { return lossy_rows_; }
 
  protected:
   int rows_ = 0;
+  int lossy_rows_ = 0;
 };
 
 // Whole-file helper: writes `rows` to `path` in the kind its extension names.
