@@ -24,6 +24,7 @@
 #include "platform/db/recordset.h"
 #include "platform/text/format.h"
 #include "platform/text/ini.h"
+#include "platform/ui/windows.h"
 #include "support/scripted_prompts.h"
 
 using core_test::RunFolder;
@@ -390,6 +391,8 @@ TEST_F(StartupTest, WithTheMenusTheGuideItemIsHiddenAndTheWindowsCommandsAreItsO
   ASSERT_NE(main_menu_action(&w, QStringLiteral("用户指南")), nullptr);
   ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
   EXPECT_FALSE(main_menu_action(&w, QStringLiteral("用户指南"))->isVisible());
+  // The list's query is kept as the main toolbar's tag.
+  EXPECT_EQ(ui::tag(main_toolbar(&w)), QString::fromUtf8(kDefaultAssetListSql));
   ScriptedPrompts prompts;
   prompts.answer(ui::Answer::No);
   EXPECT_TRUE(run_menu_command(QStringLiteral("退出系统")));
