@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
