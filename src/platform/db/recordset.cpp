@@ -374,10 +374,19 @@ struct Recordset::Impl {
     return true;
   }
 
+  // Emptied between opens; the memory of a small result is kept for the next one (the shared
+  // recordsets run many one-row queries), that of a big one given back.
   void clearRows() {
+    constexpr size_t kKeepCells = 1 << 16;
+    if (cells.capacity() > kKeepCells) {
+      std::vector<quint64>().swap(cells);
+      std::vector<quint8>().swap(cell_types);
+    }
+    if (order.capacity() > kKeepCells) std::vector<quint32>().swap(order);
+    if (pool.capacity() > qsizetype(kKeepCells) * 8) pool = QByteArray();
     cells.clear();
     cell_types.clear();
-    pool.clear();
+    pool.truncate(0);
     order.clear();
     pos = -1;
     deleted_current = false;
@@ -527,9 +536,7 @@ bool Recordset::open(const QString& source, Mode mode) {
   d->ncols = ncols;
 
   // Fetch every row now: the record count is known at once and the statement is free again.
-  const size_t reserve_rows = 64;
-  d->cells.reserve(reserve_rows * size_t(ncols));
-  d->cell_types.reserve(reserve_rows * size_t(ncols));
+
   int rc;
   bool too_big = false;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {

@@ -16,9 +16,12 @@ class Connection;
 // a NULL reads as empty text / 0 / false / an invalid QDateTime and isNull() tells it apart.
 // Writes (addNew/setField/update, edits of the current row, deleteCurrent) go to the base table
 // through the same connection, so they take part in its transaction. Moving off a row that was
-// edited stores it first, as ADO does.
+// edited stores it first, as ADO does; close() with an edit pending stores it too (where ADO
+// would refuse to close).
+// Texts: a date at midnight reads "2015-03-07", with a time "2015-03-07 08:05:00"; a yes/no
+// field "True"/"False"; a number in plain decimals.
 class Recordset {
-public:
+ public:
   enum class Mode { Query, Table };
 
   explicit Recordset(Connection* connection = nullptr);
@@ -29,7 +32,8 @@ public:
   void setConnection(Connection* connection);
   Connection* connection() const;
 
-  // Query mode: a Jet SELECT. Table mode: the name of a table, all rows in table order.
+  // Query mode: a Jet SELECT (an action query runs and leaves the recordset closed, as in
+  // ADO). Table mode: the name of a table, all rows in table order.
   bool open(const QString& source, Mode mode = Mode::Query);
   void close();
   bool isOpen() const;
@@ -37,7 +41,7 @@ public:
   bool eof() const;
   bool bof() const;
   int recordCount() const;
-  int position() const;  // 0-based; -1 before the first row / at an empty result
+  int position() const;  // 0-based; -1 at BOF, at EOF and at an empty result
   bool moveFirst();
   bool moveNext();
   bool movePrevious();
@@ -82,7 +86,7 @@ public:
   // A free text a handler may leave on the recordset.
   QString tag;
 
-private:
+ private:
   struct Impl;
   std::unique_ptr<Impl> d;
 };

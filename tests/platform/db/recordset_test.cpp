@@ -332,3 +332,48 @@ TEST_F(RecordsetTest, BadFindCriterionFailsWithAText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordsetTest, JetTableLayoutGivesAdoTypesAndIdentity) {
+  ASSERT_TRUE(
+      conn.execute("create table 样表 (id integer identity(1,1) primary key, a text(10), b memo, "
+                   "c money, d datetime, e bit, f single, g float, h integer)"))
+      << conn.lastError().toStdString();
+  Recordset rs(&conn);
+  ASSERT_TRUE(rs.open("select * from 样表 where id=0")) << rs.lastError().toStdString();
+  const std::vector<int> expected = {3, 202, 203, 6, 7, 11, 4, 5, 3};
+  ASSERT_EQ(rs.fieldCount(), int(expected.size()));
+  for (int i = 0; i < rs.fieldCount(); ++i)
+    EXPECT_EQ(int(rs.fieldType(i)), expected[size_t(i)]) << rs.fieldName(i).toStdString();
+  ASSERT_TRUE(rs.addNew());
+  ASSERT_TRUE(rs.setField("d", "2015-3-7 8:05"));
+  ASSERT_TRUE(rs.setField("e", "是"));
+  ASSERT_TRUE(rs.setField("c", "12.34567"));
+  ASSERT_TRUE(rs.update()) << rs.lastError().toStdString();
+  EXPECT_EQ(rs.text("d"), "2015-03-07 08:05:00");
+  EXPECT_EQ(rs.text("e"), "True");
+  EXPECT_EQ(rs.text("c"), "12.3457");
+  EXPECT_EQ(rs.integer("id"), conn.lastIdentity());
+  Recordset probe(&conn);
+  ASSERT_TRUE(probe.open("select @@identity"));
+  EXPECT_EQ(probe.integer(0), rs.integer("id"));
+}
+
+TEST_F(RecordsetTest, ActionQueryOpenedAsRecordsetRunsIt) {
+  addAssets(2);
+  Recordset rs(&conn);
+  ASSERT_TRUE(rs.open("delete from 资产 where 名称='A001'")) << rs.lastError().toStdString();
+  EXPECT_FALSE(rs.isOpen());
+  EXPECT_EQ(scalar(conn, "SELECT count(*) FROM 资产"), "1");
+}
+
+TEST_F(RecordsetTest, UntranslatableQueryFailsWithItsText) {
+  Recordset rs(&conn);
+  EXPECT_FALSE(rs.open("select * from 资产 where 名称 = 'x"));
+  EXPECT_FALSE(rs.lastError().isEmpty());
+  EXPECT_FALSE(rs.isOpen());
+  EXPECT_TRUE(rs.eof());
+}
+
+}  // namespace
