@@ -269,6 +269,38 @@ TEST_F(StartupTest, FirstStartBringsTheShippedDatabaseToTheCurrentLayout) {
   EXPECT_EQ(seeded, expected);
 }
 
+TEST_F(StartupTest, TheOldestLayoutFixtureEndsInTheCurrentLayout) {
+  QFile fixture(QStringLiteral(GDZC_FIXTURES_DIR "/oldest_layout.sql"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  const QString pw = QString::fromUtf8(core_test::kDatabasePassword);
+  QString error;
+  ASSERT_TRUE(db::Connection::create(run.database(), pw, &error)) << error.toStdString();
+  {
+    db::Connection c;
+    ASSERT_TRUE(c.open(run.database(), pw));
+    for (const QString& line : QString::fromUtf8(fixture.readAll()).split(u'\n')) {
+      const QString sql = line.trimmed();
+      if (sql.isEmpty() || sql.startsWith(QStringLiteral("--"))) continue;
+      ASSERT_TRUE(c.execute(sql)) << sql.toStdString() << ": " << c.lastError().toStdString();
+    }
+  }
+  MainWindow w;
+  ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
+  w.database().close();
+  expect_current_layout(run.database());
+  db::Connection c;
+  ASSERT_TRUE(c.open(run.database(), pw));
+  db::Recordset rs(&c);
+  ASSERT_TRUE(rs.open(QStringLiteral("select 资产类别, 资产数量, 资产单价 from 固定资产")));
+  EXPECT_EQ(rs.text(0), QStringLiteral("101 电子设备"));
+  EXPECT_EQ(rs.dbl(1), 1.0);
+  EXPECT_EQ(rs.dbl(2), 4500.5);
+  rs.close();
+  ASSERT_TRUE(rs.open(QStringLiteral("select 部门, 上级 from 部门")));
+  EXPECT_EQ(rs.text(0), QStringLiteral("办公室"));
+  EXPECT_EQ(rs.integer(1), 0);
+}
+
 TEST_F(StartupTest, SecondStartChangesNoData) {
   run.create_initial_database();
   run.copy_shipped_templates();
