@@ -85,7 +85,7 @@ void BM_RecordsetWalk(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
   }
 }
-BENCHMARK(BM_RecordsetWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RecordsetWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BM_ReportGenerate(benchmark::State& state) {
   report::Report r;
@@ -101,7 +101,7 @@ void BM_ReportGenerate(benchmark::State& state) {
     if (r.recordSet()->recordCount() != kRows) state.SkipWithError("wrong row count");
   }
 }
-BENCHMARK(BM_ReportGenerate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReportGenerate)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // Sorting the fetched records by a date column.
 report::Report& sorted_report() {
@@ -122,7 +122,7 @@ void BM_SortOurs(benchmark::State& state) {
     r.recordSet()->sortBy(QStringLiteral("c30"));
   }
 }
-BENCHMARK(BM_SortOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SortOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 
 void BM_SortBare(benchmark::State& state) {
   report::Report& r = sorted_report();
@@ -141,14 +141,12 @@ void BM_SortBare(benchmark::State& state) {
     benchmark::DoNotOptimize(order.data());
   }
 }
-BENCHMARK(BM_SortBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SortBare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return db_bench::run(
-      argc, argv,
-      {{"generate/recordset_walk", "BM_ReportGenerate/min_time:2.000",
-        "BM_RecordsetWalk/min_time:2.000"},
-       {"sort/bare_sort", "BM_SortOurs/min_time:2.000", "BM_SortBare/min_time:2.000"}});
+  return db_bench::run(argc, argv,
+                       {{"generate/recordset_walk", "BM_ReportGenerate", "BM_RecordsetWalk"},
+                        {"sort/bare_sort", "BM_SortOurs", "BM_SortBare"}});
 }

@@ -111,34 +111,6 @@ int bound_column(const db::Recordset& rs, const Field& f) {
   return -1;
 }
 
-QVariant read_column(const db::Recordset& rs, int i, FieldKind kind) {
-  if (rs.isNull(i)) return {};
-  bool ok = true;
-  QVariant v;
-  switch (kind) {
-    case FieldKind::Text:
-      v = rs.text(i, &ok);
-      break;
-    case FieldKind::Integer:
-      v = rs.integer(i, &ok);
-      break;
-    case FieldKind::Float:
-    case FieldKind::Currency:
-      v = rs.dbl(i, &ok);
-      break;
-    case FieldKind::Date:
-      v = rs.date(i, &ok);
-      break;
-    case FieldKind::Boolean:
-      v = rs.yesNo(i, &ok);
-      break;
-    case FieldKind::Picture:
-      v = rs.value(i).toByteArray();
-      break;
-  }
-  return ok ? v : QVariant();
-}
-
 }  // namespace
 
 bool Report::generate(QString* error) {
@@ -215,17 +187,7 @@ bool Report::generate(QString* error) {
     if (c >= 0) binding.emplace_back(f, c);
   }
 
-  set.reserve(rs.recordCount());
-  if (rs.recordCount() > 0) rs.moveFirst();
-  while (!rs.eof() && rs.recordCount() > 0) {
-    set.append();
-    const int row = set.currentStorageRow();
-    for (const auto& [f, c] : binding)
-      set.storeRaw(row, f, read_column(rs, c, set.fieldAt(f)->kind));
-    if (events.fetch_record) events.fetch_record();
-    if (events.before_post_record) events.before_post_record();
-    if (!rs.moveNext()) break;
-  }
+  set.fetch(rs, binding, events);
   rs.close();
   set.sort();
   set.first();

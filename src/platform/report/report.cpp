@@ -1,6 +1,7 @@
 #include "platform/report/report.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -538,31 +539,153 @@ struct SortKey {
 };
 }  // namespace
 
-void RecordSet::reserve(int rows) {
-  if (rows <= 0) return;
-  for (auto& c : store_->cols) {
-    c.nulls.reserve(size_t(rows));
+namespace {
+
+// A date's text as the data layer gives it ("YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS") read straight
+// into its key, without a QDateTime: building one looks up the time zone for every cell.
+bool date_key_from_text(const QString& s, qint64* key) {
+  const qsizetype n = s.size();
+  if (n != 10 && n != 19) return false;
+  const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+  auto num = [p](int at, int len) {
+    int v = 0;
+    for (int k = 0; k < len; ++k) {
+      const char16_t c = p[at + k];
+      if (c < u'0' || c > u'9') return -1;
+      v = v * 10 + int(c - u'0');
+    }
+    return v;
+  };
+  if (p[4] != u'-' || p[7] != u'-') return false;
+  const int y = num(0, 4), mo = num(5, 2), d = num(8, 2);
+  int h = 0, mi = 0, sec = 0;
+  if (n == 19) {
+    if (p[10] != u' ' || p[13] != u':' || p[16] != u':') return false;
+    h = num(11, 2), mi = num(14, 2), sec = num(17, 2);
+  }
+  if (y < 0 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
+    return false;
+  const QDate date(y, mo, d);
+  if (!date.isValid()) return false;
+  *key = qint64(date.toJulianDay()) * 86400 + h * 3600 + mi * 60 + sec;
+  return true;
+}
+
+// Stores query column i of the current row of rs as `kind` (a value that does not convert: no
+// value), reading it with the data layer's typed accessor of that kind.
+void fetch_cell(ColumnStore& c, FieldKind kind, int row, const db::Recordset& rs, int i) {
+  if (rs.isNull(i)) {
+    c.nulls[row] = 1;
+    return;
+  }
+  bool ok = true;
+  switch (kind) {
+    case FieldKind::Text: {
+      QString t = rs.text(i, &ok);
+      if (ok) c.texts[row] = std::move(t);
+      break;
+    }
+    case FieldKind::Integer: {
+      const qint64 v = rs.integer(i, &ok);
+      if (ok) c.ints[row] = v;
+      break;
+    }
+    case FieldKind::Float:
+    case FieldKind::Currency: {
+      double v = rs.dbl(i, &ok);
+      if (ok && kind == FieldKind::Currency) v = std::round(v * 10000.0) / 10000.0;
+      if (ok) c.reals[row] = v;
+      break;
+    }
+    case FieldKind::Boolean: {
+      const bool v = rs.yesNo(i, &ok);
+      if (ok) c.ints[row] = v ? 1 : 0;
+      break;
+    }
+    case FieldKind::Date: {
+      qint64 key = 0;
+      if (date_key_from_text(rs.text(i), &key)) {
+        c.ints[row] = key;
+      } else {
+        const QDateTime d = rs.date(i, &ok);
+        ok = ok && d.isValid();
+        if (ok) c.ints[row] = date_key(d);
+      }
+      break;
+    }
+    case FieldKind::Picture:
+      store_value(c, kind, row, QVariant(rs.value(i).toByteArray()));
+      return;
+  }
+  c.nulls[row] = ok ? 0 : 1;
+}
+
+}  // namespace
+
+void RecordSet::fetch(db::Recordset& rs, const std::vector<std::pair<int, int>>& binding,
+                      const Events& events) {
+  const int n = rs.recordCount();
+  if (n <= 0 || !rs.moveFirst()) return;
+  Store& st = *store_;
+  const int base = st.rows;
+  st.order.reserve(size_t(base) + size_t(n));
+
+  if (!events.fetch_record && !events.before_post_record) {
+    // No handler sees a record as it comes in: size every column once and fill in place.
+    struct Target {
+      ColumnStore* c;
+      FieldKind kind;
+      int column;
+    };
+    std::vector<Target> targets;
+    targets.reserve(binding.size());
+    for (const auto& [f, column] : binding)
+      if (f >= 0 && f < int(fields_.size()))
+        targets.push_back({&st.col(f, fields_[f]->kind), fields_[f]->kind, column});
+    for (auto& c : st.cols) c.resize(size_t(base) + size_t(n));
+    int filled = 0;
+    while (filled < n && !rs.eof()) {
+      const int row = base + filled;
+      for (const Target& t : targets) fetch_cell(*t.c, t.kind, row, rs, t.column);
+      ++filled;
+      if (!rs.moveNext()) break;
+    }
+    if (filled < n)
+      for (auto& c : st.cols) c.resize(size_t(base) + size_t(filled));
+    st.rows = base + filled;
+    for (int r = base; r < st.rows; ++r) st.order.push_back(r);
+    position_ = st.rows > 0 ? int(st.order.size()) - 1 : position_;
+    return;
+  }
+
+  for (auto& c : st.cols) {
+    c.nulls.reserve(size_t(base) + size_t(n));
     switch (c.storage) {
       case Storage::Text:
-        c.texts.reserve(size_t(rows));
+        c.texts.reserve(size_t(base) + size_t(n));
         break;
       case Storage::Int:
-        c.ints.reserve(size_t(rows));
+        c.ints.reserve(size_t(base) + size_t(n));
         break;
       case Storage::Real:
-        c.reals.reserve(size_t(rows));
+        c.reals.reserve(size_t(base) + size_t(n));
         break;
       case Storage::Blob:
-        c.blobs.reserve(size_t(rows));
+        c.blobs.reserve(size_t(base) + size_t(n));
         break;
     }
   }
-  store_->order.reserve(size_t(rows));
-}
-
-bool RecordSet::storeRaw(int row, int f, const QVariant& v) {
-  if (f < 0 || f >= int(fields_.size()) || row < 0 || row >= store_->rows) return false;
-  return store_value(store_->col(f, fields_[f]->kind), fields_[f]->kind, row, v);
+  while (!rs.eof()) {
+    append();
+    const int row = currentStorageRow();
+    // Looked up for each record: a handler may change the fields.
+    for (const auto& [f, column] : binding)
+      if (f >= 0 && f < int(fields_.size()) && row >= 0)
+        fetch_cell(st.col(f, fields_[f]->kind), fields_[f]->kind, row, rs, column);
+    if (events.fetch_record) events.fetch_record();
+    if (events.before_post_record) events.before_post_record();
+    if (!rs.moveNext()) break;
+  }
 }
 
 void RecordSet::sort() {

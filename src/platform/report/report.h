@@ -23,13 +23,15 @@
 
 namespace db {
 class Connection;
-}
+class Recordset;
+}  // namespace db
 
 namespace report {
 
 class Report;
 class RecordSet;
 class Field;
+struct Events;
 
 // Properties and child objects of the template text that this program does not know. They are
 // kept in their original order and written back after the known ones, so nothing is lost.
@@ -301,8 +303,10 @@ class RecordSet {
   friend class Field;
   friend class Report;
   struct Store;
-  void reserve(int rows);
-  bool storeRaw(int storage_row, int field, const QVariant& v);
+  // Fills the records from every row of an open query, each bound field (field index, query
+  // column) read as its kind; raises the per-record events of `events` as each record is in.
+  void fetch(db::Recordset& rs, const std::vector<std::pair<int, int>>& binding,
+             const Events& events);
   Report* report_;
   std::vector<std::unique_ptr<Field>> fields_;
   std::unique_ptr<Store> store_;

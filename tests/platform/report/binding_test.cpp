@@ -293,6 +293,58 @@ TEST_F(QueryReport, JoinWithRepeatedColumnsBindsTheFirstAndTheEventFillsTheRest)
   EXPECT_EQ(r.field(QStringLiteral("到期标记"))->integer(), 2);
 }
 
+// Every field kind read from the query, the same whether or not a handler sees each record (the
+// fill without one sizes the columns once and writes in place).
+TEST_F(QueryReport, FieldKindsFillTheSameWithAndWithoutPerRecordEvents) {
+  const char* statements[] = {
+      "Create Table 种类 ([ID] integer identity(1,1),[文本] Text(50),[整数] integer,[小数] "
+      "double,[金额] money,[日期] date,[时刻] date,[标志] bit,[日期文本] Text(50))",
+      "insert into 种类 (文本,整数,小数,金额,日期,时刻,标志,日期文本) values "
+      "('甲',12,2.5,3.14159,#2020-5-1#,#2021-7-9 13:45:10#,yes,'2019-3-4 05:06:07')",
+      "insert into 种类 (文本,整数,小数,金额,日期,时刻,标志,日期文本) values "
+      "('',null,null,null,null,null,no,'2019-2-30')",
+      "insert into 种类 (文本,整数,小数,金额,日期,时刻,标志,日期文本) values "
+      "(null,-3,0,0,#1899-12-30#,#2000-1-1 0:0:1#,no,'2018-1-2')",
+  };
+  for (const char* s : statements)
+    ASSERT_TRUE(conn.execute(QString::fromUtf8(s))) << s << conn.lastError().toStdString();
+  auto fill = [&](bool with_event) {
+    report::Report r;
+    r.setConnection(&conn);
+    auto* rs = r.recordSet();
+    rs->addField(QStringLiteral("文本"));
+    rs->addField(QStringLiteral("整数"), FieldKind::Integer);
+    rs->addField(QStringLiteral("小数"), FieldKind::Float);
+    rs->addField(QStringLiteral("金额"), FieldKind::Currency);
+    rs->addField(QStringLiteral("日期"), FieldKind::Date);
+    rs->addField(QStringLiteral("时刻"), FieldKind::Date);
+    rs->addField(QStringLiteral("标志"), FieldKind::Boolean);
+    rs->addField(QStringLiteral("日期文本"), FieldKind::Date);  // a text column read as dates
+    rs->addField(QStringLiteral("整数文本"), FieldKind::Text, QStringLiteral("整数"));
+    rs->query_sql = QStringLiteral("select * from 种类 order by id");
+    int events = 0;
+    if (with_event) r.events.fetch_record = [&] { ++events; };
+    EXPECT_TRUE(r.generate());
+    EXPECT_EQ(events, with_event ? 3 : 0);
+    QStringList rows;
+    for (int p = 0; p < rs->recordCount(); ++p) {
+      QStringList cells;
+      for (int f = 0; f < rs->fieldCount(); ++f)
+        cells << (rs->isNull(p, f) ? QStringLiteral("<null>") : rs->text(p, f));
+      rows << cells.join(u'|');
+    }
+    EXPECT_EQ(rs->position(), 0);
+    return rows;
+  };
+  const QStringList expected = {
+      QStringLiteral("甲|12|2.5|3.1416|2020-05-01|2021-07-09 13:45:10|True|2019-03-04 05:06:07|12"),
+      QStringLiteral("|<null>|<null>|<null>|<null>|<null>|False|<null>|<null>"),
+      QStringLiteral("<null>|-3|0|0|1899-12-30|2000-01-01 00:00:01|False|2018-01-02|-3"),
+  };
+  EXPECT_EQ(fill(false), expected);
+  EXPECT_EQ(fill(true), expected);
+}
+
 TEST_F(QueryReport, FieldsComeFromTheQueryWhenTheTemplateHasNone) {
   report::Report r;
   r.recordSet()->connection_text = jet_text();
