@@ -32,7 +32,8 @@ class DisplayViewer : public QWidget {
   ~DisplayViewer() override;
 
   // The report is not owned; it must outlive the viewer or be detached (setReport(nullptr))
-  // first. Attaching stops a running report.
+  // first. Attaching stops a running report. The viewer keeps pointers to the grid's columns
+  // while it runs: stop it before loading another template into the report.
   void setReport(Report* report);
   Report* report() const { return report_; }
 
