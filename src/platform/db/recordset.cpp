@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -303,6 +304,9 @@ struct Recordset::Impl {
   bool deleted_current = false;
 
   enum class EditMode { None, Edit, Add } mode = EditMode::None;
+  // Write statements built for this result, by (kind, fields written): rows added or edited
+  // one after another reuse the text and its prepared statement.
+  std::map<std::vector<int>, std::pair<QString, std::vector<int>>> write_sql;
   std::vector<std::optional<Pending>> pending;
   int add_return_pos = -1;
 
@@ -427,6 +431,7 @@ QString Recordset::lastError() const {
 bool Recordset::open(const QString& source, Mode mode) {
   if (d->open) close();
   d->clearRows();
+  d->write_sql.clear();
   d->shape.reset();
   d->types.clear();
   d->ncols = 0;
@@ -1128,61 +1133,60 @@ bool Recordset::update() {
   if (d->mode == Impl::EditMode::None) return true;
   if (!d->conn || !d->conn->isOpen()) return d->fail(QStringLiteral("数据库没有打开。"));
   Connection& conn = *d->conn;
-  sqlite3* db = conn.handle();
   const auto& fields = d->shape->fields;
   const int nf = d->fieldCount();
 
-  auto run = [&](const QString& sql, const std::vector<CellView>& binds, qint64 rowid,
-                 bool bind_rowid) -> bool {
+  // The fields of one base table, which the statement gives back (RETURNING) so that the row
+  // shows what was stored: normalised values, defaults, the identity.
+  auto returning = [&](const QString& table, std::vector<int>* idx) {
+    QString cols = QStringLiteral("rowid");
+    for (int f = 0; f < nf; ++f)
+      if (fields[size_t(f)].table.compare(table, Qt::CaseInsensitive) == 0) {
+        cols += u',';
+        cols += quote_name(fields[size_t(f)].column);
+        idx->push_back(f);
+      }
+    return cols;
+  };
+
+  // Runs the write; on success the row's fields of that table are stored in `slot`.
+  auto run = [&](const QString& sql, const std::vector<CellView>& binds, const qint64* rowid,
+                 quint32 slot, const std::vector<int>& idx, qint64* new_rowid) -> bool {
     sqlite3_stmt* st = conn.acquireStatement(sql);
     if (!st) return d->fail(conn.lastError());
     int k = 1;
     for (const CellView& b : binds) bind_view(st, k++, b);
-    if (bind_rowid) sqlite3_bind_int64(st, k, rowid);
-    const int rc = sqlite3_step(st);
+    if (rowid) sqlite3_bind_int64(st, k, *rowid);
+    int rc = sqlite3_step(st);
+    bool got = false;
+    if (rc == SQLITE_ROW) {
+      got = true;
+      if (new_rowid) *new_rowid = sqlite3_column_int64(st, 0);
+      for (size_t j = 0; j < idx.size(); ++j) {
+        const int c = int(j) + 1;
+        CellView v;
+        const int t = sqlite3_column_type(st, c);
+        if (t == SQLITE_INTEGER)
+          v = CellView{kInt, sqlite3_column_int64(st, c), 0, nullptr, 0};
+        else if (t == SQLITE_FLOAT)
+          v = CellView{kReal, 0, sqlite3_column_double(st, c), nullptr, 0};
+        else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+          const char* p = t == SQLITE_TEXT
+                              ? reinterpret_cast<const char*>(sqlite3_column_text(st, c))
+                              : static_cast<const char*>(sqlite3_column_blob(st, c));
+          v = CellView{t == SQLITE_TEXT ? kText : kBlob, 0, 0, p, sqlite3_column_bytes(st, c)};
+        }
+        d->storeCell(size_t(slot) * size_t(d->ncols) + size_t(idx[j]), v);
+      }
+      rc = sqlite3_step(st);
+    }
     const QString why = rc == SQLITE_DONE ? QString() : conn.sqliteErrorText();
     conn.releaseStatement(sql, st);
     if (rc != SQLITE_DONE) {
       conn.syncTransactionState();
       return d->fail(why);
     }
-    return true;
-  };
-
-  // Re-reads the fields of one base table for a row, so the row shows what was stored.
-  auto refresh = [&](quint32 slot, const QString& table, qint64 rowid) -> bool {
-    QStringList cols;
-    std::vector<int> idx;
-    for (int f = 0; f < nf; ++f)
-      if (fields[size_t(f)].table.compare(table, Qt::CaseInsensitive) == 0) {
-        cols << quote_name(fields[size_t(f)].column);
-        idx.push_back(f);
-      }
-    if (cols.isEmpty()) return true;
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols.join(u','), quote_name(table));
-    sqlite3_stmt* st = conn.acquireStatement(sql);
-    if (!st) return d->fail(conn.lastError());
-    sqlite3_bind_int64(st, 1, rowid);
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-      for (size_t k = 0; k < idx.size(); ++k) {
-        CellView c;
-        const int t = sqlite3_column_type(st, int(k));
-        if (t == SQLITE_INTEGER)
-          c = CellView{kInt, sqlite3_column_int64(st, int(k)), 0, nullptr, 0};
-        else if (t == SQLITE_FLOAT)
-          c = CellView{kReal, 0, sqlite3_column_double(st, int(k)), nullptr, 0};
-        else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
-          const char* p = t == SQLITE_TEXT
-                              ? reinterpret_cast<const char*>(sqlite3_column_text(st, int(k)))
-                              : static_cast<const char*>(sqlite3_column_blob(st, int(k)));
-          c = CellView{t == SQLITE_TEXT ? kText : kBlob, 0, 0, p, sqlite3_column_bytes(st, int(k))};
-        }
-        d->storeCell(size_t(slot) * size_t(d->ncols) + size_t(idx[k]), c);
-      }
-    }
-    conn.releaseStatement(sql, st);
+    if (!got) return d->fail(QStringLiteral("当前记录已被删除，不能修改。"));
     return true;
   };
 
@@ -1199,22 +1203,27 @@ bool Recordset::update() {
       const FieldMeta& base = fields[size_t(f)];
       const CellView rid = d->stored(slot, base.rowid_col);
       if (rid.type != kInt) return d->fail(QStringLiteral("当前记录不能修改：没有对应的表记录。"));
-      QStringList sets;
+      std::vector<int> key = {0};
       std::vector<CellView> binds;
       for (int g = f; g < nf; ++g) {
         const FieldMeta& other = fields[size_t(g)];
         if (!d->pending[size_t(g)] || other.rowid_col != base.rowid_col) continue;
         done[size_t(g)] = 1;
-        const QString col = quote_name(other.column);
-        if (sets.contains(col + QStringLiteral("=?"))) continue;
-        sets << col + QStringLiteral("=?");
+        key.push_back(g);
         binds.push_back(d->pending[size_t(g)]->view());
       }
-      const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
-                              .arg(quote_name(base.table), sets.join(u','));
-      if (!run(sql, binds, rid.i, true)) return false;
-      if (sqlite3_changes(db) == 0) return d->fail(QStringLiteral("当前记录已被删除，不能修改。"));
-      if (!refresh(slot, base.table, rid.i)) return false;
+      auto memo = d->write_sql.find(key);
+      if (memo == d->write_sql.end()) {
+        QStringList sets;
+        for (size_t j = 1; j < key.size(); ++j)
+          sets << quote_name(fields[size_t(key[j])].column) + QStringLiteral("=?");
+        std::vector<int> idx;
+        const QString back = returning(base.table, &idx);
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=? RETURNING %3")
+                                .arg(quote_name(base.table), sets.join(u','), back);
+        memo = d->write_sql.emplace(key, std::make_pair(sql, idx)).first;
+      }
+      if (!run(memo->second.first, binds, &rid.i, slot, memo->second.second, nullptr)) return false;
     }
     d->mode = Impl::EditMode::None;
     std::fill(d->pending.begin(), d->pending.end(), std::nullopt);
@@ -1226,34 +1235,49 @@ bool Recordset::update() {
   for (int f = 0; f < nf && table.isEmpty(); ++f)
     if (d->pending[size_t(f)]) table = fields[size_t(f)].table;
   for (int f = 0; f < nf && table.isEmpty(); ++f) table = fields[size_t(f)].table;
-  QStringList cols;
+  std::vector<int> key = {1};
   std::vector<CellView> binds;
   for (int f = 0; f < nf; ++f) {
     if (!d->pending[size_t(f)]) continue;
     const FieldMeta& m = fields[size_t(f)];
     if (m.table.compare(table, Qt::CaseInsensitive) != 0)
       return d->fail(QStringLiteral("新记录的字段必须属于同一个表。"));
-    const QString col = quote_name(m.column);
-    if (cols.contains(col)) continue;
-    cols << col;
+    key.push_back(f);
     binds.push_back(d->pending[size_t(f)]->view());
   }
-  QString sql;
-  if (cols.isEmpty()) {
-    sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quote_name(table));
-  } else {
-    QStringList marks;
-    for (int k = 0; k < int(cols.size()); ++k) marks << QStringLiteral("?");
-    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(quote_name(table), cols.join(u','), marks.join(u','));
+  if (key.size() == 1) key.push_back(-1 - int(fields.size()));  // no field set: the table alone
+  auto memo = d->write_sql.find(key);
+  if (memo == d->write_sql.end()) {
+    QStringList cols;
+    for (size_t j = 1; j < key.size(); ++j)
+      if (key[j] >= 0) cols << quote_name(fields[size_t(key[j])].column);
+    std::vector<int> idx;
+    const QString back = returning(table, &idx);
+    QString sql;
+    if (cols.isEmpty()) {
+      sql =
+          QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(quote_name(table), back);
+    } else {
+      QString marks = QStringLiteral("?");
+      for (int k = 1; k < int(cols.size()); ++k) marks += QStringLiteral(",?");
+      sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                .arg(quote_name(table), cols.join(u','), marks, back);
+    }
+    memo = d->write_sql.emplace(key, std::make_pair(sql, idx)).first;
   }
-  if (!run(sql, binds, 0, false)) return false;
-  const qint64 rowid = sqlite3_last_insert_rowid(db);
-  conn.setLastIdentity(rowid);
+  const QString& sql = memo->second.first;
+  const std::vector<int>& idx = memo->second.second;
   // The new row goes at the end; fields of other tables or expressions stay empty.
   const quint32 slot = quint32(d->cells.size() / size_t(d->ncols ? d->ncols : 1));
   d->cells.resize(d->cells.size() + size_t(d->ncols), 0);
   d->cell_types.resize(d->cell_types.size() + size_t(d->ncols), kNull);
+  qint64 rowid = 0;
+  if (!run(sql, binds, nullptr, slot, idx, &rowid)) {
+    d->cells.resize(size_t(slot) * size_t(d->ncols));
+    d->cell_types.resize(size_t(slot) * size_t(d->ncols));
+    return false;
+  }
+  conn.setLastIdentity(rowid);
   for (int f = 0; f < nf; ++f) {
     const FieldMeta& m = fields[size_t(f)];
     if (m.table.compare(table, Qt::CaseInsensitive) == 0 && m.rowid_col >= 0)
@@ -1264,7 +1288,7 @@ bool Recordset::update() {
   d->pos = d->count() - 1;
   d->mode = Impl::EditMode::None;
   std::fill(d->pending.begin(), d->pending.end(), std::nullopt);
-  return refresh(slot, table, rowid);
+  return true;
 }
 
 bool Recordset::deleteCurrent() {
