@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/db/connection.h"
 #include "platform/report/export.h"
 #include "platform/report/report.h"
 #include "platform/report/viewer_fixture.h"
@@ -188,6 +189,64 @@ TEST_F(ExportTest, CancelledOrFailedExportLeavesNoFile) {
   error.clear();
   EXPECT_FALSE(report::export_report(r_, sheet::FileKind::Csv, QString(), &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The stocktaking sheet as its window builds it: fields typed by the caller, one bound to
+// another column name, one with no column at all, records from the caller's query.
+TEST(ExportFromQuery, TypedFieldsOfAQueryKeepTheirKinds) {
+  QTemporaryDir dir;
+  const QString db_path = dir.filePath(QStringLiteral("gdzc.mdb"));
+  QString error;
+  ASSERT_TRUE(db::Connection::create(db_path, QStringLiteral("pw"), &error)) << error.toStdString();
+  db::Connection conn;
+  ASSERT_TRUE(conn.open(db_path, QStringLiteral("pw")));
+  ASSERT_TRUE(conn.execute(QStringLiteral(
+      "create table 商品 (编号 Text(20), 名称 Text(50), 均价 money, 库存 money, 日期 datetime)")))
+      << conn.lastError().toStdString();
+  ASSERT_TRUE(conn.execute(QStringLiteral(
+      "insert into 商品 (编号,名称,均价,库存,日期) values ('001','铅笔',1.25,40,#2026-1-5#)")));
+  ASSERT_TRUE(conn.execute(QStringLiteral(
+      "insert into 商品 (编号,名称,均价,库存,日期) values ('002','纸',0.5,0,#2025-12-31#)")));
+
+  Report r;
+  report::RecordSet* rs = r.recordSet();
+  rs->addField(QStringLiteral("编号"));
+  rs->addField(QStringLiteral("名称"));
+  rs->addField(QStringLiteral("均价"), report::FieldKind::Float);
+  rs->addField(QStringLiteral("帐面库存"), report::FieldKind::Float, QStringLiteral("库存"));
+  rs->addField(QStringLiteral("盘点库存"), report::FieldKind::Float, QStringLiteral("-"));
+  rs->addField(QStringLiteral("日期"), report::FieldKind::Date);
+  report::DetailGrid* g = r.ensureGrid();
+  for (int i = 0; i < rs->fieldCount(); ++i) {
+    const QString n = rs->fieldAt(i)->name;
+    g->addColumn(n, n, n, 2);
+  }
+  r.setConnection(&conn);
+  rs->query_sql = QStringLiteral("select 编号,名称,均价,库存,日期 from 商品 order by 编号");
+
+  const QString file = dir.filePath(QStringLiteral("盘点.xlsx"));
+  ASSERT_TRUE(report::export_report(r, report::ExportType::Excel, file, false, nullptr, &error))
+      << error.toStdString();
+  sheet::Rows rows;
+  ASSERT_TRUE(sheet::read_xlsx(file, &rows, &error));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][0], Cell::fromText(QStringLiteral("001")));
+  EXPECT_EQ(rows[1][2], Cell::fromNumber(1.25));
+  EXPECT_EQ(rows[1][3], Cell::fromNumber(40));
+  EXPECT_TRUE(rows[1][4].isEmpty());  // the count column stays empty
+  EXPECT_EQ(rows[1][5], Cell::fromDate(QDate(2026, 1, 5)));
+  EXPECT_EQ(rows[2][3], Cell::fromNumber(0));
+
+  // A second export with another query writes the new rows (the report is fetched again).
+  rs->query_sql = QStringLiteral("select 编号,名称,均价,库存,日期 from 商品 where 编号='002'");
+  ASSERT_TRUE(report::export_report(r, sheet::FileKind::Xlsx, file, &error));
+  ASSERT_TRUE(sheet::read_xlsx(file, &rows, &error));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][1], Cell::fromText(QStringLiteral("纸")));
 }
 
 }  // namespace

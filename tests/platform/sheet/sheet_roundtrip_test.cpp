@@ -209,3 +209,21 @@ TEST(SheetXlsx, MissingFolderFailsBeforeAnyRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SheetCsv, CharactersGbkCannotHoldBecomeQuestionMarksAndAreCounted) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("x.csv"));
+  QString error;
+  auto w = sheet::Writer::create(sheet::FileKind::Csv, path, &error);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(w->addRow({sheet::Cell::fromText(QStringLiteral("中文"))}));
+  // A Korean syllable and a character outside the basic plane: neither is in GBK.
+  ASSERT_TRUE(w->addRow({sheet::Cell::fromText(QStringLiteral("가\U0001F600"))}));
+  ASSERT_TRUE(w->finish(&error));
+  EXPECT_EQ(w->lossyRows(), 1);
+  EXPECT_EQ(file_bytes(path), text::qstring_to_gbk(QStringLiteral("中文\r\n")) + "??\r\n");
+}
+
+}  // namespace
