@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace report {
 
@@ -533,13 +535,6 @@ bool RecordSet::setValue(int p, int f, const QVariant& v) {
 }
 
 namespace {
-struct SortKey {
-  int field;
-  bool descending;
-};
-}  // namespace
-
-namespace {
 
 // A date's text as the data layer gives it ("YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS") read straight
 // into its key, without a QDateTime: building one looks up the time zone for every cell.
@@ -692,9 +687,73 @@ void RecordSet::sort() {
   sortBy(sort_fields);
 }
 
+namespace {
+
+// Texts are ordered as QString::compare without regard to case orders them: by the UTF-16 units
+// of their case-folded forms. Folding once per text instead of in every comparison.
+bool needs_fold(const QString& s) {
+  for (const QChar ch : s) {
+    const char16_t u = ch.unicode();
+    if (u < 0x80) {
+      if (u >= u'A' && u <= u'Z') return true;
+    } else if (QChar::isSurrogate(u) || QChar::toCaseFolded(char32_t(u)) != u) {
+      return true;
+    }
+  }
+  return false;
+}
+QString folded(const QString& s) {
+  const QList<uint> ucs4 = s.toUcs4();
+  std::u32string out;
+  out.reserve(size_t(ucs4.size()));
+  for (uint c : ucs4) out.push_back(QChar::toCaseFolded(char32_t(c)));
+  return QString::fromUcs4(out.data(), qsizetype(out.size()));
+}
+
+// Stable sort of the storage rows in `order` by one column: rows without a value first (last when
+// descending), the others by key_of(row); equal rows keep their order. Sorting by several columns
+// is this from the last column to the first.
+template <typename T, typename KeyOf>
+void sort_rows(std::vector<int>& order, const std::vector<char>& nulls, bool descending,
+               KeyOf key_of) {
+  struct Item {
+    T key;
+    int row;
+  };
+  std::vector<int> no_value;
+  std::vector<Item> items;
+  items.reserve(order.size());
+  for (const int row : order) {
+    if (nulls[size_t(row)])
+      no_value.push_back(row);
+    else
+      items.push_back({key_of(row), row});
+  }
+  if (descending)
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return b.key < a.key; });
+  else
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.key < b.key; });
+  size_t k = 0;
+  if (!descending)
+    for (const int row : no_value) order[k++] = row;
+  for (const Item& item : items) order[k++] = item.row;
+  if (descending)
+    for (const int row : no_value) order[k++] = row;
+}
+
+}  // namespace
+
 void RecordSet::sortBy(const QString& spec) {
+  struct SortKey {
+    int field;
+    bool descending;
+  };
   std::vector<SortKey> keys;
-  for (QString part : spec.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+  QString list = spec;
+  list.replace(u',', u';');
+  for (QString part : list.split(u';', Qt::SkipEmptyParts)) {
     part = part.trimmed();
     bool desc = false;
     if (part.endsWith(QLatin1String(" desc"), Qt::CaseInsensitive)) {
@@ -707,37 +766,34 @@ void RecordSet::sortBy(const QString& spec) {
     if (f >= 0) keys.push_back({f, desc});
   }
   if (keys.empty()) return;
-  int current = currentStorageRow();
+  const int current = currentStorageRow();
   auto& order = store_->order;
-  struct Key {
-    const ColumnStore* c;
-    bool descending;
-  };
-  std::vector<Key> cols;
-  for (const SortKey& k : keys)
-    cols.push_back({&store_->col(k.field, fields_[k.field]->kind), k.descending});
-  auto compare = [](const ColumnStore& c, int a, int b) {
-    const bool na = c.nulls[a], nb = c.nulls[b];
-    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+  for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+    const ColumnStore& c = store_->col(k->field, fields_[size_t(k->field)]->kind);
     switch (c.storage) {
-      case Storage::Text:
-        return c.texts[a].compare(c.texts[b], Qt::CaseInsensitive);
       case Storage::Int:
-        return c.ints[a] < c.ints[b] ? -1 : (c.ints[a] > c.ints[b] ? 1 : 0);
+        sort_rows<qint64>(order, c.nulls, k->descending,
+                          [&c](int row) { return c.ints[size_t(row)]; });
+        break;
       case Storage::Real:
-        return c.reals[a] < c.reals[b] ? -1 : (c.reals[a] > c.reals[b] ? 1 : 0);
-      case Storage::Blob:
-        return 0;
+        sort_rows<double>(order, c.nulls, k->descending,
+                          [&c](int row) { return c.reals[size_t(row)]; });
+        break;
+      case Storage::Text: {
+        std::vector<QString> folds;  // kept while the views into them are sorted
+        folds.reserve(order.size());
+        sort_rows<std::u16string_view>(order, c.nulls, k->descending, [&](int row) {
+          const QString& t = c.texts[size_t(row)];
+          const QString& key = needs_fold(t) ? folds.emplace_back(folded(t)) : t;
+          return std::u16string_view(reinterpret_cast<const char16_t*>(key.utf16()),
+                                     size_t(key.size()));
+        });
+        break;
+      }
+      case Storage::Blob:  // pictures have no order
+        break;
     }
-    return 0;
-  };
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    for (const Key& k : cols) {
-      const int r = compare(*k.c, a, b);
-      if (r != 0) return k.descending ? r > 0 : r < 0;
-    }
-    return false;
-  });
+  }
   if (current >= 0) {
     auto it = std::find(order.begin(), order.end(), current);
     position_ = int(it - order.begin());

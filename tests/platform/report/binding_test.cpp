@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "platform/db/connection.h"
 #include "platform/report/connection_text.h"
@@ -123,6 +124,44 @@ TEST(ProgramRecords, SortIsStableByValueAndKeepsTheCurrentRecord) {
   rs->sortBy(QStringLiteral("资产编号"));
   EXPECT_EQ(order(), QStringLiteral("a,A,b,c"));  // letters without regard to case: stable
   EXPECT_EQ(r->field(QStringLiteral("资产编号"))->text(), QStringLiteral("c"));
+}
+
+// Texts sort as a case-free QString comparison orders them, also letters beyond Latin with a case
+// (Greek, full-width, supplementary), in either direction; equal texts keep their order.
+TEST(ProgramRecords, TextSortAgreesWithCaseFreeComparison) {
+  const QStringList texts = {
+      QStringLiteral("b"),          QStringLiteral("B"),           QStringLiteral("a10"),
+      QStringLiteral("A9"),         QStringLiteral("Σίσυφος"),     QStringLiteral("σίσυφος"),
+      QStringLiteral("ＡＢＣ"),     QStringLiteral("ａｂｃ"),      QStringLiteral("资产名称2"),
+      QStringLiteral("资产名称10"), QStringLiteral("\U00010400x"), QStringLiteral("\U00010428X"),
+      QStringLiteral("\uE000"),     QStringLiteral("Straße"),      QStringLiteral("STRASSE"),
+      QStringLiteral(""),           QStringLiteral("Ǆ"),           QStringLiteral("ǅ"),
+  };
+  for (const bool descending : {false, true}) {
+    auto r = program_report();
+    auto* rs = r->recordSet();
+    for (int i = 0; i < texts.size(); ++i) {
+      rs->append();
+      r->field(QStringLiteral("资产编号"))->setText(texts[i]);
+      r->field(QStringLiteral("tag"))->setInteger(i);
+    }
+    rs->append();  // no value: first ascending, last descending
+    rs->sortBy(descending ? QStringLiteral("资产编号 desc") : QStringLiteral("资产编号"));
+    std::vector<int> expected(size_t(texts.size()));
+    for (int i = 0; i < texts.size(); ++i) expected[size_t(i)] = i;
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+      const int c = texts[a].compare(texts[b], Qt::CaseInsensitive);
+      return descending ? c > 0 : c < 0;
+    });
+    std::vector<int> got;
+    for (int p = 0; p < rs->recordCount(); ++p)
+      got.push_back(rs->isNull(p, 4) ? -1 : rs->value(p, 4).toInt());
+    if (descending)
+      expected.push_back(-1);
+    else
+      expected.insert(expected.begin(), -1);
+    EXPECT_EQ(got, expected) << (descending ? "descending" : "ascending");
+  }
 }
 
 TEST(Parameters, FoundWithoutRegardToLetterCaseAndSetFromText) {
