@@ -1,10 +1,9 @@
 #include <QDir>
-#include <QPixmap>
 
 #include <cstdio>
 
 #include "core/main_window.h"
-#include "core/main_window_menus.h"
+#include "core/main_window_parts.h"
 #include "core/runtime_error.h"
 #include "platform/ui/run_directory.h"
 #include "platform/ui/windows.h"
@@ -20,11 +19,7 @@ int main(int argc, char** argv) {
   QDir::setCurrent(home);
 
   // The parts of the program plug into the main window here, before the window exists.
-  MainWindowHooks& hooks = main_window_hooks();
-  hooks.build_menus_and_toolbars = [](MainWindow* w) { build_main_menus_and_toolbars(w); };
-  hooks.apply_toolbar_images = [](MainWindow* w, const QPixmap& strip) {
-    apply_toolbar_images(main_toolbar(w), strip);
-  };
+  install_core_main_window_parts();
 
   MainWindow window;
   if (window.initialise_main_window() == MainWindow::StartupOutcome::EndProgram) return 0;

@@ -1,0 +1,48 @@
+#include "core/main_window_parts.h"
+
+#include <QPointer>
+
+#include "core/about_window.h"
+#include "core/calendar_window.h"
+#include "core/command_table.h"
+#include "core/login_window.h"
+#include "core/main_window.h"
+#include "core/main_window_layout.h"
+#include "core/main_window_menus.h"
+#include "platform/ui/windows.h"
+
+namespace {
+
+void register_commands(MainWindow* window) {
+  QPointer<MainWindow> w(window);
+  set_menu_command(QStringLiteral("重新登录"), [w] {
+    if (w) open_login_window(w, QStringLiteral("重新登录"));
+  });
+  set_menu_command(QStringLiteral("显示资产卡片"), [w] {
+    if (w) toggle_asset_card_pane(w);
+  });
+  set_menu_command(QStringLiteral("万年历"), [w] {
+    CalendarWindow calendar(w);
+    ui::open_modal(&calendar);
+  });
+  set_menu_command(QStringLiteral("关于"), [w] {
+    AboutWindow about(w);
+    ui::open_modal(&about);
+  });
+}
+
+}  // namespace
+
+void install_core_main_window_parts() {
+  MainWindowHooks& hooks = main_window_hooks();
+  hooks.build_menus_and_toolbars = [](MainWindow* w) {
+    build_main_menus_and_toolbars(w);
+    register_commands(w);
+  };
+  hooks.build_layout = [](MainWindow* w) { build_main_layout(w); };
+  hooks.layout_main_window = [](MainWindow* w) { layout_main_window(w); };
+  hooks.apply_toolbar_images = [](MainWindow* w, const QPixmap& strip) {
+    apply_toolbar_images(main_toolbar(w), strip);
+  };
+  hooks.open_login = [](MainWindow* w, const QString& tag) { return open_login_window(w, tag); };
+}
