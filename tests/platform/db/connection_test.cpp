@@ -243,3 +243,21 @@ TEST_F(DbFixture, ClosedConnectionRefusesWork) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConnectionOpen, PathWithUriCharactersAndWrongPasswordLeavesNoFiles) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("备份 #1 %20?x");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + "/gdzc.mdb";
+  QString error;
+  ASSERT_TRUE(db::Connection::create(path, "pw", &error)) << error.toStdString();
+  db::Connection c;
+  EXPECT_FALSE(c.open(path, "wrong"));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"gdzc.mdb"});
+  ASSERT_TRUE(c.open(path, "pw")) << c.lastError().toStdString();
+  EXPECT_TRUE(c.execute("create table t (a integer)"));
+}
+
+}  // namespace
