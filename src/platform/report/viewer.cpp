@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/report/report.h"
 #include "platform/report/viewer_column_dialog.h"
 #include "platform/report/viewer_pictures.h"
+#include "platform/report/viewer_summary.h"
 #include "platform/ui/windows.h"
 
 namespace report {
@@ -235,8 +237,12 @@ class RecordHeaderView final : public QHeaderView {
     const QVariant pic =
         model() ? model()->headerData(logical, Qt::Horizontal, kPictureRole) : QVariant();
     if (pic.isValid()) {
+      const auto* info = viewer_->model_->info(logical);
+      const QRect r = info && info->title_picture
+                          ? box_rect(*info->title_picture, rect, logicalDpiX() / 2.54)
+                          : rect;
       p->save();
-      draw_picture(p, rect, pic.toInt());
+      draw_picture(p, r, pic.toInt());
       p->restore();
     }
   }
@@ -358,6 +364,10 @@ class SectionView final : public QWidget {
   }
 
   Section* section() const { return section_; }
+  void invalidate() {
+    summaries_.clear();
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -390,6 +400,14 @@ class SectionView final : public QWidget {
           text = format_value(QDateTime::currentDateTime(), FieldKind::Date,
                               b->format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : b->format);
           break;
+        case BoxKind::Summary: {
+          // Over every record; worked out once per refresh, not per paint.
+          auto it = summaries_.find(b.get());
+          if (it == summaries_.end() && rep)
+            it = summaries_.emplace(b.get(), summary_text(*rep, *b)).first;
+          if (it != summaries_.end()) text = it->second;
+          break;
+        }
         case BoxKind::Picture:
           draw_picture(&p, r, b->picture_index);
           continue;
@@ -428,6 +446,7 @@ class SectionView final : public QWidget {
 
   DisplayViewer* viewer_;
   Section* section_;
+  std::map<const Box*, QString> summaries_;
 };
 
 // ---------------------------------------------------------------- viewer
@@ -475,6 +494,14 @@ DisplayViewer::DisplayViewer(QWidget* parent) : QWidget(parent) {
   }
 
   QHeaderView* h = view_->horizontalHeader();
+  // Boxes placed over columns follow the columns.
+  auto update_bands = [this] {
+    for (SectionView* s : header_views_) s->update();
+    for (SectionView* s : footer_views_) s->update();
+  };
+  connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, update_bands);
+  connect(h, &QHeaderView::sectionResized, this, update_bands);
+  connect(h, &QHeaderView::sectionMoved, this, update_bands);
   connect(h, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
     if (programmatic_) return;
     if (!frozen_->isColumnHidden(logical)) {
@@ -659,8 +686,8 @@ void DisplayViewer::refresh() {
   frozen_->viewport()->update();
   view_->horizontalHeader()->viewport()->update();
   frozen_->horizontalHeader()->viewport()->update();
-  for (SectionView* s : header_views_) s->update();
-  for (SectionView* s : footer_views_) s->update();
+  for (SectionView* s : header_views_) s->invalidate();
+  for (SectionView* s : footer_views_) s->invalidate();
 }
 
 bool DisplayViewer::regenerate(QString* error) {
@@ -673,6 +700,8 @@ bool DisplayViewer::regenerate(QString* error) {
   model_->setRows(report_->recordSet()->recordCount());
   model_->redrawAll();
   last_current_ = -2;
+  for (SectionView* s : header_views_) s->invalidate();
+  for (SectionView* s : footer_views_) s->invalidate();
   setCurrentRow(rowCount() > 0 ? 0 : -1);
   return ok;
 }
