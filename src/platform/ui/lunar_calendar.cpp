@@ -7,6 +7,8 @@
 namespace ui {
 
 LunarCalendar::LunarCalendar(QWidget* parent) : QCalendarWidget(parent) {
+  // Month and weekday names in Chinese, whatever the system's locale.
+  setLocale(QLocale(QLocale::Chinese, QLocale::China));
   setGridVisible(true);
   setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   setFirstDayOfWeek(Qt::Sunday);
