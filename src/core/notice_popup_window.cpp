@@ -14,7 +14,6 @@
 NoticePopupWindow::NoticePopupWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("NoticePopupWindow"));
-  setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(kWidth, kHeight);
 
   auto* heading = ui::make<QLabel>(this, "标签_标题", QStringLiteral("    系统提示信息："));
@@ -74,7 +73,7 @@ void NoticePopupWindow::paintEvent(QPaintEvent*) {
 }
 
 void show_notice(const QString& text) {
-  auto* popup = new NoticePopupWindow(QApplication::activeWindow());
-  ui::set_tag(popup, text);
-  ui::open_modal(popup);
+  NoticePopupWindow popup(QApplication::activeWindow());
+  ui::set_tag(&popup, text);
+  ui::open_modal(&popup);
 }
