@@ -233,7 +233,10 @@ class RecordHeaderView final : public QHeaderView {
 
  protected:
   void paintSection(QPainter* p, const QRect& rect, int logical) const override {
+    // The base leaves the painter in a state in which later drawing does not show.
+    p->save();
     QHeaderView::paintSection(p, rect, logical);
+    p->restore();
     const QVariant pic =
         model() ? model()->headerData(logical, Qt::Horizontal, kPictureRole) : QVariant();
     if (pic.isValid()) {
@@ -312,7 +315,7 @@ class RecordTableView final : public QTableView {
       QTableView::scrollTo(index, hint);
       return;
     }
-    const bool covered = viewer_->frozen_ && viewer_->frozen_->isVisible() &&
+    const bool covered = viewer_->frozen_ && !viewer_->frozen_->isHidden() &&
                          !viewer_->frozen_->isColumnHidden(index.column());
     if (covered) {
       // Scroll only vertically.
@@ -467,6 +470,8 @@ DisplayViewer::DisplayViewer(QWidget* parent) : QWidget(parent) {
   frozen_->setSelectionModel(view_->selectionModel());
   frozen_->hide();
 
+  // The overlay follows the grid's viewport (a scroll bar that comes or goes changes it).
+  view_->viewport()->installEventFilter(this);
   connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(),
           &QScrollBar::setValue);
   connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, view_->verticalScrollBar(),
@@ -664,13 +669,18 @@ void DisplayViewer::layoutFrozen() {
   int width = 0;
   for (int i = 0; i < model_->columnCount(); ++i)
     if (!frozen_->isColumnHidden(i)) width += view_->columnWidth(i);
-  view_->frozenWidth = frozen_->isVisible() ? width : 0;
-  if (!frozen_->isVisible()) return;
+  view_->frozenWidth = frozen_->isHidden() ? 0 : width;
+  if (frozen_->isHidden()) return;
   const int fw = view_->frameWidth();
   frozen_->setGeometry(fw, fw, width,
                        view_->viewport()->height() + view_->horizontalHeader()->height());
   frozen_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value());
   frozen_->raise();
+}
+
+bool DisplayViewer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_->viewport() && event->type() == QEvent::Resize) layoutFrozen();
+  return QWidget::eventFilter(watched, event);
 }
 
 void DisplayViewer::resizeEvent(QResizeEvent* event) {
@@ -752,7 +762,7 @@ void DisplayViewer::onHeaderClicked(int logical, const QPoint& pos) {
   if (!info || !info->title_picture) return;
   QHeaderView* h = view_->horizontalHeader();
   QHeaderView* source =
-      frozen_->isVisible() && !frozen_->isColumnHidden(logical) ? frozen_->horizontalHeader() : h;
+      !frozen_->isHidden() && !frozen_->isColumnHidden(logical) ? frozen_->horizontalHeader() : h;
   const QRect cell(source->sectionViewportPosition(logical), 0, source->sectionSize(logical),
                    source->height());
   const QRect r = box_rect(*info->title_picture, cell, logicalDpiX() / 2.54);

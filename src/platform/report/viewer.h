@@ -75,6 +75,7 @@ class DisplayViewer : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class RecordTableView;

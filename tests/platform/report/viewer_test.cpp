@@ -130,6 +130,26 @@ TEST_F(ViewerTest, SelectAllTicksEveryRowThenClearsEveryRow) {
   EXPECT_EQ(controls.size(), 2u);
 }
 
+TEST_F(ViewerTest, TitleCellPaintsTheSelectAllPicture) {
+  const int tick = column("CheckBox");
+  auto title_image = [&] {
+    QHeaderView* h = viewFor(tick)->horizontalHeader();
+    const QRect cell(h->sectionViewportPosition(tick), 0, h->sectionSize(tick), h->height());
+    return h->viewport()->grab(cell).toImage();
+  };
+  auto dark_pixels = [](const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 100;
+    return n;
+  };
+  const QImage unticked = title_image();
+  EXPECT_GT(dark_pixels(unticked), 10);  // the box's frame
+  clickTitle(tick);
+  const QImage ticked = title_image();
+  EXPECT_GT(dark_pixels(ticked), dark_pixels(unticked));  // and now its tick
+}
+
 TEST_F(ViewerTest, CtrlAKeepsTheBoxPictureAndThePosition) {
   std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
   report_->events.key_press = [&](int key, Qt::KeyboardModifiers m) {
