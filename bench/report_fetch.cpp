@@ -1,6 +1,8 @@
 // Filling a report's records from a 100,000-row, 40-column query (every column bound, then
 // sorted by a text column), against the data layer's own walk of the same query reading every
-// field; and sorting the records by a date, against std::stable_sort over the bare values.
+// field as text (its cheapest read of every kind); sorting the records by a date, against
+// std::stable_sort over the bare values; and by a text, against std::stable_sort of the bare
+// texts compared without regard to case.
 #include <QDateTime>
 #include <algorithm>
 
@@ -80,7 +82,7 @@ void BM_RecordsetWalk(benchmark::State& state) {
     qsizetype total = 0;
     const int n = rs.fieldCount();
     for (; !rs.eof(); rs.moveNext())
-      for (int c = 0; c < n; ++c) total += rs.value(c).isValid();
+      for (int c = 0; c < n; ++c) total += rs.text(c).size();
     rs.close();
     benchmark::DoNotOptimize(total);
   }
@@ -145,8 +147,41 @@ BENCHMARK(BM_SortBare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions
 
 }  // namespace
 
+// Sorting by a text column (every text distinct, all starting alike).
+void BM_SortTextOurs(benchmark::State& state) {
+  report::Report& r = sorted_report();
+  for (auto _ : state) {
+    r.recordSet()->sortBy(QStringLiteral("id DESC"));
+    r.recordSet()->sortBy(QStringLiteral("c20"));
+  }
+}
+BENCHMARK(BM_SortTextOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+
+void BM_SortTextBare(benchmark::State& state) {
+  report::Report& r = sorted_report();
+  std::vector<qint64> ids(kRows);
+  std::vector<QString> texts(kRows);
+  const int fid = r.recordSet()->fieldIndex(QStringLiteral("id"));
+  const int ftext = r.recordSet()->fieldIndex(QStringLiteral("c20"));
+  for (int i = 0; i < kRows; ++i) {
+    ids[i] = r.recordSet()->value(i, fid).toLongLong();
+    texts[i] = r.recordSet()->text(i, ftext);
+  }
+  std::vector<int> order(kRows);
+  for (auto _ : state) {
+    for (int i = 0; i < kRows; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ids[a] > ids[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return texts[a].compare(texts[b], Qt::CaseInsensitive) < 0;
+    });
+    benchmark::DoNotOptimize(order.data());
+  }
+}
+BENCHMARK(BM_SortTextBare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+
 int main(int argc, char** argv) {
   return db_bench::run(argc, argv,
                        {{"generate/recordset_walk", "BM_ReportGenerate", "BM_RecordsetWalk"},
-                        {"sort/bare_sort", "BM_SortOurs", "BM_SortBare"}});
+                        {"sort/bare_sort", "BM_SortOurs", "BM_SortBare"},
+                        {"sort_text/bare_sort", "BM_SortTextOurs", "BM_SortTextBare"}});
 }

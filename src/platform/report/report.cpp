@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -710,6 +711,53 @@ QString folded(const QString& s) {
   return QString::fromUcs4(out.data(), qsizetype(out.size()));
 }
 
+// The length of the start all texts of the rows share: comparisons begin after it.
+size_t common_prefix(const std::vector<std::u16string_view>& views,
+                     const std::vector<char>& nulls) {
+  std::u16string_view first;
+  bool have = false;
+  size_t len = 0;
+  for (size_t row = 0; row < views.size(); ++row) {
+    if (nulls[row]) continue;
+    const std::u16string_view v = views[row];
+    if (!have) {
+      first = v;
+      len = v.size();
+      have = true;
+      continue;
+    }
+    size_t k = 0;
+    const size_t n = std::min(len, v.size());
+    while (k < n && v[k] == first[k]) ++k;
+    len = k;
+    if (len == 0) break;
+  }
+  return len;
+}
+
+// A text's sort key: the eight UTF-16 units after the shared start packed into two numbers in
+// order, so most comparisons touch neither text. Padding units are 0, so a shorter text packs no
+// greater than a longer one it begins; a tie of the packs is settled by the texts themselves.
+struct TextKey {
+  static constexpr size_t kLead = 16;  // units kept of each text's start
+  quint64 head[2] = {0, 0};
+  std::u16string_view text;  // after the shared start
+  // `lead`: the first kLead units of t, 0 past its end.
+  TextKey(std::u16string_view t, size_t skip, const std::array<char16_t, kLead>& lead)
+      : text(t.substr(std::min(skip, t.size()))) {
+    for (size_t k = 0; k < 8; ++k) {
+      const size_t at = skip + k;
+      const char16_t u = at < kLead ? lead[at] : (k < text.size() ? text[k] : 0);
+      head[k / 4] = (head[k / 4] << 16) | u;
+    }
+  }
+  bool operator<(const TextKey& o) const {
+    if (head[0] != o.head[0]) return head[0] < o.head[0];
+    if (head[1] != o.head[1]) return head[1] < o.head[1];
+    return text < o.text;
+  }
+};
+
 // Stable sort of the storage rows in `order` by one column: rows without a value first (last when
 // descending), the others by key_of(row); equal rows keep their order. Sorting by several columns
 // is this from the last column to the first.
@@ -780,14 +828,27 @@ void RecordSet::sortBy(const QString& spec) {
                           [&c](int row) { return c.reals[size_t(row)]; });
         break;
       case Storage::Text: {
-        std::vector<QString> folds;  // kept while the views into them are sorted
-        folds.reserve(order.size());
-        sort_rows<std::u16string_view>(order, c.nulls, k->descending, [&](int row) {
-          const QString& t = c.texts[size_t(row)];
+        // Keys are built in storage order, the order the texts lie in memory, each text read
+        // once: its first units are kept, and its key is cut from them after the shared start.
+        // Folded texts live here while the views into them are sorted (a move keeps the data).
+        std::vector<QString> folds;
+        std::vector<std::u16string_view> views(c.texts.size());
+        std::vector<std::array<char16_t, TextKey::kLead>> leads(c.texts.size());
+        for (size_t row = 0; row < c.texts.size(); ++row) {
+          if (c.nulls[row]) continue;
+          const QString& t = c.texts[row];
           const QString& key = needs_fold(t) ? folds.emplace_back(folded(t)) : t;
-          return std::u16string_view(reinterpret_cast<const char16_t*>(key.utf16()),
-                                     size_t(key.size()));
-        });
+          views[row] = {reinterpret_cast<const char16_t*>(key.utf16()), size_t(key.size())};
+          std::copy_n(views[row].data(), std::min(views[row].size(), leads[row].size()),
+                      leads[row].begin());
+        }
+        const size_t skip = common_prefix(views, c.nulls);
+        std::vector<TextKey> text_keys;
+        text_keys.reserve(views.size());
+        for (size_t row = 0; row < views.size(); ++row)
+          text_keys.emplace_back(views[row], skip, leads[row]);
+        sort_rows<TextKey>(order, c.nulls, k->descending,
+                           [&](int row) { return text_keys[size_t(row)]; });
         break;
       }
       case Storage::Blob:  // pictures have no order

@@ -127,41 +127,64 @@ TEST(ProgramRecords, SortIsStableByValueAndKeepsTheCurrentRecord) {
 }
 
 // Texts sort as a case-free QString comparison orders them, also letters beyond Latin with a case
-// (Greek, full-width, supplementary), in either direction; equal texts keep their order.
+// (Greek, full-width, supplementary), in either direction, also when every text starts alike
+// (short or long shared starts); equal texts keep their order.
 TEST(ProgramRecords, TextSortAgreesWithCaseFreeComparison) {
-  const QStringList texts = {
-      QStringLiteral("b"),          QStringLiteral("B"),           QStringLiteral("a10"),
-      QStringLiteral("A9"),         QStringLiteral("Σίσυφος"),     QStringLiteral("σίσυφος"),
-      QStringLiteral("ＡＢＣ"),     QStringLiteral("ａｂｃ"),      QStringLiteral("资产名称2"),
-      QStringLiteral("资产名称10"), QStringLiteral("\U00010400x"), QStringLiteral("\U00010428X"),
-      QStringLiteral("\uE000"),     QStringLiteral("Straße"),      QStringLiteral("STRASSE"),
-      QStringLiteral(""),           QStringLiteral("Ǆ"),           QStringLiteral("ǅ"),
+  const QStringList bare = {
+      QStringLiteral("b"),
+      QStringLiteral("B"),
+      QStringLiteral("a10"),
+      QStringLiteral("A9"),
+      QStringLiteral("Σίσυφος"),
+      QStringLiteral("σίσυφος"),
+      QStringLiteral("ＡＢＣ"),
+      QStringLiteral("ａｂｃ"),
+      QStringLiteral("资产名称2"),
+      QStringLiteral("资产名称10"),
+      QStringLiteral("\U00010400x"),
+      QStringLiteral("\U00010428X"),
+      QStringLiteral("\uE000"),
+      QStringLiteral("Straße"),
+      QStringLiteral("STRASSE"),
+      QStringLiteral(""),
+      QStringLiteral("Ǆ"),
+      QStringLiteral("ǅ"),
+      QStringLiteral("b") + QChar(u'\0'),
+      QStringLiteral("b1234567"),
+      QStringLiteral("B12345678"),
+      QStringLiteral("b123456789a"),
+      QStringLiteral("B123456789B"),
   };
-  for (const bool descending : {false, true}) {
-    auto r = program_report();
-    auto* rs = r->recordSet();
-    for (int i = 0; i < texts.size(); ++i) {
-      rs->append();
-      r->field(QStringLiteral("资产编号"))->setText(texts[i]);
-      r->field(QStringLiteral("tag"))->setInteger(i);
+  for (const QString& start : {QString(), QStringLiteral("资产"), QStringLiteral("ZC-2024-"),
+                               QStringLiteral("资产名称ABCDEFGHIJKLMNOP")})
+    for (const bool descending : {false, true}) {
+      QStringList texts;
+      for (const QString& t : bare) texts << start + t;
+      auto r = program_report();
+      auto* rs = r->recordSet();
+      for (int i = 0; i < texts.size(); ++i) {
+        rs->append();
+        r->field(QStringLiteral("资产编号"))->setText(texts[i]);
+        r->field(QStringLiteral("tag"))->setInteger(i);
+      }
+      rs->append();  // no value: first ascending, last descending
+      rs->sortBy(descending ? QStringLiteral("资产编号 desc") : QStringLiteral("资产编号"));
+      std::vector<int> expected(size_t(texts.size()));
+      for (int i = 0; i < texts.size(); ++i) expected[size_t(i)] = i;
+      std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        const int c = texts[a].compare(texts[b], Qt::CaseInsensitive);
+        return descending ? c > 0 : c < 0;
+      });
+      std::vector<int> got;
+      for (int p = 0; p < rs->recordCount(); ++p)
+        got.push_back(rs->isNull(p, 4) ? -1 : rs->value(p, 4).toInt());
+      if (descending)
+        expected.push_back(-1);
+      else
+        expected.insert(expected.begin(), -1);
+      EXPECT_EQ(got, expected) << (descending ? "descending " : "ascending ")
+                               << start.toStdString();
     }
-    rs->append();  // no value: first ascending, last descending
-    rs->sortBy(descending ? QStringLiteral("资产编号 desc") : QStringLiteral("资产编号"));
-    std::vector<int> expected(size_t(texts.size()));
-    for (int i = 0; i < texts.size(); ++i) expected[size_t(i)] = i;
-    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-      const int c = texts[a].compare(texts[b], Qt::CaseInsensitive);
-      return descending ? c > 0 : c < 0;
-    });
-    std::vector<int> got;
-    for (int p = 0; p < rs->recordCount(); ++p)
-      got.push_back(rs->isNull(p, 4) ? -1 : rs->value(p, 4).toInt());
-    if (descending)
-      expected.push_back(-1);
-    else
-      expected.insert(expected.begin(), -1);
-    EXPECT_EQ(got, expected) << (descending ? "descending" : "ascending");
-  }
 }
 
 TEST(Parameters, FoundWithoutRegardToLetterCaseAndSetFromText) {
