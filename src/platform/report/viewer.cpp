@@ -706,8 +706,11 @@ bool DisplayViewer::regenerate(QString* error) {
   QString err;
   const bool ok = report_->generate(&err);
   if (!ok && error) *error = err;
+  // The rows go and come back: no current-row event until the first row is current again.
+  resetting_rows_ = true;
   model_->setRows(0);
   model_->setRows(report_->recordSet()->recordCount());
+  resetting_rows_ = false;
   model_->redrawAll();
   last_current_ = -2;
   for (SectionView* s : header_views_) s->invalidate();
@@ -750,7 +753,7 @@ void DisplayViewer::setCurrentRow(int row) {
 }
 
 void DisplayViewer::onCurrentChanged(int row) {
-  if (!report_ || row == last_current_) return;
+  if (!report_ || row == last_current_ || resetting_rows_) return;
   last_current_ = row;
   if (row >= 0) report_->recordSet()->moveTo(row);
   if (report_->events.current_row_changed) report_->events.current_row_changed(row);

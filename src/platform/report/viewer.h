@@ -95,6 +95,7 @@ class DisplayViewer : public QWidget {
   bool running_ = false;
   bool programmatic_ = false;  // layout changes the viewer makes itself raise no event
   int last_current_ = -2;
+  bool resetting_rows_ = false;
   QVBoxLayout* layout_ = nullptr;
   std::vector<SectionView*> header_views_;
   std::vector<SectionView*> footer_views_;

@@ -337,9 +337,12 @@ TEST_F(ViewerTest, RefreshFollowsAddedRecordsAndRegenerateKeepsLayout) {
   viewer_->refresh();
   EXPECT_EQ(viewer_->rowCount(), 13);
   EXPECT_EQ(h->visualIndex(column("备注")), 1);
+  viewer_->setCurrentRow(5);
+  current_rows.clear();
   ASSERT_TRUE(viewer_->regenerate());
   EXPECT_EQ(viewer_->rowCount(), 13);
   EXPECT_EQ(viewer_->currentRow(), 0);
+  EXPECT_EQ(current_rows, std::vector<int>{0});  // one event, for the new first row
   EXPECT_EQ(h->visualIndex(column("备注")), 1);
 }
 
