@@ -133,6 +133,10 @@ void BM_ViewerShow(benchmark::State& state) {
   report::Report r;
   report::DetailGrid* g = r.ensureGrid();
   for (const QString& c : d.columns) g->addColumn(c, c, c, 2.5);
+  // As the main list sets it up.
+  g->column_line_color = g->row_line_color = QColor(192, 192, 192);
+  g->content_row_height = 0.5;
+  g->frozen_columns = 1;
   r.setConnection(&d.conn);
   r.recordSet()->query_sql = QString::fromUtf8(kQuery);
   report::DisplayViewer viewer;
@@ -163,9 +167,9 @@ void BM_GenerateOnly(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_DataLayerWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ViewerShow)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GenerateOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DataLayerWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ViewerShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GenerateOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
