@@ -152,6 +152,8 @@ class RecordTableModel final : public QAbstractTableModel {
     if (!report_ || !index.isValid() || index.row() >= rows_) return {};
     const ColumnInfo& c = columns_[index.column()];
     RecordSet* rs = report_->recordSet();
+    // Records fetched again behind the viewer's back show as empty until the next refresh.
+    if (index.row() >= rs->recordCount()) return {};
     switch (role) {
       case Qt::DisplayRole: {
         if (c.content_picture) return {};
