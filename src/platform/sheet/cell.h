@@ -16,7 +16,7 @@ struct Cell {
   Kind kind = Kind::Empty;
   QString text;       // Kind::Text
   double number = 0;  // Kind::Number
-  QDateTime date;     // Kind::Date (no time zone meaning: what the sheet shows)
+  QDateTime date;     // Kind::Date: the wall-clock value the sheet shows, compared by date and time
 
   static Cell fromText(const QString& s);
   static Cell fromNumber(double v);
