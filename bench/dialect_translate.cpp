@@ -14,7 +14,7 @@ namespace {
 class Catalog : public db::SchemaCatalog {
  public:
   explicit Catalog(sqlite3* h) : h_(h) {}
-  std::optional<std::vector<db::ColumnInfo>> columns(const QString& table) const override {
+  std::shared_ptr<const std::vector<db::ColumnInfo>> columns(const QString& table) const override {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h_, "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr);
     const QByteArray n = table.toUtf8();
@@ -25,8 +25,8 @@ class Catalog : public db::SchemaCatalog {
           QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
           QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))));
     sqlite3_finalize(st);
-    if (out.empty()) return std::nullopt;
-    return out;
+    if (out.empty()) return nullptr;
+    return std::make_shared<const std::vector<db::ColumnInfo>>(std::move(out));
   }
 
  private:
@@ -38,16 +38,16 @@ class CachedCatalog : public db::SchemaCatalog {
  public:
   explicit CachedCatalog(const Catalog& from) {
     for (const char* t : {"固定资产", "自定数据", "商品"})
-      tables_.emplace_back(QString::fromUtf8(t), *from.columns(QString::fromUtf8(t)));
+      tables_.emplace_back(QString::fromUtf8(t), from.columns(QString::fromUtf8(t)));
   }
-  std::optional<std::vector<db::ColumnInfo>> columns(const QString& table) const override {
+  std::shared_ptr<const std::vector<db::ColumnInfo>> columns(const QString& table) const override {
     for (const auto& [name, cols] : tables_)
       if (name.compare(table, Qt::CaseInsensitive) == 0) return cols;
-    return std::nullopt;
+    return nullptr;
   }
 
  private:
-  std::vector<std::pair<QString, std::vector<db::ColumnInfo>>> tables_;
+  std::vector<std::pair<QString, std::shared_ptr<const std::vector<db::ColumnInfo>>>> tables_;
 };
 
 struct Data {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,8 +17,9 @@ namespace db {
 class SchemaCatalog {
 public:
   virtual ~SchemaCatalog() = default;
-  // Columns in table order; nullopt when there is no such table. Names match case-insensitively.
-  virtual std::optional<std::vector<ColumnInfo>> columns(const QString& table) const = 0;
+  // Columns in table order; null when there is no such table. Names match case-insensitively.
+  // Shared, not copied: the translator looks tables up for every statement.
+  virtual std::shared_ptr<const std::vector<ColumnInfo>> columns(const QString& table) const = 0;
   // The SQLite CREATE INDEX texts of a table (for rebuilding it); empty when none.
   virtual QStringList index_sql(const QString& table) const { (void)table; return {}; }
 };

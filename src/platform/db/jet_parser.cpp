@@ -1,6 +1,7 @@
 #include "platform/db/jet_parser.h"
 
 #include <QRegularExpression>
+#include <cstring>
 #include <optional>
 
 #include "platform/db/values.h"
@@ -49,8 +50,18 @@ ExprP make_binary(const QString& op, ExprP a, ExprP b) {
 
 bool Parser::is_reserved(const Token& t) {
   if (t.type != Token::Type::Ident || t.bracketed) return false;
+  // The words are short and ASCII: fold once into a small buffer instead of comparing each.
+  const qsizetype n = t.text.size();
+  if (n < 2 || n > 11) return false;
+  char word[12];
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = t.text[i].unicode();
+    if (c >= 128) return false;
+    word[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+  word[n] = 0;
   for (const char* w : kReserved)
-    if (t.is_word(w)) return true;
+    if (std::strcmp(word, w) == 0) return true;
   return false;
 }
 

@@ -124,7 +124,7 @@ struct Source {
   QString table;  // base table name, empty for a sub-select
   bool base = false;
   bool known = false;
-  std::vector<ColumnInfo> cols;
+  std::shared_ptr<const std::vector<ColumnInfo>> cols;  // null when unknown
 };
 
 struct Scope {
@@ -137,7 +137,8 @@ bool same_name(const QString& a, const QString& b) {
 }
 
 const ColumnInfo* find_col(const Source& s, const QString& name) {
-  for (const ColumnInfo& c : s.cols)
+  if (!s.cols) return nullptr;
+  for (const ColumnInfo& c : *s.cols)
     if (same_name(c.name, name)) return &c;
   return nullptr;
 }
@@ -165,12 +166,30 @@ bool is_literal(const Expr& e) {
   }
 }
 
+// The value of a number's text; plain digits (most literals) without the general parser.
+double number_value(const QString& text) {
+  const qsizetype n = text.size();
+  if (n > 0 && n <= 15) {
+    qint64 v = 0;
+    bool digits = true;
+    for (QChar c : text) {
+      if (c < u'0' || c > u'9') {
+        digits = false;
+        break;
+      }
+      v = v * 10 + (c.unicode() - u'0');
+    }
+    if (digits) return double(v);
+  }
+  return text.toDouble();
+}
+
 // A literal's number, for numbers, negated numbers and numeric texts.
 std::optional<double> literal_number(const Expr& e) {
-  if (e.k == EK::Number) return e.text.toDouble();
+  if (e.k == EK::Number) return number_value(e.text);
   if (e.k == EK::Bool) return e.text.toDouble();
   if (e.k == EK::Unary && e.text == u"-" && e.args[0]->k == EK::Number)
-    return -e.args[0]->text.toDouble();
+    return -number_value(e.args[0]->text);
   if (e.k == EK::String) {
     bool ok = false;
     const double d = e.text.trimmed().toDouble(&ok);
@@ -218,7 +237,7 @@ class Translator {
   bool rebuild_table(const QString& table, const std::vector<ColumnInfo>& new_cols,
                      const QStringList& select_exprs, const QString& dropped_column,
                      QStringList* out);
-  std::optional<std::vector<ColumnInfo>> table_columns(const QString& table) {
+  std::shared_ptr<const std::vector<ColumnInfo>> table_columns(const QString& table) {
     return catalog_.columns(table);
   }
 
@@ -860,7 +879,7 @@ bool Translator::build_sources(const FromItem& item, const Scope* parent, Scope*
       const auto cols = catalog_.columns(item.table);
       if (cols) {
         s.known = true;
-        s.cols = *cols;
+        s.cols = cols;
       }
       *sql = qi(item.table);
       if (!item.alias.isEmpty()) *sql += QStringLiteral(" AS ") + qi(item.alias);
@@ -874,13 +893,15 @@ bool Translator::build_sources(const FromItem& item, const Scope* parent, Scope*
       Source s;
       s.alias = item.alias;
       s.known = true;
+      auto list = std::make_shared<std::vector<ColumnInfo>>();
       for (const OutCol& c : cols) {
         ColumnInfo info;
         info.name = c.name;
         info.kind = c.kind;
         info.text_length = c.text_length;
-        s.cols.push_back(info);
+        list->push_back(info);
       }
+      s.cols = std::move(list);
       *sql = u'(' + sub + u')';
       if (!item.alias.isEmpty()) *sql += QStringLiteral(" AS ") + qi(item.alias);
       scope->sources.push_back(std::move(s));
@@ -955,7 +976,7 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
           items.push_back(it);
           continue;
         }
-        for (const ColumnInfo& c : src.cols) {
+        for (const ColumnInfo& c : *src.cols) {
           Item it;
           it.col.name = c.name;
           it.col.kind = c.kind;
@@ -1273,7 +1294,7 @@ bool Translator::update_statement(Parser& p, Translation* tr) {
   src.alias = alias.isEmpty() ? table : alias;
   src.base = true;
   src.known = true;
-  src.cols = *cols;
+  src.cols = cols;
   scope.sources.push_back(src);
   if (!p.expect_word("set")) return fail(p.error());
   QStringList sets;
@@ -1343,7 +1364,7 @@ bool Translator::delete_statement(Parser& p, Translation* tr) {
   src.alias = alias.isEmpty() ? table : alias;
   src.base = true;
   src.known = true;
-  src.cols = *cols;
+  src.cols = cols;
   scope.sources.push_back(src);
   QString sql = QStringLiteral("DELETE FROM %1").arg(qi(table));
   if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + qi(alias);

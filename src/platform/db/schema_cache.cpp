@@ -42,11 +42,16 @@ void SchemaCache::invalidate() {
 }
 
 const std::vector<ColumnInfo>* SchemaCache::find(const QString& table) const {
+  return entry(table).get();
+}
+
+const std::shared_ptr<const std::vector<ColumnInfo>>& SchemaCache::entry(
+    const QString& table) const {
   const QString name = bare_name(table);
   const QString key = fold(name);
   auto it = columns_.find(key);
   if (it == columns_.end()) {
-    std::optional<std::vector<ColumnInfo>> cols;
+    std::shared_ptr<const std::vector<ColumnInfo>> cols;
     if (db_ && !name.isEmpty() && !is_internal_table(name)) {
       sqlite3_stmt* st = nullptr;
       const QByteArray sql =
@@ -74,12 +79,12 @@ const std::vector<ColumnInfo>* SchemaCache::find(const QString& table) const {
             if (list[i].primary_key &&
                 decls[i].compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
               list[i].identity = true;
-        if (!list.empty()) cols = std::move(list);
+        if (!list.empty()) cols = std::make_shared<const std::vector<ColumnInfo>>(std::move(list));
       }
     }
     it = columns_.emplace(key, std::move(cols)).first;
   }
-  return it->second ? &*it->second : nullptr;
+  return it->second;
 }
 
 const ColumnInfo* SchemaCache::column(const QString& table, const QString& column) const {
@@ -90,10 +95,8 @@ const ColumnInfo* SchemaCache::column(const QString& table, const QString& colum
   return nullptr;
 }
 
-std::optional<std::vector<ColumnInfo>> SchemaCache::columns(const QString& table) const {
-  const auto* cols = find(table);
-  if (!cols) return std::nullopt;
-  return *cols;
+std::shared_ptr<const std::vector<ColumnInfo>> SchemaCache::columns(const QString& table) const {
+  return entry(table);
 }
 
 QStringList SchemaCache::index_sql(const QString& table) const {

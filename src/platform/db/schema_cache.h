@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,7 +27,7 @@ class SchemaCache : public SchemaCatalog {
   }
   void invalidate();
 
-  std::optional<std::vector<ColumnInfo>> columns(const QString& table) const override;
+  std::shared_ptr<const std::vector<ColumnInfo>> columns(const QString& table) const override;
   QStringList index_sql(const QString& table) const override;
 
   // The cached columns without a copy; nullptr when there is no such table. The pointer stays
@@ -39,8 +40,10 @@ class SchemaCache : public SchemaCatalog {
   bool hasTable(const QString& table) const { return find(table) != nullptr; }
 
  private:
+  const std::shared_ptr<const std::vector<ColumnInfo>>& entry(const QString& table) const;
+
   sqlite3* db_ = nullptr;
-  mutable std::map<QString, std::optional<std::vector<ColumnInfo>>> columns_;
+  mutable std::map<QString, std::shared_ptr<const std::vector<ColumnInfo>>> columns_;
   mutable std::optional<QStringList> tables_;
 };
 

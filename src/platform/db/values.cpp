@@ -173,7 +173,8 @@ double round_money(double value) {
   // Through the decimal text so that 0.00005 (binary 0.0000499...) rounds up as a decimal would.
   const double scaled = value * 10000.0;
   double r = std::round(scaled);
-  if (std::fabs(scaled - std::trunc(scaled)) != 0.5) {
+  // A whole number of ten-thousandths (most amounts) needs no decimal text.
+  if (scaled != std::trunc(scaled) && std::fabs(scaled - std::trunc(scaled)) != 0.5) {
     const QString txt = QString::number(scaled, 'f', 6);
     r = std::round(txt.toDouble());
   }

@@ -62,7 +62,7 @@ RawDb::~RawDb() {
   sqlite3_close(db_);
 }
 
-std::optional<std::vector<db::ColumnInfo>> RawDb::columns(const QString& table) const {
+std::shared_ptr<const std::vector<db::ColumnInfo>> RawDb::columns(const QString& table) const {
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db_, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)", -1, &st,
                      nullptr);
@@ -83,8 +83,8 @@ std::optional<std::vector<db::ColumnInfo>> RawDb::columns(const QString& table) 
   sqlite3_finalize(st);
   if (pks > 1)
     for (auto& c : out) c.identity = false;
-  if (out.empty()) return std::nullopt;
-  return out;
+  if (out.empty()) return nullptr;
+  return std::make_shared<const std::vector<db::ColumnInfo>>(std::move(out));
 }
 
 QStringList RawDb::index_sql(const QString& table) const {

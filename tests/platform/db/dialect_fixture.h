@@ -26,7 +26,7 @@ class RawDb : public db::SchemaCatalog {
   RawDb();
   ~RawDb() override;
 
-  std::optional<std::vector<db::ColumnInfo>> columns(const QString& table) const override;
+  std::shared_ptr<const std::vector<db::ColumnInfo>> columns(const QString& table) const override;
   QStringList index_sql(const QString& table) const override;
 
   // Translates and runs one Jet statement (all its SQLite statements in one savepoint).
