@@ -2,6 +2,7 @@
 // prepared statement that is reset and stepped (the same QString texts produced).
 #include "db_bench_support.h"
 #include "platform/db/recordset.h"
+#include "platform/text/format.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ BENCHMARK(BM_LookupVaryingKeyOurs)
 }  // namespace
 
 int main(int argc, char** argv) {
+  text::pin_local_time_zone();
   return db_bench::run(
       argc, argv,
       {{"repeated_lookup", "BM_LookupOurs", "BM_LookupBare"},

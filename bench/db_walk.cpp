@@ -2,6 +2,7 @@
 // sqlite3_prepare/step/column_text producing the same QStrings.
 #include "db_bench_support.h"
 #include "platform/db/recordset.h"
+#include "platform/text/format.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ BENCHMARK(BM_WalkOursByName)
 }  // namespace
 
 int main(int argc, char** argv) {
+  text::pin_local_time_zone();
   return db_bench::run(argc, argv,
                        {{"walk", "BM_WalkOurs", "BM_WalkBare"},
                         {"walk_by_name", "BM_WalkOursByName", "BM_WalkBare"}});

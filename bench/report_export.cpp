@@ -16,6 +16,7 @@
 #include "platform/report/report.h"
 #include "platform/text/gbk.h"
 #include "report_bench_util.h"
+#include "platform/text/format.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ BENCHMARK(BM_BareCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
+  text::pin_local_time_zone();
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   data();

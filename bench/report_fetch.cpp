@@ -9,6 +9,7 @@
 #include "db_bench_support.h"
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
+#include "platform/text/format.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ void BM_SortTextBare(benchmark::State& state) {
 BENCHMARK(BM_SortTextBare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 
 int main(int argc, char** argv) {
+  text::pin_local_time_zone();
   return db_bench::run(argc, argv,
                        {{"generate/recordset_walk", "BM_ReportGenerate", "BM_RecordsetWalk"},
                         {"sort/bare_sort", "BM_SortOurs", "BM_SortBare"},

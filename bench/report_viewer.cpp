@@ -15,6 +15,7 @@
 #include "platform/report/report.h"
 #include "platform/report/viewer.h"
 #include "report_bench_util.h"
+#include "platform/text/format.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ BENCHMARK(BM_GenerateOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
+  text::pin_local_time_zone();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

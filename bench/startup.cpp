@@ -17,6 +17,7 @@
 #include "platform/db/connection.h"
 #include "platform/text/ini.h"
 #include "platform/ui/run_directory.h"
+#include "platform/text/format.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ BENCHMARK(BM_BareSqliteOpenAndAssetList)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
+  text::pin_local_time_zone();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

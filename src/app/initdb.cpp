@@ -11,8 +11,10 @@
 #include "core/initial_database.h"
 #include "core/installation.h"
 #include "platform/ui/run_directory.h"
+#include "platform/text/format.h"
 
 int main(int argc, char** argv) {
+  text::pin_local_time_zone();
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (!args.contains(QStringLiteral("--home"))) {

@@ -7,8 +7,10 @@
 #include "core/runtime_error.h"
 #include "platform/ui/run_directory.h"
 #include "platform/ui/windows.h"
+#include "platform/text/format.h"
 
 int main(int argc, char** argv) {
+  text::pin_local_time_zone();
   GuardedApplication app(argc, argv);
   const QString home = ui::run_directory_from_args(app.arguments());
   if (!QDir(home).exists()) {

@@ -200,4 +200,9 @@ QString amount_text(double v) {
   return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
+void pin_local_time_zone() {
+  if (qEnvironmentVariableIsSet("TZ")) return;
+  qputenv("TZ", ":/etc/localtime");
+}
+
 }  // namespace text

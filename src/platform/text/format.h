@@ -35,6 +35,11 @@ double to_number(const QString& s);
 // before it goes into a statement.
 std::optional<double> parse_number(const QString& s);
 
+// Makes the C library keep the local time zone it read once. Without TZ set, glibc checks the
+// zone file again on every local-time conversion, and the program converts a date per cell.
+// Call first thing in main(), before any thread or time conversion; a TZ already set is kept.
+void pin_local_time_zone();
+
 // Two decimals, rounded half away from zero on the decimal value shown: 12.5 -> "12.50",
 // 2.675 -> "2.68", -0.001 -> "0.00".
 QString amount_text(double v);
