@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "platform/db/jet_shape.h"
 #include "platform/db/jet_tokens.h"
 #include "platform/db/schema_cache.h"
 
@@ -147,13 +148,28 @@ struct Connection::Impl {
   qint64 identity = 0;
   int depth = 0;  // transaction nesting: 1 = BEGIN, deeper levels are savepoints
   SchemaCache schema;
-  QHash<QString, std::shared_ptr<const Translation>> translations[2];  // without / with rowids
+  // Per text, without / with rowids; a shared translation of the text's shape comes with the
+  // values of the text's literals.
+  struct CachedTranslation {
+    std::shared_ptr<const Translation> tr;
+    std::vector<BoundValue> values;
+  };
+  QHash<QString, CachedTranslation> translations[2];
 
   QSet<size_t> met_once;  // hashes of texts translated once and not kept
+
+  // Translations by literal shape; a null translation marks a shape that is translated per text.
+  struct ShapeEntry {
+    std::shared_ptr<const Translation> tr;
+    bool used = false;
+  };
+  QHash<QString, ShapeEntry> shapes[2];
 
   void dropTranslations() {
     translations[0].clear();
     translations[1].clear();
+    shapes[0].clear();
+    shapes[1].clear();
     met_once.clear();
   }
   QHash<QString, CachedStatement> statements;
@@ -367,26 +383,74 @@ void Connection::schemaChanged() {
 
 std::shared_ptr<const Translation> Connection::translation(const QString& jet_sql,
                                                            const TranslateOptions& options,
-                                                           bool* seen_before) {
+                                                           bool* seen_before,
+                                                           std::vector<BoundValue>* values) {
   auto& cache = d->translations[options.expose_rowids ? 1 : 0];
   auto it = cache.constFind(jet_sql);
-  if (it != cache.constEnd()) {
+  if (values) values->clear();
+  if (it != cache.constEnd() && (values || it->values.empty())) {
     if (seen_before) *seen_before = true;
-    return *it;
+    if (values) *values = it->values;
+    return it->tr;
   }
-  auto tr = std::make_shared<Translation>(translate(jet_sql, d->schema, options));
-  if (tr->ok && has_second_statement(jet_sql)) {
-    tr->ok = false;
-    tr->error = QStringLiteral("一次只能执行一条 SQL 语句：%1").arg(jet_sql);
+  const size_t h = qHash(jet_sql) ^ (options.expose_rowids ? 0x9e3779b9u : 0u);
+  std::shared_ptr<Translation> tr;
+  auto full = [&] {
+    auto t = std::make_shared<Translation>(translate(jet_sql, d->schema, options));
+    if (t->ok && has_second_statement(jet_sql)) {
+      t->ok = false;
+      t->error = QStringLiteral("一次只能执行一条 SQL 语句：%1").arg(jet_sql);
+    }
+    return t;
+  };
+  LiteralShape shape;
+  if (values && literal_shape(jet_sql, &shape)) {
+    auto& shapes = d->shapes[options.expose_rowids ? 1 : 0];
+    auto sit = shapes.find(shape.key);
+    if (sit != shapes.end()) {
+      if (sit->tr && shape_values(*sit->tr, shape, values)) {
+        // A text met again is kept with its values, as other texts are kept below.
+        if (d->met_once.contains(h)) {
+          if (cache.size() >= kMaxTranslations) cache.clear();
+          cache.insert(jet_sql, {sit->tr, *values});
+        } else {
+          if (d->met_once.size() >= kMaxTranslations * 4) d->met_once.clear();
+          d->met_once.insert(h);
+        }
+        if (seen_before) *seen_before = sit->used;
+        sit->used = true;
+        return sit->tr;
+      }
+      values->clear();  // this text's literals need the text's own translation
+    } else {
+      bool parameterised = false;
+      auto shaped = std::make_shared<Translation>(
+          translate_shape(shape.tokens, d->schema, options, &parameterised));
+      tr = full();
+      std::vector<QString> sql;
+      // The shape is taken only where it gives exactly this text's own translation.
+      if (parameterised && shape_values(*shaped, shape, values, &sql) &&
+          same_as_full(*shaped, sql, *tr)) {
+        if (shapes.size() >= kMaxTranslations) shapes.clear();
+        shapes.insert(shape.key, {shaped, false});
+        if (seen_before) *seen_before = false;
+        return shaped;
+      }
+      values->clear();
+      if (shaped->ok) {
+        if (shapes.size() >= kMaxTranslations) shapes.clear();
+        shapes.insert(shape.key, {nullptr, false});
+      }
+    }
   }
+  if (!tr) tr = full();
   // Most texts with literal values come once; a text is kept from its second use on, and only
   // a hash of it is remembered after the first.
-  const size_t h = qHash(jet_sql) ^ (options.expose_rowids ? 0x9e3779b9u : 0u);
   const bool again = d->met_once.contains(h);
   if (seen_before) *seen_before = again;
   if (again) {
     if (cache.size() >= kMaxTranslations) cache.clear();
-    cache.insert(jet_sql, tr);
+    cache.insert(jet_sql, {tr, {}});
   } else {
     if (d->met_once.size() >= kMaxTranslations * 4) d->met_once.clear();
     d->met_once.insert(h);
@@ -465,7 +529,8 @@ bool Connection::execute(const QString& jet_sql) {
     return false;
   }
   bool seen = false;
-  const std::shared_ptr<const Translation> tr = translation(jet_sql, {}, &seen);
+  std::vector<BoundValue> values;
+  const std::shared_ptr<const Translation> tr = translation(jet_sql, {}, &seen, &values);
   if (!tr->ok) {
     d->error = tr->error.isEmpty() ? QStringLiteral("无法执行语句：%1").arg(jet_sql) : tr->error;
     return false;
@@ -489,6 +554,12 @@ bool Connection::execute(const QString& jet_sql) {
     const bool keep = seen && !schema;
     sqlite3_stmt* st = acquireStatement(sql, nullptr, keep);
     if (!st) {
+      ok = false;
+      break;
+    }
+    if (!values.empty() && !bind_values(st, values)) {
+      d->error = sqliteErrorText();
+      releaseStatement(sql, st, {}, keep);
       ok = false;
       break;
     }

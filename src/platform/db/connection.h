@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "platform/db/dialect.h"
 
@@ -13,6 +14,7 @@ namespace db {
 
 class SchemaCache;
 struct StatementShape;
+struct BoundValue;
 
 // One open database file: the stand-in for an ADO connection over the Jet provider.
 // Every statement given to execute() is Jet SQL; it is translated once per distinct text.
@@ -59,10 +61,14 @@ class Connection {
   QString sqliteErrorText() const;
 
   // The translation of a statement, cached per text and options until the schema changes.
-  // `seen_before` tells whether the text was translated before (worth keeping prepared).
+  // `seen_before` tells whether its SQLite text was met before (worth keeping prepared).
+  // With `values`, texts that differ only in their literals may share one translation whose
+  // statement takes the literals as parameters: bind `values` to it (bind_values) before it
+  // runs. `values` comes back empty when the statement has no parameters.
   std::shared_ptr<const Translation> translation(const QString& jet_sql,
                                                  const TranslateOptions& options = {},
-                                                 bool* seen_before = nullptr);
+                                                 bool* seen_before = nullptr,
+                                                 std::vector<BoundValue>* values = nullptr);
 
   // A prepared statement of one complete SQLite statement, reset and unbound, taken out of the
   // cache for the caller's use; give it back with releaseStatement. nullptr with lastError()

@@ -40,6 +40,21 @@ struct RowidColumn {
   int result_column = -1;  // index of the added column in the result
 };
 
+// A literal of the Jet text that the SQLite text takes as parameter ?N instead (N = index in
+// Translation::params + 1), and how its value becomes the one the literal would have given.
+struct LiteralParam {
+  enum class Use {
+    Plain,    // as written
+    Against,  // compared with a value of `kind` (dates normalised, yes/no as -1/0)
+    Write     // stored into `column` (converted to the column's stored form)
+  };
+  int literal = -1;      // index among the text's literals that stand for parameters
+  bool negated = false;  // written with a minus before it
+  Use use = Use::Plain;
+  ColumnKind kind = ColumnKind::Unknown;
+  ColumnInfo column;
+};
+
 struct Translation {
   enum class Kind { Select, Insert, Update, Delete, CreateTable, AlterTable, DropTable, CreateIndex,
                     DropIndex, SelectInto, Identity, Other };
@@ -50,6 +65,7 @@ struct Translation {
   QStringList changed_tables; // tables whose layout changes (the schema cache forgets them)
   QVector<RowidColumn> rowids;
   int visible_columns = -1;   // number of result columns before the added rowid columns
+  std::vector<LiteralParam> params;  // only for a translation of a literal shape
 };
 
 // Jet SQL -> SQLite. Pure: the same text and schema give the same translation.

@@ -43,6 +43,7 @@ struct Expr {
   std::unique_ptr<Select> sub;  // Subquery, Exists, In (select)
   bool negated = false;         // NOT BETWEEN / NOT IN / NOT LIKE / IS NOT NULL
   bool star = false;            // Count(*)
+  int param = -1;               // Number / String / Date: the parameter it stands for
 };
 
 struct SelectItem {

@@ -25,6 +25,8 @@ ExprP make(EK k, const QString& text = {}) {
   return e;
 }
 
+}  // namespace
+
 // A #date# literal: y-m-d (the program's form) or m/d/y (Jet's own reading of slashes when the
 // year comes last), with or without a time; a time alone.
 std::optional<QString> date_literal(const QString& text) {
@@ -38,8 +40,6 @@ std::optional<QString> date_literal(const QString& text) {
   }
   return normalize_date(text);
 }
-
-}  // namespace
 
 ExprP make_binary(const QString& op, ExprP a, ExprP b) {
   auto e = make(EK::Binary, op);
@@ -137,6 +137,7 @@ bool Parser::parse_name(QString* name, bool allow_string) {
     return true;
   }
   if (allow_string && t.type == Token::Type::String) {
+    if (t.param >= 0) value_used_ = true;
     *name = t.text;
     next();
     return true;
@@ -338,11 +339,15 @@ ExprP Parser::parse_primary() {
   switch (t.type) {
     case Token::Type::Number: {
       next();
-      return make(EK::Number, t.text);
+      auto e = make(EK::Number, t.text);
+      e->param = t.param;
+      return e;
     }
     case Token::Type::String: {
       next();
-      return make(EK::String, t.text);
+      auto e = make(EK::String, t.text);
+      e->param = t.param;
+      return e;
     }
     case Token::Type::Date: {
       const auto d = date_literal(t.text);
@@ -351,7 +356,9 @@ ExprP Parser::parse_primary() {
         return nullptr;
       }
       next();
-      return make(EK::Date, *d);
+      auto e = make(EK::Date, *d);
+      e->param = t.param;
+      return e;
     }
     case Token::Type::Op: {
       if (t.is_op("(")) {
@@ -507,6 +514,7 @@ std::unique_ptr<Select> Parser::parse_select_core() {
         fail_here("a whole number after TOP");
         return nullptr;
       }
+      if (n.param >= 0) value_used_ = true;
       s->top = n.text.toLongLong();
       next();
       if (peek().is_word("percent")) {

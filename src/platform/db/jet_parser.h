@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "platform/db/jet_ast.h"
@@ -35,6 +36,9 @@ class Parser {
   std::unique_ptr<Select> parse_select();  // at the word SELECT; includes UNION and ORDER BY
 
   static bool is_reserved(const Token& t);
+  // True when the statement's form depends on the value of a literal that stands for a
+  // parameter (a TOP count, a quoted alias): such a statement is translated per text.
+  bool literal_value_used() const { return value_used_; }
   ExprP parse_primary_public() { return parse_unary(); }
 
  private:
@@ -60,8 +64,12 @@ class Parser {
   const std::vector<Token>& t_;
   size_t i_ = 0;
   QString error_;
+  bool value_used_ = false;
 };
 
 ExprP make_binary(const QString& op, ExprP a, ExprP b);
+
+// The stored form of the text of a #date# literal; nullopt when it is not a date.
+std::optional<QString> date_literal(const QString& text);
 
 }  // namespace db::jet

@@ -111,11 +111,13 @@ bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
         ++i;
       }
     }
+    t.end = i;
     tokens->push_back(std::move(t));
   }
   Token end;
   end.type = Token::Type::End;
   end.pos = n;
+  end.end = n;
   tokens->push_back(end);
   return true;
 }

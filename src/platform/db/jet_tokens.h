@@ -12,6 +12,8 @@ struct Token {
                            // text between the # marks, number text, or the operator
   bool bracketed = false;  // [name] or `name`: never a keyword
   int pos = 0;             // offset in the source text
+  int end = 0;             // offset just after the token
+  int param = -1;          // a literal that stands for a parameter: its index among them
 
   bool is_op(const char* op) const { return type == Type::Op && text == QLatin1String(op); }
   // An unbracketed identifier equal to `word` (ASCII case-insensitive).

@@ -9,6 +9,7 @@
 #include "platform/db/jet_ast.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/jet_parser.h"
+#include "platform/db/jet_shape.h"
 #include "platform/db/jet_tokens.h"
 #include "platform/db/values.h"
 
@@ -209,6 +210,17 @@ class Translator {
       : catalog_(catalog), options_(options) {}
 
   Translation run(const QString& sql);
+  Translation run_tokens(std::vector<Token> tokens);
+
+  // Shape mode: literals that stand for parameters are written as ?N, each with how its value
+  // is converted at binding time (params()). tainted() tells that the translation used such a
+  // literal's value (or placed one where SQLite reads a number as a column position).
+  void set_shape_mode() { shape_ = true; }
+  bool tainted() const { return tainted_; }
+  std::vector<LiteralParam> take_params() { return std::move(params_); }
+  // The SQL that `literal` gives in the place described by `use` (without a collation that
+  // the place adds); false where it fails or gives no single value.
+  bool literal_sql(const LiteralParam& use, const Expr& literal, QString* sql);
 
  private:
   bool fail(const QString& what) {
@@ -259,10 +271,46 @@ class Translator {
   QString literal_for_write(const Expr& e, const ColumnInfo& col, bool* ok);
   void collect_concat(const Expr& e, std::vector<const Expr*>* parts);
 
+  QString placeholder(int literal, bool negated, LiteralParam::Use use, ColumnKind kind,
+                      const ColumnInfo* column);
+  void taint_if_literal(const Expr& e);
+
   const SchemaCatalog& catalog_;
   TranslateOptions options_;
   QString error_;
+  bool shape_ = false;
+  bool tainted_ = false;
+  std::vector<LiteralParam> params_;
 };
+
+// The parameter a literal (or a negated number) stands for, or -1.
+int literal_param_of(const Expr& e, bool* negated) {
+  *negated = false;
+  if (e.k == EK::Number || e.k == EK::String || e.k == EK::Date) return e.param;
+  if (e.k == EK::Unary && e.text == u"-" && e.args[0]->k == EK::Number) {
+    *negated = e.args[0]->param >= 0;
+    return e.args[0]->param;
+  }
+  return -1;
+}
+
+QString Translator::placeholder(int literal, bool negated, LiteralParam::Use use, ColumnKind kind,
+                                const ColumnInfo* column) {
+  LiteralParam p;
+  p.literal = literal;
+  p.negated = negated;
+  p.use = use;
+  p.kind = kind;
+  if (column) p.column = *column;
+  params_.push_back(std::move(p));
+  return u'?' + QString::number(params_.size());
+}
+
+// SQLite reads a number as a column position in ORDER BY and GROUP BY.
+void Translator::taint_if_literal(const Expr& e) {
+  bool negated = false;
+  if (shape_ && is_literal(e) && literal_param_of(e, &negated) >= 0) tainted_ = true;
+}
 
 // ---- expressions ----
 
@@ -383,6 +431,16 @@ ColumnKind Translator::kind_of(const Expr& e, const Scope& scope) {
 // yes/no or 1/0 the stored -1/0; texts compare without regard to case.
 QString Translator::emit_against(const Expr& lit, ColumnKind other, const Scope& scope, bool* ok) {
   *ok = true;
+  if (shape_) {
+    bool negated = false;
+    const int param = literal_param_of(lit, &negated);
+    if (param >= 0) {
+      QString p = placeholder(param, negated, LiteralParam::Use::Against, other, nullptr);
+      if (lit.k == EK::String && other != ColumnKind::Date && !is_numeric(other))
+        p += QStringLiteral(" COLLATE NOCASE");
+      return p;
+    }
+  }
   if (other == ColumnKind::Date) {
     if (lit.k == EK::String) {
       const auto d = normalize_date(lit.text);
@@ -451,6 +509,8 @@ void Translator::collect_concat(const Expr& e, std::vector<const Expr*>* parts) 
 }
 
 QString Translator::ex(const Expr& e, const Scope& scope) {
+  if (shape_ && e.param >= 0 && (e.k == EK::Number || e.k == EK::String || e.k == EK::Date))
+    return placeholder(e.param, false, LiteralParam::Use::Plain, ColumnKind::Unknown, nullptr);
   switch (e.k) {
     case EK::Number: {
       QString t = e.text;
@@ -826,6 +886,9 @@ QString Translator::emit_write(const Expr& e, const ColumnInfo* col, const Scope
   if (e.k == EK::Null)
     return col->kind == ColumnKind::YesNo ? QStringLiteral("0") : QStringLiteral("NULL");
   if (is_literal(e)) {
+    bool negated = false;
+    const int param = shape_ ? literal_param_of(e, &negated) : -1;
+    if (param >= 0) return placeholder(param, negated, LiteralParam::Use::Write, col->kind, col);
     bool ok = true;
     QString s = literal_for_write(e, *col, &ok);
     return ok ? s : QString();
@@ -1077,6 +1140,7 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
   if (!s.group_by.empty()) {
     QStringList g;
     for (const auto& e : s.group_by) {
+      taint_if_literal(*e);
       QString part = ex(*e, scope);
       if (e->k != EK::Column && is_textual(kind_of(*e, scope)))
         part += QStringLiteral(" COLLATE NOCASE");
@@ -1108,6 +1172,7 @@ bool Translator::emit_select(const Select& s, const Scope* parent, bool outermos
   if (!s.order_by.empty()) {
     QStringList parts;
     for (const OrderItem& o : s.order_by) {
+      taint_if_literal(*o.expr);
       QString part;
       if (s.union_next) {
         // A compound select orders by its result columns.
@@ -1973,6 +2038,28 @@ bool Translator::statement(Parser& p, Translation* tr) {
                   .arg(t.text));
 }
 
+bool Translator::literal_sql(const LiteralParam& use, const Expr& literal, QString* sql) {
+  bool ok = true;
+  switch (use.use) {
+    case LiteralParam::Use::Plain:
+      *sql = ex(literal, Scope());
+      break;
+    case LiteralParam::Use::Against: {
+      *sql = emit_against(literal, use.kind, Scope(), &ok);
+      const bool collated = literal.k == EK::String && use.kind != ColumnKind::Date &&
+                            !is_numeric(use.kind);
+      const QLatin1String suffix(" COLLATE NOCASE");
+      if (collated != sql->endsWith(suffix)) return false;
+      if (collated) sql->chop(suffix.size());
+      break;
+    }
+    case LiteralParam::Use::Write:
+      *sql = literal_for_write(literal, use.column, &ok);
+      break;
+  }
+  return ok && error_.isEmpty();
+}
+
 Translation Translator::run(const QString& sql) {
   Translation tr;
   std::vector<Token> tokens;
@@ -1980,6 +2067,11 @@ Translation Translator::run(const QString& sql) {
     tr.error = error_;
     return tr;
   }
+  return run_tokens(std::move(tokens));
+}
+
+Translation Translator::run_tokens(std::vector<Token> tokens) {
+  Translation tr;
   // One statement: a trailing ";" is allowed, a second statement is not.
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (!tokens[i].is_op(";")) continue;
@@ -2001,6 +2093,7 @@ Translation Translator::run(const QString& sql) {
     tr.rowids.clear();
     return tr;
   }
+  if (p.literal_value_used()) tainted_ = true;
   tr.ok = true;
   return tr;
 }
@@ -2011,6 +2104,59 @@ Translation translate(const QString& jet_sql, const SchemaCatalog& catalog,
                       const TranslateOptions& options) {
   jet::Translator t(catalog, options);
   return t.run(jet_sql);
+}
+
+Translation translate_shape(std::vector<jet::Token> tokens, const SchemaCatalog& catalog,
+                            const TranslateOptions& options, bool* parameterised) {
+  jet::Translator t(catalog, options);
+  t.set_shape_mode();
+  Translation tr = t.run_tokens(std::move(tokens));
+  tr.params = t.take_params();
+  *parameterised = tr.ok && !t.tainted();
+  return tr;
+}
+
+namespace {
+class NoCatalog : public SchemaCatalog {
+ public:
+  std::shared_ptr<const std::vector<ColumnInfo>> columns(const QString&) const override {
+    return nullptr;
+  }
+};
+}  // namespace
+
+bool literal_sql(const LiteralParam& use, const jet::Token& literal, QString* sql) {
+  using jet::EK;
+  auto e = std::make_unique<jet::Expr>();
+  switch (literal.type) {
+    case jet::Token::Type::Number:
+      e->k = EK::Number;
+      e->text = literal.text;
+      break;
+    case jet::Token::Type::String:
+      e->k = EK::String;
+      e->text = literal.text;
+      break;
+    case jet::Token::Type::Date: {
+      const auto d = jet::date_literal(literal.text);
+      if (!d) return false;
+      e->k = EK::Date;
+      e->text = *d;
+      break;
+    }
+    default:
+      return false;
+  }
+  if (use.negated) {
+    auto neg = std::make_unique<jet::Expr>();
+    neg->k = EK::Unary;
+    neg->text = QStringLiteral("-");
+    neg->args.push_back(std::move(e));
+    e = std::move(neg);
+  }
+  static const NoCatalog none;
+  jet::Translator t(none, {});
+  return t.literal_sql(use, *e, sql);
 }
 
 }  // namespace db

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/jet_shape.h"
 #include "platform/db/schema_cache.h"
 #include "platform/db/values.h"
 
@@ -442,6 +443,7 @@ bool Recordset::open(const QString& source, Mode mode) {
 
   QString sql;
   std::shared_ptr<const Translation> tr;
+  std::vector<BoundValue> values;
   bool seen = true;
   if (mode == Mode::Table) {
     const QString table = bare_table_name(source);
@@ -452,7 +454,7 @@ bool Recordset::open(const QString& source, Mode mode) {
   } else {
     TranslateOptions options;
     options.expose_rowids = true;
-    tr = conn.translation(source, options, &seen);
+    tr = conn.translation(source, options, &seen, &values);
     if (!tr->ok)
       return d->fail(tr->error.isEmpty() ? QStringLiteral("无法打开查询：%1").arg(source)
                                          : tr->error);
@@ -488,6 +490,11 @@ bool Recordset::open(const QString& source, Mode mode) {
   std::shared_ptr<const StatementShape> shape;
   sqlite3_stmt* st = conn.acquireStatement(sql, &shape, seen);
   if (!st) return d->fail(conn.lastError());
+  if (!values.empty() && !bind_values(st, values)) {
+    const QString why = conn.sqliteErrorText();
+    conn.releaseStatement(sql, st, nullptr, seen);
+    return d->fail(why);
+  }
   const int ncols = sqlite3_column_count(st);
   const bool fresh = !shape;
   if (fresh) {
