@@ -109,8 +109,8 @@ bool literal_shape(const QString& jet_sql, LiteralShape* shape) {
   QString error;
   if (!jet::tokenize(jet_sql, &shape->tokens, &error)) return false;
   std::vector<jet::Token>& t = shape->tokens;
-  if (t.empty() || !(t[0].is_word("select") || t[0].is_word("insert") ||
-                     t[0].is_word("update") || t[0].is_word("delete")))
+  if (t.empty() || !(t[0].is_word("select") || t[0].is_word("insert") || t[0].is_word("update") ||
+                     t[0].is_word("delete")))
     return false;
   shape->key.reserve(jet_sql.size());
   int last = 0;
@@ -146,8 +146,8 @@ bool literal_shape(const QString& jet_sql, LiteralShape* shape) {
   return true;
 }
 
-bool shape_values(const Translation& tr, const LiteralShape& shape,
-                  std::vector<BoundValue>* values, std::vector<QString>* sql) {
+bool shape_values(const Translation& tr, const LiteralShape& shape, std::vector<BoundValue>* values,
+                  std::vector<QString>* sql) {
   values->clear();
   values->resize(tr.params.size());
   if (sql) sql->clear();
@@ -164,9 +164,8 @@ bool shape_values(const Translation& tr, const LiteralShape& shape,
 
 bool same_as_full(const Translation& shape_tr, const std::vector<QString>& literal_sql,
                   const Translation& full) {
-  if (!shape_tr.ok || !full.ok || shape_tr.statements.size() != 1 ||
-      full.statements.size() != 1 || shape_tr.kind != full.kind ||
-      shape_tr.visible_columns != full.visible_columns ||
+  if (!shape_tr.ok || !full.ok || shape_tr.statements.size() != 1 || full.statements.size() != 1 ||
+      shape_tr.kind != full.kind || shape_tr.visible_columns != full.visible_columns ||
       shape_tr.changed_tables != full.changed_tables ||
       shape_tr.rowids.size() != full.rowids.size())
     return false;

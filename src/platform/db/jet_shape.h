@@ -22,9 +22,9 @@ struct BoundValue {
 };
 
 struct LiteralShape {
-  QString key;                      // the text with each such literal replaced by a mark
-  std::vector<jet::Token> tokens;   // the literals that stand for parameters carry their index
-  std::vector<size_t> literals;     // index in tokens of each of them
+  QString key;                     // the text with each such literal replaced by a mark
+  std::vector<jet::Token> tokens;  // the literals that stand for parameters carry their index
+  std::vector<size_t> literals;    // index in tokens of each of them
 };
 
 // False when the text has no literal to take out, or is of a kind that is translated as it
@@ -40,8 +40,8 @@ bool literal_sql(const LiteralParam& use, const jet::Token& literal, QString* sq
 // The parameter values of `tr` for the literals of `shape` (and the SQL each of them stands
 // for); false when one of them fails or gives no single value: the text is then translated as
 // it stands, which reports what is wrong with it.
-bool shape_values(const Translation& tr, const LiteralShape& shape,
-                  std::vector<BoundValue>* values, std::vector<QString>* sql = nullptr);
+bool shape_values(const Translation& tr, const LiteralShape& shape, std::vector<BoundValue>* values,
+                  std::vector<QString>* sql = nullptr);
 
 // Whether the shape's translation, with the literals' SQL put in place of the parameters, is
 // exactly the translation of the text itself.
