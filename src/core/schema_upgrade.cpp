@@ -1,7 +1,6 @@
 #include "core/schema_upgrade.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/app_state.h"
@@ -379,8 +378,7 @@ QString load_template_file_text(const QString& path) {
   if (engine.loadFromFile(path)) return engine.saveToText();
   // A file the engine cannot read is kept as it stands, so that nothing of it is lost and the
   // designer can show what is wrong.
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QString();
-  const QByteArray bytes = file.readAll();
-  return text::gbk_to_qstring(bytes);
+  QString raw;
+  text::read_gbk_file(path, &raw);
+  return raw;
 }

@@ -30,12 +30,4 @@ bool gbk_holds(QChar c) {
   return known == 1;
 }
 
-QString gbk_decode(const QByteArray& bytes, bool* lossless) {
-  return text::gbk_to_qstring(bytes, lossless);
-}
-
-QByteArray gbk_encode(const QString& s) {
-  return text::qstring_to_gbk(s);
-}
-
 }  // namespace report

@@ -1,15 +1,11 @@
 #pragma once
-// GBK at the boundary of template files, and the test of which characters a template text may
-// hold as they stand.
+// Which characters a template text may hold as they stand: those GBK can hold. The template
+// files themselves are read and written through platform/text/gbk.h.
 
-#include <QByteArray>
 #include <QChar>
-#include <QString>
 
 namespace report {
 
 bool gbk_holds(QChar c);
-QString gbk_decode(const QByteArray& bytes, bool* lossless);
-QByteArray gbk_encode(const QString& text);
 
 }  // namespace report

@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -8,6 +7,7 @@
 #include "platform/report/gbk_file.h"
 #include "platform/report/report.h"
 #include "platform/report/template_text.h"
+#include "platform/text/gbk.h"
 
 namespace report {
 
@@ -785,26 +785,26 @@ QString Report::saveToText() const {
 }
 
 bool Report::loadFromFile(const QString& path, QString* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  QString content;
+  bool lossless = true;
+  if (!text::read_gbk_file(path, &content, &lossless)) {
     clear();
     if (error) *error = QStringLiteral("无法打开模板文件：") + path;
     return false;
   }
-  bool lossless = true;
-  QString text = gbk_decode(f.readAll(), &lossless);
   if (!lossless) {
     clear();
     if (error) *error = QStringLiteral("模板文件不是 GBK 文本：") + path;
     return false;
   }
-  return loadFromText(text, error);
+  return loadFromText(content, error);
 }
 
 bool Report::saveToFile(const QString& path, QString* error) const {
   // The text holds only what GBK can hold (see encode_value), so nothing is lost here.
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(gbk_encode(saveToText())) < 0 || !f.commit()) {
+  if (!f.open(QIODevice::WriteOnly) || f.write(text::qstring_to_gbk(saveToText())) < 0 ||
+      !f.commit()) {
     if (error) *error = QStringLiteral("无法写入模板文件：") + path;
     return false;
   }

@@ -3,17 +3,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/report/gbk_file.h"
 #include "platform/report/report.h"
 #include "platform/report/template_text.h"
+#include "platform/text/gbk.h"
 
 namespace {
 
 QString read_gbk(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  QString text;
   bool lossless = false;
-  QString text = report::gbk_decode(f.readAll(), &lossless);
+  if (!text::read_gbk_file(path, &text, &lossless)) return {};
   EXPECT_TRUE(lossless) << path.toStdString();
   return text;
 }
@@ -206,7 +205,7 @@ TEST(TemplateText, ValuesOfAnyTextSurviveAndStayGbk) {
     r.addParameter(v)->value = v;
     const QString text = r.saveToText();
     bool lossless = false;
-    report::gbk_decode(report::gbk_encode(text), &lossless);
+    text::gbk_to_qstring(text::qstring_to_gbk(text), &lossless);
     EXPECT_TRUE(lossless) << text.toStdString();
     for (const QString& line : text.split(u'\n')) EXPECT_FALSE(line.contains(u'\r'));
     report::Report back;
