@@ -87,37 +87,34 @@ bool scan_number(const QString& s, bool strict, double* out) {
     while (i < len && s[i].isSpace()) ++i;
   };
   auto digit = [&] { return i < len && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); };
-  skip_outer();
-  if (i < len && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
-    n += static_cast<char>(s[i].unicode());
-    ++i;
-    skip_inner();
-  }
-  bool any = false;
-  while (true) {
-    if (digit()) {
-      n += static_cast<char>(s[i++].unicode());
-      any = true;
-    } else {
-      const qsizetype before = i;
-      skip_inner();
-      if (i == before || !digit()) break;
-    }
-  }
-  skip_inner();
-  if (i < len && s[i] == QLatin1Char('.')) {
-    ++i;
-    n += '.';
+  // Appends a run of digits to `into`, blanks between them passed over where not strict; says
+  // whether there was any digit.
+  auto digit_run = [&](std::string& into) {
+    bool got = false;
     while (true) {
       if (digit()) {
-        n += static_cast<char>(s[i++].unicode());
-        any = true;
+        into += static_cast<char>(s[i++].unicode());
+        got = true;
       } else {
         const qsizetype before = i;
         skip_inner();
         if (i == before || !digit()) break;
       }
     }
+    return got;
+  };
+  skip_outer();
+  if (i < len && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
+    n += static_cast<char>(s[i].unicode());
+    ++i;
+    skip_inner();
+  }
+  bool any = digit_run(n);
+  skip_inner();
+  if (i < len && s[i] == QLatin1Char('.')) {
+    ++i;
+    n += '.';
+    if (digit_run(n)) any = true;
   }
   if (!any) return false;
   skip_inner();
@@ -131,18 +128,7 @@ bool scan_number(const QString& s, bool strict, double* out) {
       e += static_cast<char>(s[i++].unicode());
       skip_inner();
     }
-    bool exp_digits = false;
-    while (true) {
-      if (digit()) {
-        e += static_cast<char>(s[i++].unicode());
-        exp_digits = true;
-      } else {
-        const qsizetype before = i;
-        skip_inner();
-        if (i == before || !digit()) break;
-      }
-    }
-    if (exp_digits)
+    if (digit_run(e))
       n += e;
     else
       i = mark;
