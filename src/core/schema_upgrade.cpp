@@ -43,6 +43,15 @@ bool listed(const QStringList& tables, const char* name) {
   return tables.contains(QString::fromUtf8(name), Qt::CaseInsensitive);
 }
 
+// A step's work is kept only when all of it succeeded.
+void end_trans(db::Connection& c, bool ok) {
+  if (ok) {
+    c.commitTrans();
+  } else {
+    c.rollbackTrans();
+  }
+}
+
 // The oldest category table had only ID and 类别名称. Codes 101, 102, ... are given in table
 // order and the assets' bare category names become "code name". All of it is one transaction:
 // were it to stop half-way, the next start would see the new columns and never finish the
@@ -69,11 +78,7 @@ void number_oldest_categories() {
     ok = false;
   }
   rs.close();
-  if (ok) {
-    c.commitTrans();
-  } else {
-    c.rollbackTrans();
-  }
+  end_trans(c, ok);
 }
 
 // Parent codes grow by three characters a level; a top-level code (three characters or
@@ -98,11 +103,7 @@ void add_parent_category_codes() {
     ok = false;
   }
   rs.close();
-  if (ok) {
-    c.commitTrans();
-  } else {
-    c.rollbackTrans();
-  }
+  end_trans(c, ok);
 }
 
 void seed_report_templates() {
@@ -179,11 +180,7 @@ void rebuild_flat_departments() {
     ok = false;
   }
   rs.close();
-  if (ok) {
-    c.commitTrans();
-  } else {
-    c.rollbackTrans();
-  }
+  end_trans(c, ok);
 }
 
 }  // namespace
@@ -242,11 +239,7 @@ void create_missing_tables() {
               "KEY,[字段类型] integer)") &&
           exec(
               "Create Table 自定数据 ([ID] integer identity(1,1),[资产编号] Text(50) PRIMARY KEY)");
-      if (ok) {
-        c.commitTrans();
-      } else {
-        c.rollbackTrans();
-      }
+      end_trans(c, ok);
     }
   }
 
