@@ -88,6 +88,19 @@ T* find_by_name(const std::vector<std::unique_ptr<T>>& v, const QString& name) {
   return nullptr;
 }
 
+template <typename T>
+int index_by_name(const std::vector<std::unique_ptr<T>>& v, const QString& name) {
+  for (int i = 0; i < int(v.size()); ++i)
+    if (same_name(v[i]->name, name)) return i;
+  return -1;
+}
+
+// The i-th item, null when i is out of range.
+template <typename T>
+T* item_at(const std::vector<std::unique_ptr<T>>& v, int i) {
+  return i >= 0 && i < int(v.size()) ? v[i].get() : nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- small objects
@@ -143,15 +156,13 @@ Box* Cell::box(const QString& n) const {
 // ---------------------------------------------------------------- detail grid
 
 Column* DetailGrid::columnAt(int i) const {
-  return i >= 0 && i < int(columns.size()) ? columns[i].get() : nullptr;
+  return item_at(columns, i);
 }
 Column* DetailGrid::column(const QString& name) const {
   return find_by_name(columns, name);
 }
 int DetailGrid::columnIndex(const QString& name) const {
-  for (int i = 0; i < int(columns.size()); ++i)
-    if (same_name(columns[i]->name, name)) return i;
-  return -1;
+  return index_by_name(columns, name);
 }
 Column* DetailGrid::addColumn(const QString& name, const QString& title, const QString& field,
                               double width) {
@@ -183,7 +194,7 @@ bool DetailGrid::moveColumn(int from, int to) {
   return true;
 }
 Group* DetailGrid::groupAt(int i) const {
-  return i >= 0 && i < int(groups.size()) ? groups[i].get() : nullptr;
+  return item_at(groups, i);
 }
 Group* DetailGrid::group(const QString& name) const {
   return find_by_name(groups, name);
@@ -273,15 +284,13 @@ int RecordSet::fieldCount() const {
   return int(fields_.size());
 }
 Field* RecordSet::fieldAt(int i) const {
-  return i >= 0 && i < int(fields_.size()) ? fields_[i].get() : nullptr;
+  return item_at(fields_, i);
 }
 Field* RecordSet::field(const QString& name) const {
   return find_by_name(fields_, name);
 }
 int RecordSet::fieldIndex(const QString& name) const {
-  for (int i = 0; i < int(fields_.size()); ++i)
-    if (same_name(fields_[i]->name, name)) return i;
-  return -1;
+  return index_by_name(fields_, name);
 }
 Field* RecordSet::addField(const QString& name, FieldKind kind, const QString& db_column) {
   auto f = std::make_unique<Field>();
@@ -1079,10 +1088,10 @@ double Report::pageWidth() const {
 }
 
 Section* Report::reportHeader(int i) const {
-  return i >= 0 && i < int(report_headers.size()) ? report_headers[i].get() : nullptr;
+  return item_at(report_headers, i);
 }
 Section* Report::reportFooter(int i) const {
-  return i >= 0 && i < int(report_footers.size()) ? report_footers[i].get() : nullptr;
+  return item_at(report_footers, i);
 }
 Section* Report::addReportHeader() {
   report_headers.push_back(std::make_unique<Section>(SectionKind::ReportHeader));
@@ -1101,7 +1110,7 @@ DetailGrid* Report::ensureGrid() {
 }
 
 Parameter* Report::parameterAt(int i) const {
-  return i >= 0 && i < int(parameters.size()) ? parameters[i].get() : nullptr;
+  return item_at(parameters, i);
 }
 Parameter* Report::parameter(const QString& name) const {
   return find_by_name(parameters, name);
