@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the data-layer benchmarks: a scratch database and a reporter that prints, after
-// the runs, the ratio of each of our benchmarks to its bare-SQLite twin.
+// Shared by the data-layer benchmarks: a scratch database, a wide table to walk, and a reporter
+// that prints, after the runs, the ratio of each of our benchmarks to its bare-SQLite twin.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -38,6 +38,69 @@ inline QString make_database(QTemporaryDir& dir, db::Connection& conn,
     std::exit(1);
   }
   return path;
+}
+
+// The texts of the current row's first `cols` columns as bare SQLite gives them, turned into
+// QStrings as the data layer does; returns their total length.
+inline qsizetype row_text_size(sqlite3_stmt* st, int cols) {
+  qsizetype total = 0;
+  for (int c = 0; c < cols; ++c)
+    total += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                               sqlite3_column_bytes(st, c))
+                 .size();
+  return total;
+}
+
+// A wide table 大表 of `rows` rows and kWideColumns columns: the key, then 10 integer, 10 double,
+// 10 text, 5 date and 5 yes/no columns named c1, c2, ... Text column c of row r holds
+// "资产名称<text_key(r)>-<c>".
+constexpr int kWideColumns = 40;
+
+inline void fill_wide_table(db::Connection& conn, int rows, int (*text_key)(int row)) {
+  QString ddl = "CREATE TABLE 大表 (id INTEGER PRIMARY KEY AUTOINCREMENT";
+  for (int c = 1; c < kWideColumns; ++c) {
+    const char* type = c < 10   ? "INTEGER"
+                       : c < 20 ? "DOUBLE"
+                       : c < 30 ? "TEXT(50) COLLATE NOCASE"
+                       : c < 35 ? "DATETEXT"
+                                : "YESNO_INT";
+    ddl += QStringLiteral(", c%1 %2").arg(c).arg(type);
+  }
+  ddl += ")";
+  sqlite3* h = conn.handle();
+  raw(h, ddl.toUtf8().constData());
+  raw(h, "BEGIN");
+  QString ins = "INSERT INTO 大表 VALUES (NULL";
+  for (int c = 1; c < kWideColumns; ++c) ins += ",?";
+  ins += ")";
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, ins.toUtf8().constData(), -1, &st, nullptr);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 1; c < kWideColumns; ++c) {
+      if (c < 10) {
+        sqlite3_bind_int64(st, c, r * 7 + c);
+      } else if (c < 20) {
+        sqlite3_bind_double(st, c, r * 0.25 + c / 8.0);
+      } else if (c < 30) {
+        const QByteArray t = QStringLiteral("资产名称%1-%2").arg(text_key(r)).arg(c).toUtf8();
+        sqlite3_bind_text(st, c, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+      } else if (c < 35) {
+        const QByteArray t = QStringLiteral("20%1-%2-%3 00:00:00")
+                                 .arg(10 + r % 15)
+                                 .arg(1 + r % 12, 2, 10, QLatin1Char('0'))
+                                 .arg(1 + r % 28, 2, 10, QLatin1Char('0'))
+                                 .toUtf8();
+        sqlite3_bind_text(st, c, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+      } else {
+        sqlite3_bind_int(st, c, (r + c) % 2 ? -1 : 0);
+      }
+    }
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  raw(h, "COMMIT");
+  conn.schemaChanged();
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {

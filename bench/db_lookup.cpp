@@ -49,11 +49,7 @@ void BM_LookupBare(benchmark::State& state) {
     qsizetype total = 0;
     for (int i = 0; i < kLookups; ++i) {
       sqlite3_reset(st);
-      while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < 6; ++c)
-          total += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                     sqlite3_column_bytes(st, c))
-                       .size();
+      while (sqlite3_step(st) == SQLITE_ROW) total += db_bench::row_text_size(st, 6);
     }
     benchmark::DoNotOptimize(total);
   }
@@ -86,11 +82,7 @@ void BM_LookupVaryingKeyBare(benchmark::State& state) {
           "SELECT * FROM 商品 WHERE 编号='" + QByteArray::number(i % kRows + 1) + "'";
       sqlite3_stmt* st = nullptr;
       sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
-      while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < 6; ++c)
-          total += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                     sqlite3_column_bytes(st, c))
-                       .size();
+      while (sqlite3_step(st) == SQLITE_ROW) total += db_bench::row_text_size(st, 6);
       sqlite3_finalize(st);
     }
     benchmark::DoNotOptimize(total);

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int kRows = 100000;
-constexpr int kCols = 40;  // 10 integer, 10 double, 10 text, 5 date, 5 yes/no
+constexpr int kCols = db_bench::kWideColumns;
 const char* kQuery = "select * from 大表";
 
 struct Data {
@@ -15,49 +15,7 @@ struct Data {
   db::Connection conn;
   Data() {
     db_bench::make_database(dir, conn);
-    QString ddl = "CREATE TABLE 大表 (id INTEGER PRIMARY KEY AUTOINCREMENT";
-    for (int c = 1; c < kCols; ++c) {
-      const char* type = c < 10   ? "INTEGER"
-                         : c < 20 ? "DOUBLE"
-                         : c < 30 ? "TEXT(50) COLLATE NOCASE"
-                         : c < 35 ? "DATETEXT"
-                                  : "YESNO_INT";
-      ddl += QStringLiteral(", c%1 %2").arg(c).arg(type);
-    }
-    ddl += ")";
-    sqlite3* h = conn.handle();
-    db_bench::raw(h, ddl.toUtf8().constData());
-    db_bench::raw(h, "BEGIN");
-    QString ins = "INSERT INTO 大表 VALUES (NULL";
-    for (int c = 1; c < kCols; ++c) ins += ",?";
-    ins += ")";
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, ins.toUtf8().constData(), -1, &st, nullptr);
-    for (int r = 0; r < kRows; ++r) {
-      for (int c = 1; c < kCols; ++c) {
-        if (c < 10)
-          sqlite3_bind_int64(st, c, r * 7 + c);
-        else if (c < 20)
-          sqlite3_bind_double(st, c, r * 0.25 + c / 8.0);
-        else if (c < 30) {
-          const QByteArray t = QStringLiteral("资产名称%1-%2").arg(r).arg(c).toUtf8();
-          sqlite3_bind_text(st, c, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        } else if (c < 35) {
-          const QByteArray t = QStringLiteral("20%1-%2-%3 00:00:00")
-                                   .arg(10 + r % 15)
-                                   .arg(1 + r % 12, 2, 10, QLatin1Char('0'))
-                                   .arg(1 + r % 28, 2, 10, QLatin1Char('0'))
-                                   .toUtf8();
-          sqlite3_bind_text(st, c, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        } else
-          sqlite3_bind_int(st, c, (r + c) % 2 ? -1 : 0);
-      }
-      sqlite3_step(st);
-      sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    db_bench::raw(h, "COMMIT");
-    conn.schemaChanged();
+    db_bench::fill_wide_table(conn, kRows, [](int r) { return r; });
   }
 };
 
@@ -74,11 +32,7 @@ void BM_WalkBare(benchmark::State& state) {
     qsizetype total = 0;
     int rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int c = 0; c < kCols; ++c) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        const QString s = QString::fromUtf8(p, sqlite3_column_bytes(st, c));
-        total += s.size();
-      }
+      total += db_bench::row_text_size(st, kCols);
       ++rows;
     }
     sqlite3_finalize(st);

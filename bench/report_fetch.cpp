@@ -14,60 +14,15 @@
 namespace {
 
 constexpr int kRows = 100000;
-constexpr int kCols = 40;  // 10 integer, 10 double, 10 text, 5 date, 5 yes/no
+constexpr int kCols = db_bench::kWideColumns;
 const char* kQuery = "select * from 大表";
 
 struct Data {
   QTemporaryDir dir;
   db::Connection conn;
-  QString path;
   Data() {
-    path = db_bench::make_database(dir, conn);
-    QString ddl = "CREATE TABLE 大表 (id INTEGER PRIMARY KEY AUTOINCREMENT";
-    for (int c = 1; c < kCols; ++c) {
-      const char* type = c < 10   ? "INTEGER"
-                         : c < 20 ? "DOUBLE"
-                         : c < 30 ? "TEXT(50) COLLATE NOCASE"
-                         : c < 35 ? "DATETEXT"
-                                  : "YESNO_INT";
-      ddl += QStringLiteral(", c%1 %2").arg(c).arg(type);
-    }
-    ddl += ")";
-    sqlite3* h = conn.handle();
-    db_bench::raw(h, ddl.toUtf8().constData());
-    db_bench::raw(h, "BEGIN");
-    QString ins = "INSERT INTO 大表 VALUES (NULL";
-    for (int c = 1; c < kCols; ++c) ins += ",?";
-    ins += ")";
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, ins.toUtf8().constData(), -1, &st, nullptr);
-    for (int r = 0; r < kRows; ++r) {
-      for (int c = 1; c < kCols; ++c) {
-        if (c < 10) {
-          sqlite3_bind_int64(st, c, r * 7 + c);
-        } else if (c < 20) {
-          sqlite3_bind_double(st, c, r * 0.25 + c / 8.0);
-        } else if (c < 30) {
-          const QByteArray t =
-              QStringLiteral("资产名称%1-%2").arg((r * 7919) % kRows).arg(c).toUtf8();
-          sqlite3_bind_text(st, c, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        } else if (c < 35) {
-          const QByteArray t = QStringLiteral("20%1-%2-%3 00:00:00")
-                                   .arg(10 + r % 15)
-                                   .arg(1 + r % 12, 2, 10, QLatin1Char('0'))
-                                   .arg(1 + r % 28, 2, 10, QLatin1Char('0'))
-                                   .toUtf8();
-          sqlite3_bind_text(st, c, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        } else {
-          sqlite3_bind_int(st, c, (r + c) % 2 ? -1 : 0);
-        }
-      }
-      sqlite3_step(st);
-      sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    db_bench::raw(h, "COMMIT");
-    conn.schemaChanged();
+    db_bench::make_database(dir, conn);
+    db_bench::fill_wide_table(conn, kRows, [](int r) { return (r * 7919) % kRows; });
   }
 };
 
