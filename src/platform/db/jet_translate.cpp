@@ -255,7 +255,7 @@ class Translator {
 
   // SELECT
   bool emit_select(const Select& s, const Scope* parent, bool outermost, QString* sql,
-                   std::vector<OutCol>* out_cols, Translation* tr);
+                   std::vector<OutCol>* out_cols, Translation* tr, bool table_order = false);
   bool emit_core(const Select& s, const Scope* parent, bool outermost, QString* sql,
                  std::vector<OutCol>* out_cols, Translation* tr, Scope* scope_out);
   bool build_sources(const FromItem& item, const Scope* parent, Scope* scope, QString* sql);
@@ -993,6 +993,12 @@ bool contains_aggregate(const Expr& e) {
   return false;
 }
 
+bool is_aggregate_select(const Select& s) {
+  return !s.group_by.empty() || s.having ||
+         std::any_of(s.items.begin(), s.items.end(),
+                     [](const SelectItem& si) { return contains_aggregate(*si.expr); });
+}
+
 bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost, QString* sql,
                            std::vector<OutCol>* out_cols, Translation* tr, Scope* scope_out) {
   Scope& scope = *scope_out;
@@ -1105,10 +1111,7 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
     out_cols->push_back(it.col);
   }
 
-  const bool aggregate = !s.group_by.empty() || s.having ||
-                         std::any_of(s.items.begin(), s.items.end(), [](const SelectItem& si) {
-                           return contains_aggregate(*si.expr);
-                         });
+  const bool aggregate = is_aggregate_select(s);
   if (outermost && tr) {
     tr->visible_columns = unknown_shape ? -1 : int(out_cols->size());
     if (options_.expose_rowids && !s.distinct && !aggregate && !s.union_next && !unknown_shape) {
@@ -1155,7 +1158,7 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
 }
 
 bool Translator::emit_select(const Select& s, const Scope* parent, bool outermost, QString* sql,
-                             std::vector<OutCol>* out_cols, Translation* tr) {
+                             std::vector<OutCol>* out_cols, Translation* tr, bool table_order) {
   Scope first_scope;
   QString out;
   if (!emit_core(s, parent, outermost, &out, out_cols, tr, &first_scope)) return false;
@@ -1191,6 +1194,12 @@ bool Translator::emit_select(const Select& s, const Scope* parent, bool outermos
     }
     if (!error_.isEmpty()) return false;
     out += QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+  } else if (table_order && outermost && !s.union_next && !s.distinct && s.from.size() == 1 &&
+             s.from.front()->type == FromItem::Type::Table && first_scope.sources.size() == 1 &&
+             first_scope.sources.front().known && !is_aggregate_select(s)) {
+    // Jet gives the rows of one table in the order they were added, and callers take the first
+    // row as the first added one; SQLite would follow whichever index it reads.
+    out += QStringLiteral(" ORDER BY %1.rowid").arg(qi(first_scope.sources.front().alias));
   }
   if (s.top >= 0) out += QStringLiteral(" LIMIT %1").arg(s.top);
   *sql = out;
@@ -1210,7 +1219,7 @@ bool Translator::select_statement(Parser& p, Translation* tr) {
     QString sql;
     std::vector<OutCol> cols;
     Translation dummy;
-    if (!emit_select(*s, nullptr, true, &sql, &cols, &dummy)) return false;
+    if (!emit_select(*s, nullptr, true, &sql, &cols, &dummy, true)) return false;
     options_ = saved;
     if (dummy.visible_columns < 0)
       return fail(QStringLiteral("SELECT ... INTO needs the columns of its sources"));
@@ -1231,7 +1240,7 @@ bool Translator::select_statement(Parser& p, Translation* tr) {
   }
   QString sql;
   std::vector<OutCol> cols;
-  if (!emit_select(*s, nullptr, true, &sql, &cols, tr)) return false;
+  if (!emit_select(*s, nullptr, true, &sql, &cols, tr, true)) return false;
   tr->statements << sql;
   tr->kind = Translation::Kind::Select;
   return true;
