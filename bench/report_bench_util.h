@@ -1,14 +1,18 @@
 #pragma once
-// Shared by the report benchmarks: a console reporter that also prints the ratio of each
-// "ours" benchmark to its bare twin.
+// Shared by the report and window benchmarks: a console reporter that also prints the ratio of
+// each "ours" benchmark to its bare twin, and the run under a QApplication.
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/text/format.h"
 
 namespace bench_util {
 
@@ -42,5 +46,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::vector<double> goals_;
   std::map<std::string, double> times_;
 };
+
+// Runs the registered benchmarks under a QApplication, on the offscreen platform unless another
+// is named; `prepare` builds the fixtures before anything is timed.
+inline int run_with_widgets(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr,
+                            const std::function<void()>& prepare = {}) {
+  text::pin_local_time_zone();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (prepare) prepare();
+  if (reporter)
+    benchmark::RunSpecifiedBenchmarks(reporter);
+  else
+    benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace bench_util

@@ -1,7 +1,6 @@
 // Showing 100,000 assets in the display viewer (query run, rows bound, first screen painted)
 // against walking the same query with the data layer alone (open, read every field as text).
 
-#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -175,14 +174,7 @@ BENCHMARK(BM_GenerateOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  text::pin_local_time_zone();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  database();
   bench_util::RatioReporter reporter(
       {{"BM_ViewerShow", "BM_DataLayerWalk"}, {"BM_ViewerShow", "BM_GenerateOnly"}}, {1.5, 1.5});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench_util::run_with_widgets(argc, argv, &reporter, [] { database(); });
 }

@@ -1,7 +1,6 @@
 // Start-up to the login on a register of 100,000 assets whose schema is already current, as a
 // ratio to opening the same file with bare SQLite and reading the default asset list.
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -17,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/text/ini.h"
 #include "platform/ui/run_directory.h"
+#include "report_bench_util.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -159,12 +159,7 @@ BENCHMARK(BM_BareSqliteOpenAndAssetList)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-  text::pin_local_time_zone();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench_util::run_with_widgets(argc, argv);
   if (g_startup_ns > 0 && g_bare_ns > 0) {
     std::printf("start-up to the login / bare SQLite open and default asset list = %.2f\n",
                 g_startup_ns / g_bare_ns);
