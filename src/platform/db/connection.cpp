@@ -331,6 +331,9 @@ bool Connection::open(const QString& path, const QString& password) {
 void Connection::close() {
   if (!d->db) return;
   d->dropStatements();
+  // Keeps the planner's statistics current, so that a selective index (使用部门) is preferred
+  // over a low-selectivity one (清理标志) on large tables; cheap when nothing changed.
+  if (d->depth == 0) sqlite3_exec(d->db, "PRAGMA optimize", nullptr, nullptr, nullptr);
   d->dropTranslations();
   d->schema.setHandle(nullptr);
   sqlite3_close_v2(d->db);
