@@ -234,6 +234,8 @@ class Translator {
   bool insert_statement(Parser& p, Translation* tr);
   bool update_statement(Parser& p, Translation* tr);
   bool delete_statement(Parser& p, Translation* tr);
+  bool single_target(Parser& p, const char* verb, QString* table, QString* alias, Scope* scope);
+  bool where_clause(Parser& p, const Scope& scope, QString* sql);
   bool create_statement(Parser& p, Translation* tr);
   bool alter_statement(Parser& p, Translation* tr);
   bool drop_statement(Parser& p, Translation* tr);
@@ -1345,31 +1347,50 @@ bool Translator::insert_statement(Parser& p, Translation* tr) {
   return true;
 }
 
-bool Translator::update_statement(Parser& p, Translation* tr) {
-  p.next();  // UPDATE
-  QString table, alias;
-  if (!p.parse_name(&table)) return fail(p.error());
+// The one table an UPDATE or DELETE writes, with its optional alias, as the scope of its
+// expressions; Jet's joined forms are refused.
+bool Translator::single_target(Parser& p, const char* verb, QString* table, QString* alias,
+                               Scope* scope) {
+  if (!p.parse_name(table)) return fail(p.error());
   if (p.accept_word("as")) {
-    if (!p.parse_name(&alias)) return fail(p.error());
+    if (!p.parse_name(alias)) return fail(p.error());
   } else if (p.peek().type == Token::Type::Ident && !Parser::is_reserved(p.peek())) {
-    alias = p.next().text;
+    *alias = p.next().text;
   }
   if (p.peek().is_word("inner") || p.peek().is_word("left") || p.peek().is_word("right") ||
       p.peek().is_op(","))
-    return fail(QStringLiteral("UPDATE over a join is not supported"));
-  const auto cols = catalog_.columns(table);
+    return fail(QStringLiteral("%1 over a join is not supported").arg(QLatin1String(verb)));
+  const auto cols = catalog_.columns(*table);
   if (!cols)
     return fail(QStringLiteral(
                     "the Microsoft Jet database engine cannot find the input table or query '%1'")
-                    .arg(table));
-  Scope scope;
+                    .arg(*table));
   Source src;
-  src.table = table;
-  src.alias = alias.isEmpty() ? table : alias;
+  src.table = *table;
+  src.alias = alias->isEmpty() ? *table : *alias;
   src.base = true;
   src.known = true;
   src.cols = cols;
-  scope.sources.push_back(src);
+  scope->sources.push_back(src);
+  return true;
+}
+
+// An optional WHERE clause appended to *sql.
+bool Translator::where_clause(Parser& p, const Scope& scope, QString* sql) {
+  if (!p.accept_word("where")) return true;
+  ExprP w = p.parse_expr();
+  if (!w) return fail(p.error());
+  const QString ws = ex(*w, scope);
+  if (!error_.isEmpty()) return false;
+  *sql += QStringLiteral(" WHERE ") + ws;
+  return true;
+}
+
+bool Translator::update_statement(Parser& p, Translation* tr) {
+  p.next();  // UPDATE
+  QString table, alias;
+  Scope scope;
+  if (!single_target(p, "UPDATE", &table, &alias, &scope)) return false;
   if (!p.expect_word("set")) return fail(p.error());
   QStringList sets;
   do {
@@ -1392,13 +1413,7 @@ bool Translator::update_statement(Parser& p, Translation* tr) {
   QString sql = QStringLiteral("UPDATE %1").arg(qi(table));
   if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + qi(alias);
   sql += QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
-  if (p.accept_word("where")) {
-    ExprP w = p.parse_expr();
-    if (!w) return fail(p.error());
-    const QString ws = ex(*w, scope);
-    if (!error_.isEmpty()) return false;
-    sql += QStringLiteral(" WHERE ") + ws;
-  }
+  if (!where_clause(p, scope, &sql)) return false;
   if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
   tr->statements << sql;
   tr->kind = Translation::Kind::Update;
@@ -1418,37 +1433,11 @@ bool Translator::delete_statement(Parser& p, Translation* tr) {
   }
   if (!p.expect_word("from")) return fail(p.error());
   QString table, alias;
-  if (!p.parse_name(&table)) return fail(p.error());
-  if (p.accept_word("as")) {
-    if (!p.parse_name(&alias)) return fail(p.error());
-  } else if (p.peek().type == Token::Type::Ident && !Parser::is_reserved(p.peek())) {
-    alias = p.next().text;
-  }
-  if (p.peek().is_word("inner") || p.peek().is_word("left") || p.peek().is_word("right") ||
-      p.peek().is_op(","))
-    return fail(QStringLiteral("DELETE over a join is not supported"));
-  const auto cols = catalog_.columns(table);
-  if (!cols)
-    return fail(QStringLiteral(
-                    "the Microsoft Jet database engine cannot find the input table or query '%1'")
-                    .arg(table));
   Scope scope;
-  Source src;
-  src.table = table;
-  src.alias = alias.isEmpty() ? table : alias;
-  src.base = true;
-  src.known = true;
-  src.cols = cols;
-  scope.sources.push_back(src);
+  if (!single_target(p, "DELETE", &table, &alias, &scope)) return false;
   QString sql = QStringLiteral("DELETE FROM %1").arg(qi(table));
   if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + qi(alias);
-  if (p.accept_word("where")) {
-    ExprP w = p.parse_expr();
-    if (!w) return fail(p.error());
-    const QString ws = ex(*w, scope);
-    if (!error_.isEmpty()) return false;
-    sql += QStringLiteral(" WHERE ") + ws;
-  }
+  if (!where_clause(p, scope, &sql)) return false;
   if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
   tr->statements << sql;
   tr->kind = Translation::Kind::Delete;
