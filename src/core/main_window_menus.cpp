@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
@@ -222,6 +223,15 @@ constexpr int kAssetButtonsLast = 13;
 
 const char kImageIndexProperty[] = "image_index";
 
+// A button without a tooltip of its own shows none: Qt would show its caption instead.
+class NoTooltip : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
 QString u8(const char* s) {
   return QString::fromUtf8(s);
 }
@@ -300,6 +310,9 @@ QToolBar* build_toolbar(QMainWindow* window, const char* name, const ButtonSpec*
       action->setVisible(!spec.hidden);
     }
     action->setObjectName(u8(name) + QStringLiteral("_按钮") + QString::number(i));
+    if (!action->isSeparator() && !*spec.tooltip)
+      if (QWidget* button = toolbar->widgetForAction(action))
+        button->installEventFilter(new NoTooltip(button));
   }
   return toolbar;
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "core/app_state.h"
 #include "core/command_table.h"
@@ -150,6 +153,33 @@ TEST_F(MainMenus, MainToolbarButtons) {
     EXPECT_EQ(b->menu(), main_menu(&window_, i == 12 ? "资产借出菜单" : "资产报表(&R)"));
   }
   EXPECT_FALSE(buttons[3]->icon().isNull());
+}
+
+// The tooltip a hover over the button shows; empty when it shows none (a marker tip shown
+// before the hover is then still up).
+QString hover_tooltip(QToolBar* toolbar, QAction* action) {
+  QWidget* button = toolbar->widgetForAction(action);
+  const QString marker = QStringLiteral("marker");
+  QToolTip::showText(button->mapToGlobal(QPoint(2, 2)), marker, button);
+  QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+  QCoreApplication::sendEvent(button, &hover);
+  const QString shown = QToolTip::text();
+  QToolTip::hideText();
+  return shown == marker ? QString() : shown;
+}
+
+TEST_F(MainMenus, ButtonsWithoutATooltipShowNone) {
+  window_.show();
+  QToolBar* main_bar = main_toolbar(&window_);
+  const QList<QAction*> buttons = main_bar->actions();
+  EXPECT_EQ(hover_tooltip(main_bar, buttons[3]), "增加固定资产");
+  for (int i : {6, 12, 21}) EXPECT_EQ(hover_tooltip(main_bar, buttons[i]), "") << i;
+  // Still none after the rights switched the button.
+  buttons[6]->setEnabled(false);
+  buttons[6]->setEnabled(true);
+  EXPECT_EQ(hover_tooltip(main_bar, buttons[6]), "");
+  QToolBar* consumables = consumables_toolbar(&window_);
+  EXPECT_EQ(hover_tooltip(consumables, consumables->actions()[1]), "");
 }
 
 TEST_F(MainMenus, ConsumablesToolbarButtons) {
