@@ -83,6 +83,7 @@ class RecordTableModel final : public QAbstractTableModel {
     Qt::Alignment title_align;
     QVariant content_font;
     QVariant fore, back;
+    bool shown_flag = true;  // the column's visible flag when the viewer last applied it
   };
 
   void attach(Report* report, int rows, const QFont& base_font) {
@@ -134,6 +135,15 @@ class RecordTableModel final : public QAbstractTableModel {
 
   const ColumnInfo* info(int column) const {
     return column >= 0 && column < int(columns_.size()) ? &columns_[column] : nullptr;
+  }
+  // Records the column's visible flag as applied; true when it differs from the one applied
+  // before.
+  bool takeVisibleFlag(int column) {
+    if (column < 0 || column >= int(columns_.size())) return false;
+    ColumnInfo& c = columns_[column];
+    const bool changed = c.shown_flag != c.column->visible;
+    c.shown_flag = c.column->visible;
+    return changed;
   }
   int columnOf(const QString& name) const {
     for (int i = 0; i < int(columns_.size()); ++i)
@@ -623,6 +633,7 @@ void DisplayViewer::applyGridToViews() {
     view_->setColumnWidth(i, w);
     frozen_->setColumnWidth(i, w);
     view_->setColumnHidden(i, !info->column->visible);
+    model_->takeVisibleFlag(i);
   }
   programmatic_ = false;
   updateFrozen();
@@ -708,6 +719,17 @@ bool DisplayViewer::regenerate(QString* error) {
   QString err;
   const bool ok = report_->generate(&err);
   if (!ok && error) *error = err;
+  // A window that lets the operator choose columns sets their visible flags before the data
+  // comes (the initialize event): show the flags the report changed, keep the rest as shown.
+  bool flags_changed = false;
+  programmatic_ = true;
+  for (int i = 0; i < model_->columnCount(); ++i) {
+    if (!model_->takeVisibleFlag(i)) continue;
+    view_->setColumnHidden(i, !model_->info(i)->column->visible);
+    flags_changed = true;
+  }
+  programmatic_ = false;
+  if (flags_changed) updateFrozen();
   // The rows go and come back: no current-row event until the first row is current again.
   resetting_rows_ = true;
   model_->setRows(0);

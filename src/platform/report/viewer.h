@@ -46,7 +46,8 @@ class DisplayViewer : public QWidget {
   bool isRunning() const { return running_; }
   // Redraws from the records as they are now (after edits through the record set).
   void refresh();
-  // Fetches the data again and shows it, keeping the column layout shown.
+  // Fetches the data again and shows it, keeping the column layout shown; only a column whose
+  // visible flag the report changed since (e.g. in the initialize event) follows that flag.
   bool regenerate(QString* error = nullptr);
 
   int rowCount() const;

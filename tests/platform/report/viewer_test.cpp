@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <map>
 
 #include "platform/report/report.h"
 #include "platform/report/viewer.h"
@@ -344,6 +345,36 @@ TEST_F(ViewerTest, RefreshFollowsAddedRecordsAndRegenerateKeepsLayout) {
   EXPECT_EQ(viewer_->currentRow(), 0);
   EXPECT_EQ(current_rows, std::vector<int>{0});  // one event, for the new first row
   EXPECT_EQ(h->visualIndex(column("备注")), 1);
+}
+
+// A window that shows the columns its operator ticked sets their visible flags in the
+// initialize event: a regeneration shows the flags the report has now where they changed, and
+// keeps the rest of the layout shown (order, a column the operator hid in the viewer).
+TEST_F(ViewerTest, RegenerateShowsTheColumnsTheInitializeEventHidOrShowed) {
+  QHeaderView* h = viewer_->tableView()->horizontalHeader();
+  h->moveSection(h->visualIndex(column("备注")), 1);
+  ASSERT_TRUE(viewer_->setColumnVisible(QStringLiteral("入帐日期"), false));  // the operator's
+  std::map<QString, bool> ticks = {{QStringLiteral("资产名称"), false},
+                                   {QStringLiteral("资产数量"), true}};
+  report_->column(QStringLiteral("资产单价"))->visible = false;  // the window's, between runs
+  int initialized = 0;
+  report_->events.initialize = [&] {
+    ++initialized;
+    for (const auto& [name, shown] : ticks) report_->column(name)->visible = shown;
+  };
+  ASSERT_TRUE(viewer_->regenerate());
+  EXPECT_EQ(initialized, 1);
+  EXPECT_FALSE(viewer_->isColumnShown(QStringLiteral("资产名称")));
+  EXPECT_TRUE(viewer_->isColumnShown(QStringLiteral("资产数量")));
+  EXPECT_FALSE(viewer_->isColumnShown(QStringLiteral("入帐日期")));
+  EXPECT_FALSE(viewer_->isColumnShown(QStringLiteral("资产单价")));
+  EXPECT_TRUE(viewer_->isColumnShown(QStringLiteral("资产编号")));
+  EXPECT_EQ(h->visualIndex(column("备注")), 1);
+
+  ticks = {{QStringLiteral("资产名称"), true}};
+  ASSERT_TRUE(viewer_->regenerate());
+  EXPECT_TRUE(viewer_->isColumnShown(QStringLiteral("资产名称")));
+  EXPECT_TRUE(viewer_->isColumnShown(QStringLiteral("资产数量")));
 }
 
 TEST_F(ViewerTest, ReportHeaderAndFooterAreShownAroundTheGrid) {
