@@ -39,6 +39,11 @@ db::AdoType probe_column_type(db::Recordset& rs, const char* column) {
   return i < 0 ? db::AdoType::Empty : rs.fieldType(i);
 }
 
+// One of the query indexes. The category numbering rewrites the assets of one category at a
+// time and would read the whole asset table for each; it makes the index for its own use and
+// drops it again, so that the table rebuilds of the later steps need not carry it.
+const char kCategoryIndexSql[] = "Create Index ix_固定资产_资产类别 On 固定资产 ([资产类别])";
+
 bool listed(const QStringList& tables, const char* name) {
   return tables.contains(QString::fromUtf8(name), Qt::CaseInsensitive);
 }
@@ -62,6 +67,7 @@ void number_oldest_categories() {
   if (!c.beginTrans()) return;
   bool ok = exec("alter table 资产类别 add COLUMN 类别编码 char(50)") &&
             exec("alter table 资产类别 add COLUMN 类别说明 char(50)");
+  const bool indexed = ok && exec(kCategoryIndexSql);
   if (ok && rs.open(QStringLiteral("资产类别"), db::Recordset::Mode::Table)) {
     const int count = rs.recordCount();
     rs.moveFirst();
@@ -78,6 +84,7 @@ void number_oldest_categories() {
     ok = false;
   }
   rs.close();
+  if (indexed) exec("Drop Index ix_固定资产_资产类别 On 固定资产");
   end_trans(c, ok);
 }
 
@@ -294,7 +301,7 @@ void ensure_query_indexes() {
   static const char* const statements[] = {
       "Create Unique Index ix_固定资产_资产编号 On 固定资产 ([资产编号])",
       "Create Index ix_固定资产_清理标志 On 固定资产 ([清理标志])",
-      "Create Index ix_固定资产_资产类别 On 固定资产 ([资产类别])",
+      kCategoryIndexSql,
       "Create Index ix_固定资产_使用部门 On 固定资产 ([使用部门])",
       "Create Index ix_资产借出_资产编号 On 资产借出 ([资产编号])",
       "Create Index ix_资产调拨_资产编号 On 资产调拨 ([资产编号])",
