@@ -155,6 +155,7 @@ void build_barcode_box(QMainWindow* window, QWidget* area) {
   auto* box = ui::make<QGroupBox>(toolbar ? static_cast<QWidget*>(toolbar) : area, "分组框1",
                                   QStringLiteral("扫条码查询资产"));
   auto* edit = ui::make<QLineEdit>(box, "编辑框资产编号");
+  give_menu_shortcuts_precedence(edit);
   auto* layout = new QHBoxLayout(box);
   layout->setContentsMargins(6, 2, 6, 4);
   layout->addWidget(edit);

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -317,6 +318,24 @@ QToolBar* build_toolbar(QMainWindow* window, const char* name, const ButtonSpec*
   return toolbar;
 }
 
+// A text box accepts the shortcut override of its editing keys, which would keep the menu
+// items' own keys from them; this leaves the override unaccepted for those keys.
+class MenuKeysFirst : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+    const QWidget* window = static_cast<QWidget*>(watched)->window();
+    for (const QAction* action : window->findChildren<QAction*>())
+      if (!action->menu() && !action->shortcut().isEmpty() && action->shortcut() == keys)
+        return true;
+    return false;
+  }
+};
+
 QMenu* dropdown_menu_for(const QWidget* window, const QString& caption) {
   if (caption == u"打印") return main_menu(window, u8(kReportMenu));
   if (caption == u"借出") return main_menu(window, u8(kLendMenu));
@@ -499,4 +518,8 @@ void apply_rights_to_main_window(QWidget* window, const AppContext& context) {
 void show_audit_menu_items(QWidget* window, bool visible) {
   for (const char* caption : {"批量审核", "批量消审"})
     if (QAction* action = main_menu_action(window, u8(caption))) action->setVisible(visible);
+}
+
+void give_menu_shortcuts_precedence(QWidget* control) {
+  if (control) control->installEventFilter(new MenuKeysFirst(control));
 }

@@ -57,3 +57,7 @@ QPixmap consumables_toolbar_image_strip();
 void apply_rights_to_main_window(QWidget* window, const AppContext& context);
 // 批量审核 and 批量消审 are shown only while auditing is switched on.
 void show_audit_menu_items(QWidget* window, bool visible);
+
+// In `control` (a text box of the main window) the keys of the menu items run the items
+// instead of the box's own editing keys: Ctrl+Z copies an asset, Ctrl+X leaves the program.
+void give_menu_shortcuts_precedence(QWidget* control);

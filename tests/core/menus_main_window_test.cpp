@@ -2,16 +2,19 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 
 #include "core/app_state.h"
 #include "core/command_table.h"
+#include "core/main_window_layout.h"
 #include "core/main_window_menus.h"
 #include "support/scripted_prompts.h"
 
@@ -230,6 +233,26 @@ TEST_F(MainMenus, MenuItemsRunTheirCommands) {
   main_menu_action(&window_, "万年历")->trigger();
   main_menu_action(&window_, "资产盘点")->trigger();  // no command yet: nothing happens
   EXPECT_EQ(rec.ran, QStringList({"复制资产", "万年历"}));
+}
+
+TEST_F(MainMenus, MenuKeysWinOverTheBarcodeBoxsEditingKeys) {
+  build_main_layout(&window_);
+  CommandRecorder rec({"复制资产", "退出系统"});
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  auto* edit = window_.findChild<QLineEdit*>("编辑框资产编号");
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  QTest::keyClicks(edit, "ZC001");
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);  // not an undo
+  EXPECT_EQ(edit->text(), "ZC001");
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);  // not a cut
+  EXPECT_EQ(edit->text(), "ZC001");
+  EXPECT_EQ(rec.ran, QStringList({"复制资产", "退出系统"}));
+  // Keys that no menu item owns still edit the box.
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(edit->text(), "");
 }
 
 TEST_F(MainMenus, DepreciationIsRefusedWhenTheSettingsSayNoDepreciation) {
