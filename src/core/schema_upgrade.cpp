@@ -116,8 +116,8 @@ void add_parent_category_codes() {
 void seed_report_templates() {
   QDir dir(ui::run_path(QStringLiteral("report")));
   // Name order: the listing order of the original's file system, and the same on every run.
-  const QFileInfoList files =
-      dir.entryInfoList({QStringLiteral("*.grf")}, QDir::Files | QDir::Readable, QDir::Name);
+  // Unreadable files are listed too: every template file gets its row, loadable or not.
+  const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.grf")}, QDir::Files, QDir::Name);
   if (files.isEmpty()) return;
   db::Connection& c = conn();
   db::Recordset& rs = scratch();
