@@ -271,10 +271,12 @@ TEST_F(LoginTest, TheWindowShowsTheHintTheUsersAndTheFocusColours) {
     EXPECT_EQ(ui::control<QLabel>(w, "标签_授权单位")->text(), "测试单位");
     auto* combo = ui::control<QComboBox>(w, "组合框_用户名");
     QStringList names;
+    // In the order the users were added, whatever the index on 姓名 would give.
     for (int i = 0; i < combo->count(); ++i) names << combo->itemText(i);
-    names.sort();
-    EXPECT_EQ(names, QStringList({"张三", "李四", "管理员"}));
+    EXPECT_EQ(names, QStringList({"管理员", "张三", "李四"}));
     EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(combo->currentText(), "管理员");
+    EXPECT_TRUE(w->focusWidget() == combo || w->focusWidget() == combo->lineEdit());
     auto* edit = ui::control<QLineEdit>(w, "编辑框_用户密码");
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
     // Enter in the name box moves on to the password box, which turns white on blue.
