@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <iterator>
+
 #include "core/app_state.h"
 #include "core/data_utilities.h"
 #include "platform/db/connection.h"
@@ -318,7 +320,11 @@ void ensure_query_indexes() {
       "Create Index ix_部门_上级 On 部门 ([上级])",
       "Create Index ix_存放地点_上级 On 存放地点 ([上级])",
   };
-  for (const char* sql : statements) exec(sql);
+  const bool unique_numbers = exec(statements[0]);
+  // An older file may already hold the same asset number twice; its lookups by number still
+  // need the index, without the uniqueness. (Where the unique index exists this fails by name.)
+  if (!unique_numbers) exec("Create Index ix_固定资产_资产编号 On 固定资产 ([资产编号])");
+  for (size_t i = 1; i < std::size(statements); ++i) exec(statements[i]);
 }
 
 TableListing list_database_tables(const QString& database_path, const QString& password) {

@@ -195,6 +195,19 @@ TEST_F(UpgradeTest, QueryIndexesAreCreatedAndAssetNumbersAreUnique) {
   EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
 }
 
+TEST_F(UpgradeTest, RepeatedAssetNumbersStillGetTheirIndexAndKeepTheirRows) {
+  prepare({QStringLiteral("insert into 固定资产 (资产编号,资产名称,清理标志) values ('A1','甲',no)"),
+           QStringLiteral("insert into 固定资产 (资产编号,资产名称,清理标志) values ('A1','乙',no)")});
+  start();
+  EXPECT_EQ(rows(QStringLiteral("select 资产编号,资产名称 from 固定资产 order by ID")),
+            QStringList({"A1|甲", "A1|乙"}));
+  EXPECT_EQ(core_test::raw_rows(run.database(),
+                                QStringLiteral("select name from sqlite_master where type='index' "
+                                               "and name like '%.ix_固定资产_资产编号'"))
+                .size(),
+            1);
+}
+
 TEST_F(UpgradeTest, AListingThatFailsSkipsTheCreationOfMissingTables) {
   EXPECT_FALSE(list_database_tables(run.database(), QStringLiteral("wrong")).ok);
   const TableListing listing = list_database_tables(run.database(), password());
