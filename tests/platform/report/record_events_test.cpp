@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "platform/report/viewer.h"
+#include "platform/report/viewer_ticks.h"
 
 namespace {
 
@@ -16,25 +17,26 @@ using report::FieldKind;
 // order, reads its fields by kind and writes a field no line names.
 TEST(RecordEvents, ProgramRecordsGetThePerRecordEventAndKeepWhatItWrites) {
   report::Report r;
-  ASSERT_TRUE(r.loadFromText(QStringLiteral("Report\n"
-                                            "  Parameter\n    Name=单位名称\n  End\n"
-                                            "  RecordSet\n"
-                                            "    Field\n      Name=资产编号\n    End\n"
-                                            "    Field\n      Name=入帐日期\n      Kind=Date\n"
-                                            "    End\n"
-                                            "    Field\n      Name=预计使用年限\n"
-                                            "      Kind=Integer\n    End\n"
-                                            "    Field\n      Name=资产数量\n      Kind=Float\n"
-                                            "    End\n"
-                                            "    Field\n      Name=到期标记\n"
-                                            "      Kind=Integer\n    End\n"
-                                            "  End\n"
-                                            "  DetailGrid\n"
-                                            "    Column\n      Name=资产编号\n"
-                                            "      ContentCell\n        DataField=资产编号\n"
-                                            "      End\n    End\n"
-                                            "  End\n"
-                                            "End\n")));
+  ASSERT_TRUE(
+      r.loadFromText(QStringLiteral("Report\n"
+                                    "  Parameter\n    Name=单位名称\n  End\n"
+                                    "  RecordSet\n"
+                                    "    Field\n      Name=资产编号\n    End\n"
+                                    "    Field\n      Name=入帐日期\n      Kind=Date\n"
+                                    "    End\n"
+                                    "    Field\n      Name=预计使用年限\n"
+                                    "      Kind=Integer\n    End\n"
+                                    "    Field\n      Name=资产数量\n      Kind=Float\n"
+                                    "    End\n"
+                                    "    Field\n      Name=到期标记\n"
+                                    "      Kind=Integer\n    End\n"
+                                    "  End\n"
+                                    "  DetailGrid\n"
+                                    "    Column\n      Name=资产编号\n"
+                                    "      ContentCell\n        DataField=资产编号\n"
+                                    "      End\n    End\n"
+                                    "  End\n"
+                                    "End\n")));
   ASSERT_TRUE(r.grid());
   std::vector<QString> seen;
   const QDate chosen(2015, 3, 1);
@@ -49,10 +51,10 @@ TEST(RecordEvents, ProgramRecordsGetThePerRecordEventAndKeepWhatItWrites) {
   r.applyParameterText(QStringLiteral("单位名称=某某局\r\n制表人=张三"));
   report::RecordSet* rs = r.recordSet();
   r.prepareRecordset();
-  rs->appendRecordsText(QStringLiteral(
-      "资产编号=A1&入帐日期=2010-3-1&预计使用年限=5&资产数量=3\r\n"
-      "资产编号=A2&入帐日期=2010-3-2&预计使用年限=5&资产数量=2\r\n"
-      "资产编号=A3&预计使用年限=&资产数量=1"));
+  rs->appendRecordsText(
+      QStringLiteral("资产编号=A1&入帐日期=2010-3-1&预计使用年限=5&资产数量=3\r\n"
+                     "资产编号=A2&入帐日期=2010-3-2&预计使用年限=5&资产数量=2\r\n"
+                     "资产编号=A3&预计使用年限=&资产数量=1"));
   report::DisplayViewer viewer;
   viewer.setReport(&r);
   ASSERT_TRUE(viewer.start());
@@ -156,6 +158,57 @@ TEST_F(QueryEvents, RegroupedColumnAndRecordsRewrittenInTheEvent) {
   EXPECT_EQ(r.displayText(2, amount), QStringLiteral("3.00"));
   EXPECT_EQ(viewer.tableView()->model()->headerData(cat, Qt::Horizontal).toString(),
             QStringLiteral("资产类别"));
+}
+
+// The main list: a stored template, the tick column added at each load, the engine's sort over
+// the fetched rows; every row enters unticked, and a reload clears the ticks.
+TEST_F(QueryEvents, TickColumnOverAQueryStartsUntickedAndAReloadClearsIt) {
+  ASSERT_TRUE(conn.execute(QStringLiteral("alter table 固定资产 add COLUMN 登记日期 datetime")));
+  ASSERT_TRUE(conn.execute(QStringLiteral("update 固定资产 set 登记日期=#2020-1-1#")));
+  ASSERT_TRUE(
+      conn.execute(QStringLiteral("update 固定资产 set 登记日期=#2019-1-1# where 资产编号='A3'")));
+  const QString stored = QStringLiteral(
+      "Report\n  RecordSet\n"
+      "    Field\n      Name=资产编号\n    End\n"
+      "    Field\n      Name=登记日期\n      Kind=Date\n    End\n"
+      "    Field\n      Name=tag\n      Kind=Text\n    End\n"
+      "  End\n  DetailGrid\n"
+      "    Column\n      Name=资产编号\n      ContentCell\n        DataField=资产编号\n"
+      "      End\n    End\n"
+      "  End\nEnd\n");
+  report::Report r;
+  r.events.before_post_record = [&] { report::tick_before_post(r); };
+  report::DisplayViewer viewer;
+  auto load = [&] {
+    viewer.stop();
+    ASSERT_TRUE(r.loadFromText(stored));
+    r.recordSet()->connection_text = jet_text();
+    r.recordSet()->query_sql = QStringLiteral("select * from 固定资产 where 清理标志=no");
+    r.recordSet()->sort_fields = QStringLiteral("登记日期");
+    report::add_tick_column(r);
+    r.grid()->frozen_columns = 1;
+    viewer.setReport(&r);
+    QString error;
+    ASSERT_TRUE(viewer.start(&error)) << error.toStdString();
+  };
+  auto ticks = [&] {
+    std::vector<qint64> out;
+    const int f = r.recordSet()->fieldIndex(QStringLiteral("tag"));
+    for (int p = 0; p < r.recordSet()->recordCount(); ++p)
+      out.push_back(r.recordSet()->value(p, f).toLongLong());
+    return out;
+  };
+  load();
+  ASSERT_EQ(viewer.rowCount(), 3);
+  EXPECT_EQ(r.field(QStringLiteral("tag"))->kind, FieldKind::Integer);
+  EXPECT_EQ(r.grid()->columnAt(0)->name, QStringLiteral("CheckBox"));
+  EXPECT_EQ(r.recordSet()->text(0, r.recordSet()->fieldIndex(QStringLiteral("资产编号"))),
+            QStringLiteral("A3"));
+  EXPECT_EQ(ticks(), (std::vector<qint64>{-4, -4, -4}));
+  EXPECT_TRUE(report::toggle_tick(r, &viewer, 1, QStringLiteral("CheckBox")));
+  EXPECT_EQ(ticks(), (std::vector<qint64>{-4, -3, -4}));
+  load();
+  EXPECT_EQ(ticks(), (std::vector<qint64>{-4, -4, -4}));
 }
 
 }  // namespace
