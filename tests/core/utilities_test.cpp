@@ -131,6 +131,17 @@ TEST_F(SessionTest, ComboKeepsTheTypedTextAndListsTheRowsInOrder) {
   EXPECT_EQ(combo.count(), 1);
   EXPECT_EQ(combo.itemText(0), QStringLiteral("管理员"));
 
+  // Rows come in table order, not in the order of the unique index on 姓名.
+  for (const char* name : {"张三", "李四"})
+    ASSERT_TRUE(session.connection().execute(
+        QStringLiteral("insert into 用户 (姓名,密码) values (%1,'x')")
+            .arg(quote_sql_text(QString::fromUtf8(name)))));
+  fill_combo_from_table(nullptr, &combo, QStringLiteral("用户"), QStringLiteral("姓名"), QString(),
+                        false);
+  QStringList names;
+  for (int i = 0; i < combo.count(); ++i) names << combo.itemText(i);
+  EXPECT_EQ(names, QStringList({"管理员", "张三", "李四"}));
+
   fill_combo_from_table(nullptr, &combo, QStringLiteral("没有这个表"), QStringLiteral("x"),
                         QString(), false);
   EXPECT_EQ(combo.count(), 0);
