@@ -196,8 +196,9 @@ TEST_F(UpgradeTest, QueryIndexesAreCreatedAndAssetNumbersAreUnique) {
 }
 
 TEST_F(UpgradeTest, RepeatedAssetNumbersStillGetTheirIndexAndKeepTheirRows) {
-  prepare({QStringLiteral("insert into 固定资产 (资产编号,资产名称,清理标志) values ('A1','甲',no)"),
-           QStringLiteral("insert into 固定资产 (资产编号,资产名称,清理标志) values ('A1','乙',no)")});
+  prepare(
+      {QStringLiteral("insert into 固定资产 (资产编号,资产名称,清理标志) values ('A1','甲',no)"),
+       QStringLiteral("insert into 固定资产 (资产编号,资产名称,清理标志) values ('A1','乙',no)")});
   start();
   EXPECT_EQ(rows(QStringLiteral("select 资产编号,资产名称 from 固定资产 order by ID")),
             QStringList({"A1|甲", "A1|乙"}));

@@ -133,9 +133,9 @@ TEST_F(SessionTest, ComboKeepsTheTypedTextAndListsTheRowsInOrder) {
 
   // Rows come in table order, not in the order of the unique index on 姓名.
   for (const char* name : {"张三", "李四"})
-    ASSERT_TRUE(session.connection().execute(
-        QStringLiteral("insert into 用户 (姓名,密码) values (%1,'x')")
-            .arg(quote_sql_text(QString::fromUtf8(name)))));
+    ASSERT_TRUE(
+        session.connection().execute(QStringLiteral("insert into 用户 (姓名,密码) values (%1,'x')")
+                                         .arg(quote_sql_text(QString::fromUtf8(name)))));
   fill_combo_from_table(nullptr, &combo, QStringLiteral("用户"), QStringLiteral("姓名"), QString(),
                         false);
   QStringList names;
