@@ -272,15 +272,6 @@ QString quote_name(const QString& name) {
   return u'"' + out + u'"';
 }
 
-QString bare_table_name(const QString& name) {
-  QString n = name.trimmed();
-  if (n.size() >= 2 &&
-      ((n.front() == u'[' && n.back() == u']') || (n.front() == u'"' && n.back() == u'"') ||
-       (n.front() == u'`' && n.back() == u'`')))
-    n = n.mid(1, n.size() - 2);
-  return n;
-}
-
 QString utf8(const char* p) {
   return p ? QString::fromUtf8(p) : QString();
 }

@@ -4,21 +4,20 @@
 
 namespace db {
 
-namespace {
-
-QString column_text(sqlite3_stmt* st, int i) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-  return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, i)) : QString();
-}
-
-// Strips one pair of Jet brackets or SQLite quotes around a table name.
-QString bare_name(const QString& name) {
+QString bare_table_name(const QString& name) {
   QString n = name.trimmed();
   if (n.size() >= 2 &&
       ((n.front() == u'[' && n.back() == u']') || (n.front() == u'"' && n.back() == u'"') ||
        (n.front() == u'`' && n.back() == u'`')))
     n = n.mid(1, n.size() - 2);
   return n;
+}
+
+namespace {
+
+QString column_text(sqlite3_stmt* st, int i) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+  return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, i)) : QString();
 }
 
 // SQLite folds only ASCII letters in names; so do we.
@@ -47,7 +46,7 @@ const std::vector<ColumnInfo>* SchemaCache::find(const QString& table) const {
 
 const std::shared_ptr<const std::vector<ColumnInfo>>& SchemaCache::entry(
     const QString& table) const {
-  const QString name = bare_name(table);
+  const QString name = bare_table_name(table);
   const QString key = fold(name);
   auto it = columns_.find(key);
   if (it == columns_.end()) {
@@ -107,7 +106,7 @@ QStringList SchemaCache::index_sql(const QString& table) const {
       "SELECT sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL "
       "AND tbl_name=?1 COLLATE NOCASE ORDER BY name";
   if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return out;
-  const QByteArray n8 = bare_name(table).toUtf8();
+  const QByteArray n8 = bare_table_name(table).toUtf8();
   sqlite3_bind_text(st, 1, n8.constData(), int(n8.size()), SQLITE_TRANSIENT);
   while (sqlite3_step(st) == SQLITE_ROW) out << column_text(st, 0);
   sqlite3_finalize(st);

@@ -13,6 +13,9 @@ struct sqlite3;
 
 namespace db {
 
+// A table name without one pair of Jet brackets or SQLite quotes around it.
+QString bare_table_name(const QString& name);
+
 // Name of our own bookkeeping table (password digest and the like); never a user table.
 inline constexpr const char* kMetaTable = "__gdzc_meta";
 
