@@ -234,6 +234,8 @@ class Translator {
   bool insert_statement(Parser& p, Translation* tr);
   bool update_statement(Parser& p, Translation* tr);
   bool delete_statement(Parser& p, Translation* tr);
+  // The columns of a table the statement names; a missing table fails as Jet reports it.
+  std::shared_ptr<const std::vector<ColumnInfo>> table_columns(const QString& table);
   bool single_target(Parser& p, const char* verb, QString* table, QString* alias, Scope* scope);
   bool where_clause(Parser& p, const Scope& scope, QString* sql);
   bool create_statement(Parser& p, Translation* tr);
@@ -251,9 +253,6 @@ class Translator {
   bool rebuild_table(const QString& table, const std::vector<ColumnInfo>& new_cols,
                      const QStringList& select_exprs, const QString& dropped_column,
                      QStringList* out);
-  std::shared_ptr<const std::vector<ColumnInfo>> table_columns(const QString& table) {
-    return catalog_.columns(table);
-  }
 
   // SELECT
   bool emit_select(const Select& s, const Scope* parent, bool outermost, QString* sql,
@@ -1255,11 +1254,8 @@ bool Translator::insert_statement(Parser& p, Translation* tr) {
   if (!p.expect_word("into")) return fail(p.error());
   QString table;
   if (!p.parse_name(&table)) return fail(p.error());
-  const auto cols = catalog_.columns(table);
-  if (!cols)
-    return fail(QStringLiteral(
-                    "the Microsoft Jet database engine cannot find the input table or query '%1'")
-                    .arg(table));
+  const auto cols = table_columns(table);
+  if (!cols) return false;
   std::vector<const ColumnInfo*> targets;
   QStringList names;
   if (p.accept_op("(")) {
@@ -1347,6 +1343,15 @@ bool Translator::insert_statement(Parser& p, Translation* tr) {
   return true;
 }
 
+std::shared_ptr<const std::vector<ColumnInfo>> Translator::table_columns(const QString& table) {
+  auto cols = catalog_.columns(table);
+  if (!cols)
+    fail(QStringLiteral(
+             "the Microsoft Jet database engine cannot find the input table or query '%1'")
+             .arg(table));
+  return cols;
+}
+
 // The one table an UPDATE or DELETE writes, with its optional alias, as the scope of its
 // expressions; Jet's joined forms are refused.
 bool Translator::single_target(Parser& p, const char* verb, QString* table, QString* alias,
@@ -1360,11 +1365,8 @@ bool Translator::single_target(Parser& p, const char* verb, QString* table, QStr
   if (p.peek().is_word("inner") || p.peek().is_word("left") || p.peek().is_word("right") ||
       p.peek().is_op(","))
     return fail(QStringLiteral("%1 over a join is not supported").arg(QLatin1String(verb)));
-  const auto cols = catalog_.columns(*table);
-  if (!cols)
-    return fail(QStringLiteral(
-                    "the Microsoft Jet database engine cannot find the input table or query '%1'")
-                    .arg(*table));
+  const auto cols = table_columns(*table);
+  if (!cols) return false;
   Source src;
   src.table = *table;
   src.alias = alias->isEmpty() ? *table : *alias;
@@ -1686,11 +1688,8 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
     if (!p.parse_name(&name)) return fail(p.error());
     if (!p.expect_word("on")) return fail(p.error());
     if (!p.parse_name(&table)) return fail(p.error());
-    const auto cols = catalog_.columns(table);
-    if (!cols)
-      return fail(QStringLiteral(
-                      "the Microsoft Jet database engine cannot find the input table or query '%1'")
-                      .arg(table));
+    const auto cols = table_columns(table);
+    if (!cols) return false;
     if (!p.expect_op("(")) return fail(p.error());
     QStringList parts;
     do {
@@ -1835,11 +1834,8 @@ bool Translator::alter_statement(Parser& p, Translation* tr) {
   if (!p.expect_word("table")) return fail(p.error());
   QString table;
   if (!p.parse_name(&table)) return fail(p.error());
-  const auto cols = catalog_.columns(table);
-  if (!cols)
-    return fail(QStringLiteral(
-                    "the Microsoft Jet database engine cannot find the input table or query '%1'")
-                    .arg(table));
+  const auto cols = table_columns(table);
+  if (!cols) return false;
   tr->kind = Translation::Kind::AlterTable;
   tr->changed_tables << table;
   auto find = [&](const QString& name) -> int {
