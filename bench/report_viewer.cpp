@@ -12,7 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
-#include "platform/report/viewer.h"
+#include "platform/report_ui/viewer.h"
 #include "report_bench_util.h"
 #include "platform/text/format.h"
 

@@ -1,10 +1,7 @@
 #include "platform/report/export.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QProgressDialog>
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +11,6 @@
 
 namespace report {
 namespace {
-
-SaveFileChooser& chooser() {
-  static SaveFileChooser c;
-  return c;
-}
 
 void set_error(QString* error, const QString& text) {
   if (error) *error = text;
@@ -159,12 +151,6 @@ std::vector<HeaderRow> header_rows(const Report& report, const std::vector<OutCo
   return out;
 }
 
-QString save_dialog(QWidget* parent, const QString& title, const QString& start,
-                    const QString& filter) {
-  if (chooser()) return chooser()(parent, title, start, filter);
-  return QFileDialog::getSaveFileName(parent, title, start, filter);
-}
-
 }  // namespace
 
 sheet::FileKind file_kind_of(ExportType type) {
@@ -179,9 +165,6 @@ sheet::FileKind file_kind_of(ExportType type) {
   return sheet::FileKind::Xlsx;
 }
 
-void set_save_file_chooser(SaveFileChooser c) {
-  chooser() = std::move(c);
-}
 
 bool export_report(Report& report, sheet::FileKind kind, const QString& path, QString* error,
                    const ExportOptions& options) {
@@ -293,45 +276,6 @@ bool export_report(Report& report, sheet::FileKind kind, const QString& path, QS
     return false;
   }
   return true;
-}
-
-bool export_report(Report& report, ExportType type, const QString& file_name, bool show_dialog,
-                   QWidget* parent, QString* error, const ExportOptions& options) {
-  if (error) error->clear();
-  QString path = file_name;
-  if (show_dialog || path.isEmpty()) {
-    QString filter;
-    switch (type) {
-      case ExportType::Excel:
-        filter = QStringLiteral("Excel文件(*.xlsx)");
-        break;
-      case ExportType::Csv:
-        filter = QStringLiteral("CSV逗号分隔符文件(*.csv)");
-        break;
-      case ExportType::Text:
-        filter = QStringLiteral("TXT文本文件(*.txt)");
-        break;
-    }
-    path = save_dialog(parent, QStringLiteral("导出报表"), path, filter);
-    if (path.isEmpty()) return false;
-  }
-  ExportOptions opts = options;
-  std::unique_ptr<QProgressDialog> progress;
-  if (!opts.progress && QApplication::instance()) {
-    progress = std::make_unique<QProgressDialog>(QStringLiteral("正在导出..."),
-                                                 QStringLiteral("取消"), 0, 100, parent);
-    progress->setWindowTitle(QStringLiteral("导出报表"));
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(800);
-    progress->setAutoClose(true);
-    progress->setValue(0);
-    opts.progress = [&progress](int done, int total) {
-      progress->setValue(total > 0 ? int(qint64(done) * 100 / total) : 100);
-      QApplication::processEvents();
-      return !progress->wasCanceled();
-    };
-  }
-  return export_report(report, file_kind_of(type), path, error, opts);
 }
 
 }  // namespace report

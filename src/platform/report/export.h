@@ -9,8 +9,6 @@
 
 #include "platform/sheet/writer.h"
 
-class QWidget;
-
 namespace report {
 
 class Report;
@@ -32,17 +30,5 @@ struct ExportOptions {
 // or the export was cancelled (a partial file is removed).
 bool export_report(Report& report, sheet::FileKind kind, const QString& path, QString* error,
                    const ExportOptions& options = {});
-
-// The export operation as callers name it: with `show_dialog`, or when `file_name` is empty,
-// a save-file dialog asks for the file (starting at `file_name`); a progress window shows while
-// a long export runs. False when cancelled or failed (*error empty on cancel).
-bool export_report(Report& report, ExportType type, const QString& file_name, bool show_dialog,
-                   QWidget* parent, QString* error, const ExportOptions& options = {});
-
-// The save-file question used by the dialog form (tests install their own; an empty function
-// restores the real dialog). Returns the chosen path, empty on cancel.
-using SaveFileChooser = std::function<QString(QWidget* parent, const QString& title,
-                                              const QString& start, const QString& filter)>;
-void set_save_file_chooser(SaveFileChooser chooser);
 
 }  // namespace report

@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 
 #include "platform/db/connection.h"
-#include "platform/report/export.h"
+#include "platform/report_ui/export_dialog.h"
 #include "platform/report/report.h"
-#include "platform/report/viewer_fixture.h"
-#include "platform/report/viewer_ticks.h"
+#include "platform/report_ui/viewer_fixture.h"
+#include "platform/report_ui/viewer_ticks.h"
 #include "platform/sheet/reader.h"
 #include "platform/text/gbk.h"
 

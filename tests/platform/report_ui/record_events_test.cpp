@@ -6,8 +6,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
-#include "platform/report/viewer.h"
-#include "platform/report/viewer_ticks.h"
+#include "platform/report_ui/viewer.h"
+#include "platform/report_ui/viewer_ticks.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/report.h"
-#include "platform/report/viewer_fixture.h"
-#include "platform/report/viewer_summary.h"
+#include "platform/report_ui/viewer_fixture.h"
+#include "platform/report_ui/viewer_summary.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/report/viewer_summary.h"
+#include "platform/report_ui/viewer_summary.h"
 
 #include <algorithm>
 

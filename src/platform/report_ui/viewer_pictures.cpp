@@ -1,4 +1,4 @@
-#include "platform/report/viewer_pictures.h"
+#include "platform/report_ui/viewer_pictures.h"
 
 #include <QHash>
 #include <QPainter>

@@ -10,11 +10,11 @@
 #include <map>
 
 #include "platform/report/report.h"
-#include "platform/report/viewer.h"
-#include "platform/report/viewer_column_dialog.h"
-#include "platform/report/viewer_fixture.h"
-#include "platform/report/viewer_pictures.h"
-#include "platform/report/viewer_ticks.h"
+#include "platform/report_ui/viewer.h"
+#include "platform/report_ui/viewer_column_dialog.h"
+#include "platform/report_ui/viewer_fixture.h"
+#include "platform/report_ui/viewer_pictures.h"
+#include "platform/report_ui/viewer_ticks.h"
 #include "platform/ui/windows.h"
 
 namespace {

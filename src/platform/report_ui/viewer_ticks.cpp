@@ -1,7 +1,7 @@
-#include "platform/report/viewer_ticks.h"
+#include "platform/report_ui/viewer_ticks.h"
 
 #include "platform/report/report.h"
-#include "platform/report/viewer.h"
+#include "platform/report_ui/viewer.h"
 
 namespace report {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/report/viewer.h"
+#include "platform/report_ui/viewer.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -15,9 +15,9 @@
 #include <map>
 
 #include "platform/report/report.h"
-#include "platform/report/viewer_column_dialog.h"
-#include "platform/report/viewer_pictures.h"
-#include "platform/report/viewer_summary.h"
+#include "platform/report_ui/viewer_column_dialog.h"
+#include "platform/report_ui/viewer_pictures.h"
+#include "platform/report_ui/viewer_summary.h"
 #include "platform/ui/windows.h"
 
 namespace report {

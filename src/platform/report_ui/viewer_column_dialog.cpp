@@ -1,4 +1,4 @@
-#include "platform/report/viewer_column_dialog.h"
+#include "platform/report_ui/viewer_column_dialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,0 +1,66 @@
+#include "platform/report_ui/export_dialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QProgressDialog>
+
+#include <memory>
+
+namespace report {
+namespace {
+
+SaveFileChooser& chooser() {
+  static SaveFileChooser c;
+  return c;
+}
+
+QString save_dialog(QWidget* parent, const QString& title, const QString& start,
+                    const QString& filter) {
+  if (chooser()) return chooser()(parent, title, start, filter);
+  return QFileDialog::getSaveFileName(parent, title, start, filter);
+}
+
+}  // namespace
+
+void set_save_file_chooser(SaveFileChooser c) { chooser() = std::move(c); }
+
+bool export_report(Report& report, ExportType type, const QString& file_name, bool show_dialog,
+                   QWidget* parent, QString* error, const ExportOptions& options) {
+  if (error) error->clear();
+  QString path = file_name;
+  if (show_dialog || path.isEmpty()) {
+    QString filter;
+    switch (type) {
+      case ExportType::Excel:
+        filter = QStringLiteral("Excel文件(*.xlsx)");
+        break;
+      case ExportType::Csv:
+        filter = QStringLiteral("CSV逗号分隔符文件(*.csv)");
+        break;
+      case ExportType::Text:
+        filter = QStringLiteral("TXT文本文件(*.txt)");
+        break;
+    }
+    path = save_dialog(parent, QStringLiteral("导出报表"), path, filter);
+    if (path.isEmpty()) return false;
+  }
+  ExportOptions opts = options;
+  std::unique_ptr<QProgressDialog> progress;
+  if (!opts.progress && QApplication::instance()) {
+    progress = std::make_unique<QProgressDialog>(QStringLiteral("正在导出..."),
+                                                 QStringLiteral("取消"), 0, 100, parent);
+    progress->setWindowTitle(QStringLiteral("导出报表"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(800);
+    progress->setAutoClose(true);
+    progress->setValue(0);
+    opts.progress = [&progress](int done, int total) {
+      progress->setValue(total > 0 ? int(qint64(done) * 100 / total) : 100);
+      QApplication::processEvents();
+      return !progress->wasCanceled();
+    };
+  }
+  return export_report(report, file_kind_of(type), path, error, opts);
+}
+
+}  // namespace report
