@@ -13,8 +13,8 @@ function(gdzc_library name dir)
 endfunction()
 
 # gdzc_test(NAME DIR [APP Core|Gui|Widgets] LINKS...): one GoogleTest executable of every source in
-# tests/DIR. APP is the application object its main creates (Widgets when not given); only
-# Widgets tests link the shared test support, which builds on Qt Widgets.
+# tests/DIR. APP is the application object its main creates (Widgets when not given). Gui
+# tests link the support for reading printed output, Widgets tests all the shared test support.
 function(gdzc_test name dir)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "APP" "")
   if(NOT arg_APP)
@@ -33,7 +33,7 @@ function(gdzc_test name dir)
     target_link_libraries(${name} PRIVATE gdzc_text Qt6::Core)
   elseif(arg_APP STREQUAL "Gui")
     target_compile_definitions(${name} PRIVATE GDZC_TEST_APP_GUI)
-    target_link_libraries(${name} PRIVATE gdzc_text Qt6::Gui)
+    target_link_libraries(${name} PRIVATE test_support_gui gdzc_text Qt6::Gui)
   elseif(arg_APP STREQUAL "Widgets")
     target_link_libraries(${name} PRIVATE test_support)
   else()
