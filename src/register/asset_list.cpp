@@ -110,7 +110,10 @@ void MainAssetList::bind_events() {
   e.before_post_record = [r] { report::tick_before_post(*r); };
   e.current_row_changed = [this](int) { current_row_changed(); };
   e.content_cell_click = [r, v](int row, const QString& column) {
-    report::toggle_tick(*r, v, row, column);
+    // The rest of the program reads the current asset from the record set: keep it on the
+    // viewer's current row.
+    if (report::toggle_tick(*r, v, row, column) && v->currentRow() >= 0)
+      r->recordSet()->moveTo(v->currentRow());
   };
   e.control_click = [r, v](const QString& control, int, const QString&) {
     report::select_all_clicked(*r, v, control);
