@@ -44,9 +44,7 @@ class TicksTest : public RegisterTest {
   void click_select_all() {
     rep().events.control_click(QStringLiteral("SelectAll"), -1, QStringLiteral("CheckBox"));
   }
-  void ctrl_key(Qt::Key key) {
-    QTest::keyClick(viewer()->tableView(), key, Qt::ControlModifier);
-  }
+  void ctrl_key(Qt::Key key) { QTest::keyClick(viewer()->tableView(), key, Qt::ControlModifier); }
   QStringList collect(bool* audited) {
     QStringList numbers;
     bool any = true;
@@ -113,7 +111,10 @@ TEST_F(TicksTest, CollectGivesTheTickedRowsOrTheCurrentOne) {
   } cases[] = {
       {"nothing ticked: the current row", {}, 2, {QStringLiteral("A001")}, false},
       {"nothing ticked, current audited", {}, 1, {QStringLiteral("B2")}, true},
-      {"only unticked rows audited", {0, 2}, 1, {QStringLiteral("B1"), QStringLiteral("A001")},
+      {"only unticked rows audited",
+       {0, 2},
+       1,
+       {QStringLiteral("B1"), QStringLiteral("A001")},
        false},
       {"a ticked row audited", {1}, 0, {QStringLiteral("B2")}, true},
   };
