@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/command_table.h"
 #include "core/data_utilities.h"
+#include "core/database_errors.h"
 #include "core/main_window_menus.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/form.h"
@@ -82,8 +83,7 @@ QIcon draw_picture(Shape shape, QColor colour) {
 QSet<qint64> parents_with_children(const QString& table) {
   QSet<qint64> out;
   db::Recordset rs(database_handles().connection);
-  if (!rs.open(QStringLiteral("select distinct 上级 from ") + table)) {
-    report_register_failure(QStringLiteral("-1"), rs.lastError());
+  if (!open_checked(rs, QStringLiteral("select distinct 上级 from ") + table)) {
     return out;
   }
   for (; !rs.eof(); rs.moveNext()) out.insert(rs.integer(0));
@@ -93,8 +93,7 @@ QSet<qint64> parents_with_children(const QString& table) {
 QSet<QString> parent_category_codes() {
   QSet<QString> out;
   db::Recordset rs(database_handles().connection);
-  if (!rs.open(QStringLiteral("select distinct 上级编码 from 资产类别"))) {
-    report_register_failure(QStringLiteral("-1"), rs.lastError());
+  if (!open_checked(rs, QStringLiteral("select distinct 上级编码 from 资产类别"))) {
     return out;
   }
   for (; !rs.eof(); rs.moveNext()) out.insert(rs.text(0).trimmed().toLower());
@@ -118,8 +117,7 @@ QTreeWidgetItem* tree_first_item(QTreeWidget* tree) {
 // A table's column by position, one value item per row, in table order.
 void add_value_items(QTreeWidget* tree, QTreeWidgetItem* branch, const QString& table, int column) {
   db::Recordset* rs = database_handles().scratch_recordset;
-  if (!rs->open(table, db::Recordset::Mode::Table)) {
-    report_register_failure(QStringLiteral("-1"), rs->lastError());
+  if (!open_checked(*rs, table, db::Recordset::Mode::Table)) {
     return;
   }
   for (; !rs->eof(); rs->moveNext())
@@ -129,8 +127,7 @@ void add_value_items(QTreeWidget* tree, QTreeWidgetItem* branch, const QString& 
 
 void add_top_departments(QTreeWidget* tree, QTreeWidgetItem* branch) {
   db::Recordset* rs = database_handles().scratch_recordset;
-  if (!rs->open(QStringLiteral("select * from 部门 where 上级=0"))) {
-    report_register_failure(QStringLiteral("-1"), rs->lastError());
+  if (!open_checked(*rs, QStringLiteral("select * from 部门 where 上级=0"))) {
     return;
   }
   const QSet<qint64> parents = parents_with_children(QStringLiteral("部门"));
@@ -146,8 +143,7 @@ void add_top_departments(QTreeWidget* tree, QTreeWidgetItem* branch) {
 
 void add_custom_branches(QTreeWidget* tree, QTreeWidgetItem* root) {
   db::Recordset* rs = database_handles().scratch_recordset;
-  if (!rs->open(QStringLiteral("select  * from 自定项目 where 字段类型=1"))) {
-    report_register_failure(QStringLiteral("-1"), rs->lastError());
+  if (!open_checked(*rs, QStringLiteral("select  * from 自定项目 where 字段类型=1"))) {
     return;
   }
   for (; !rs->eof(); rs->moveNext()) {
@@ -166,8 +162,7 @@ void add_custom_branches(QTreeWidget* tree, QTreeWidgetItem* root) {
 void add_category_items(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& sql,
                         bool id_as_data) {
   db::Recordset rs(database_handles().connection);
-  if (!rs.open(sql)) {
-    report_register_failure(QStringLiteral("-1"), rs.lastError());
+  if (!open_checked(rs, sql)) {
     return;
   }
   const QSet<QString> parents = parent_category_codes();
@@ -316,8 +311,7 @@ void reload_navigation_trees() {
 void load_department_subtree(db::Recordset& recordset, QTreeWidget* tree, const QString& parent_id,
                              QTreeWidgetItem* parent_item) {
   if (!tree || !is_whole_number(parent_id)) return;
-  if (!recordset.open(QStringLiteral("select * From 部门 where 上级=") + parent_id)) {
-    report_register_failure(QStringLiteral("-1"), recordset.lastError());
+  if (!open_checked(recordset, QStringLiteral("select * From 部门 where 上级=") + parent_id)) {
     return;
   }
   const QSet<qint64> parents = parents_with_children(QStringLiteral("部门"));
@@ -336,9 +330,8 @@ void load_department_subtree(db::Recordset& recordset, QTreeWidget* tree, const 
 void load_location_subtree(db::Recordset& recordset, QTreeWidget* tree, const QString& parent_id,
                            QTreeWidgetItem* parent_item, int, bool main_tree_pictures) {
   if (!tree || !is_whole_number(parent_id)) return;
-  if (!recordset.open(QStringLiteral("select * From 存放地点 where 上级=") + parent_id +
-                      QStringLiteral(" order by id asc"))) {
-    report_register_failure(QStringLiteral("-1"), recordset.lastError());
+  if (!open_checked(recordset, QStringLiteral("select * From 存放地点 where 上级=") + parent_id +
+                                   QStringLiteral(" order by id asc"))) {
     return;
   }
   const int picture = main_tree_pictures ? 22 : 1;
@@ -359,8 +352,7 @@ void load_location_subtree(db::Recordset& recordset, QTreeWidget* tree, const QS
 namespace {
 
 bool count_above_zero(db::Recordset& recordset, const QString& sql) {
-  if (!recordset.open(sql)) {
-    report_register_failure(QStringLiteral("-1"), recordset.lastError());
+  if (!open_checked(recordset, sql)) {
     return false;
   }
   const bool any = !recordset.eof() && recordset.integer(0) > 0;

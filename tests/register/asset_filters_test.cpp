@@ -4,8 +4,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <sqlite3.h>
-
 #include "core/app_state.h"
 #include "platform/db/connection.h"
 #include "platform/report_ui/viewer.h"
@@ -215,13 +213,8 @@ TEST_F(FiltersTest, ADoubleClickedCategoryAndAScannedNumberLoadTheirFilters) {
 }
 
 TEST_F(FiltersTest, ACustomFieldNamedWithABracketAndABlankIsFilteredAsOneName) {
-  sqlite3* h = database_handles().connection->handle();
-  ASSERT_EQ(sqlite3_exec(h, "alter table 自定数据 add column \"型]号 A\" text", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(h, "update 自定数据 set \"型]号 A\"='x1' where 资产编号='F3'", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
+  exec({QStringLiteral("alter table 自定数据 add column [型]]号 A] text(20)"),
+        QStringLiteral("update 自定数据 set [型]]号 A]='x1' where 资产编号='F3'")});
   load_main_asset_list(custom_field_filter_sql(QStringLiteral("型]号 A"), QStringLiteral("x1")));
   EXPECT_EQ(listed(), numbers({"F3"}));
 }
