@@ -91,3 +91,42 @@ TEST(DialectOverflow, AStoredRowOutOfRangeFailsTheQueryItAppearsIn) {
 }
 
 }  // namespace
+
+namespace {
+
+QString repeated(const char* piece, int n) {
+  QString out;
+  for (int i = 0; i < n; ++i) out += QLatin1String(piece);
+  return out;
+}
+
+TEST(DialectNesting, DeeplyNestedStatementsAreRefusedWithAClearError) {
+  RawDb db;
+  struct Case {
+    const char* name;
+    QString sql;
+  };
+  const Case cases[] = {
+      {"4,000 parentheses", "select " + repeated("(", 4000) + "1" + repeated(")", 4000)},
+      {"50,000 unary minus", "select " + repeated("-", 50000) + "1"},
+      {"50,000 NOT", "select 1 where " + repeated("not ", 50000) + "1=1"},
+      {"20,000 additions", "select 1" + repeated("+1", 20000)},
+      {"5,000 nested calls", "select " + repeated("Abs(", 5000) + "1" + repeated(")", 5000)},
+      {"3,000 nested sub-selects",
+       repeated("select * from (", 3000) + "select 1 as x" + repeated(")", 3000)},
+      {"3,000 parenthesised sources",
+       "select * from " + repeated("(", 3000) + "t" + repeated(")", 3000)},
+  };
+  for (const Case& c : cases) {
+    const auto r = db.run(c.sql);
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_TRUE(r.error.contains(QLatin1String("too complex")))
+        << c.name << ": " << r.error.toStdString();
+  }
+  // Nesting as deep as real statements go still works.
+  EXPECT_EQ(db.value("select " + repeated("(", 150) + "1" + repeated(")", 150)).toInt(), 1);
+  EXPECT_EQ(db.value("select " + repeated("-", 40) + "1").toInt(), 1);
+  EXPECT_EQ(db.value("select 0" + repeated("+1", 40)).toInt(), 40);
+}
+
+}  // namespace
