@@ -191,11 +191,7 @@ std::optional<double> literal_number(const Expr& e) {
   if (e.k == EK::Bool) return e.text.toDouble();
   if (e.k == EK::Unary && e.text == u"-" && e.args[0]->k == EK::Number)
     return -number_value(e.args[0]->text);
-  if (e.k == EK::String) {
-    bool ok = false;
-    const double d = e.text.trimmed().toDouble(&ok);
-    if (ok) return d;
-  }
+  if (e.k == EK::String) return text::parse_number(e.text);
   return std::nullopt;
 }
 
@@ -861,7 +857,11 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
       if (!n) return mismatch(shown);
       double d = *n;
       if (col.kind == ColumnKind::Currency) d = round_money(d);
-      if (col.kind == ColumnKind::Integer) d = std::nearbyint(d);
+      if (col.kind == ColumnKind::Integer) {
+        const auto whole = text::whole_number(d);
+        if (!whole) return mismatch(shown);
+        return QString::number(*whole);
+      }
       if (col.kind == ColumnKind::Integer || e.k == EK::String) return number_sql(d);
       if (col.kind == ColumnKind::Currency) return number_sql(d);
       return ex(e, Scope());
