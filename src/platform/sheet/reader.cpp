@@ -108,8 +108,17 @@ QString unescape(const char* utf8) {
   out.reserve(s.size());
   for (qsizetype i = 0; i < s.size(); ++i) {
     if (s[i] == u'_' && i + 6 < s.size() && s[i + 1] == u'x' && s[i + 6] == u'_') {
-      bool ok = false;
-      const uint code = s.mid(i + 2, 4).toUInt(&ok, 16);
+      uint code = 0;
+      bool ok = true;
+      for (qsizetype k = i + 2; k < i + 6 && ok; ++k) {
+        const char16_t c = s[k].unicode();
+        if (c >= '0' && c <= '9')
+          code = code * 16 + (c - '0');
+        else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+          code = code * 16 + ((c | 0x20) - 'a' + 10);
+        else
+          ok = false;
+      }
       if (ok) {
         out += QChar(static_cast<char16_t>(code));
         i += 6;
