@@ -1,10 +1,186 @@
 #include "platform/report/barcode.h"
 
+#include <zint.h>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+#include <memory>
+
 namespace report {
 
-bool paintBarcode(QPainter&, const QRectF&, const QString&, const BarcodeStyle&, QString* error) {
-  if (error) *error = QStringLiteral("条码输出尚未提供");
+namespace {
+
+struct Symbology {
+  const char* name;
+  int id;
+  bool matrix;  // two-dimensional: square modules, no human-readable text
+};
+
+// The names a barcode box's type takes (Latin letters without regard to case).
+constexpr Symbology kSymbologies[] = {
+    {"Code128", BARCODE_CODE128, false},      {"Code39", BARCODE_CODE39, false},
+    {"Code93", BARCODE_CODE93, false},        {"EAN13", BARCODE_EANX, false},
+    {"QRCode", BARCODE_QRCODE, true},         {"QR", BARCODE_QRCODE, true},
+    {"DataMatrix", BARCODE_DATAMATRIX, true}, {"PDF417", BARCODE_PDF417, true},
+    {"MaxiCode", BARCODE_MAXICODE, true},
+};
+
+const Symbology* find_symbology(const QString& type) {
+  if (type.trimmed().isEmpty()) return &kSymbologies[0];
+  for (const Symbology& s : kSymbologies)
+    if (type.trimmed().compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0) return &s;
+  return nullptr;
+}
+
+struct SymbolDeleter {
+  void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
+};
+using SymbolPtr = std::unique_ptr<zint_symbol, SymbolDeleter>;
+
+bool is_ascii(const QByteArray& utf8) {
+  for (char c : utf8)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Zint turns lower-case Code 39 data into capitals; a label would then scan as another number.
+bool refuse_silent_change(const Symbology& s, const QString& data, QString* error) {
+  if (s.id == BARCODE_CODE39 && data != data.toUpper()) {
+    if (error) *error = QStringLiteral("Code39 条码不能表示小写字母：%1").arg(data);
+    return true;
+  }
   return false;
+}
+
+SymbolPtr encode(const Symbology& s, const QString& data, const BarcodeStyle& style,
+                 QString* error) {
+  SymbolPtr sym(ZBarcode_Create());
+  if (!sym) {
+    if (error) *error = QStringLiteral("条码输出内存不足");
+    return nullptr;
+  }
+  const QByteArray utf8 = data.toUtf8();
+  sym->symbology = s.id;
+  sym->input_mode = UNICODE_MODE;
+  sym->show_hrt = 0;  // the text is drawn here, in the box's own font
+  sym->scale = 1;
+  if (s.id == BARCODE_QRCODE) {
+    if (style.qr_error_level >= 1 && style.qr_error_level <= 4)
+      sym->option_1 = style.qr_error_level;
+    // Marked UTF-8, so that readers do not guess Shift JIS for Chinese text.
+    if (!is_ascii(utf8)) sym->eci = 26;
+  }
+  const int rc = ZBarcode_Encode_and_Buffer_Vector(
+      sym.get(), reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()), 0);
+  if (rc >= ZINT_ERROR || !sym->vector) {
+    if (error)
+      *error = QStringLiteral("条码数据“%1”不能按 %2 编码：%3")
+                   .arg(data, QLatin1String(s.name), QString::fromUtf8(sym->errtxt));
+    return nullptr;
+  }
+  return sym;
+}
+
+// Size of one vector unit on the painter: the symbol fits `avail`, at the asked module width
+// when it fits. Whole device units keep raster bars sharp where there is room for it.
+double unit_size(const zint_symbol& sym, const QSizeF& avail, double module_width, bool square) {
+  const zint_vector& v = *sym.vector;
+  const double units_per_module = sym.width > 0 ? v.width / sym.width : 1.0;
+  double fit = avail.width() / v.width;
+  if (square) fit = std::min(fit, avail.height() / v.height);
+  double module = fit * units_per_module;
+  if (module_width > 0 && module_width < module)
+    module = module_width;
+  else if (module >= 2)
+    module = std::floor(module);
+  return module / units_per_module;
+}
+
+QPolygonF hexagon(const zint_vector_hexagon& h, double unit, QPointF origin) {
+  const double r = h.diameter * unit / 2;
+  const QPointF c = origin + QPointF(h.x * unit, h.y * unit);
+  const bool flat = h.rotation == 90 || h.rotation == 270;
+  QPolygonF poly;
+  for (int i = 0; i < 6; ++i) {
+    const double a = (flat ? 0.0 : 30.0) + 60.0 * i;
+    const double rad = a * M_PI / 180.0;
+    poly << c + QPointF(r * std::cos(rad), r * std::sin(rad));
+  }
+  return poly;
+}
+
+void paint_vector(QPainter& p, const zint_vector& v, QPointF origin, double sx, double sy,
+                  const QColor& color) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  for (const zint_vector_rect* r = v.rectangles; r; r = r->next)
+    p.drawRect(
+        QRectF(origin.x() + r->x * sx, origin.y() + r->y * sy, r->width * sx, r->height * sy));
+  p.setRenderHint(QPainter::Antialiasing, true);
+  for (const zint_vector_hexagon* h = v.hexagons; h; h = h->next)
+    p.drawPolygon(hexagon(*h, sx, origin));
+  for (const zint_vector_circle* c = v.circles; c; c = c->next) {
+    const QPointF centre = origin + QPointF(c->x * sx, c->y * sx);
+    const QColor ink = c->colour ? QColor(Qt::white) : color;
+    const double radius = c->diameter * sx / 2;
+    if (c->width > 0) {
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(ink, c->width * sx));
+    } else {
+      p.setPen(Qt::NoPen);
+      p.setBrush(ink);
+    }
+    p.drawEllipse(centre, radius, radius);
+  }
+}
+
+}  // namespace
+
+bool paintBarcode(QPainter& painter, const QRectF& rect, const QString& data,
+                  const BarcodeStyle& style, QString* error) {
+  const Symbology* s = find_symbology(style.type);
+  if (!s) {
+    if (error) *error = QStringLiteral("不支持的条码类型：%1").arg(style.type);
+    return false;
+  }
+  if (data.isEmpty() || rect.width() <= 0 || rect.height() <= 0) return true;
+  if (refuse_silent_change(*s, data, error)) return false;
+  SymbolPtr sym = encode(*s, data, style, error);
+  if (!sym) return false;
+  const zint_vector& v = *sym->vector;
+
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  if (s->matrix) {
+    const double unit = unit_size(*sym, rect.size(), style.module_width, true);
+    const QSizeF size(v.width * unit, v.height * unit);
+    const QPointF origin(std::round(rect.center().x() - size.width() / 2),
+                         std::round(rect.center().y() - size.height() / 2));
+    paint_vector(painter, v, origin, unit, unit, style.color);
+    painter.restore();
+    return true;
+  }
+
+  const QFontMetricsF fm(style.font, painter.device());
+  double text_h = style.show_text ? fm.height() : 0;
+  if (text_h > rect.height() * 0.6) text_h = 0;  // too low a box: the bars alone still scan
+  const double unit = unit_size(*sym, rect.size(), style.module_width, false);
+  const double bars_w = v.width * unit;
+  const QPointF origin(std::round(rect.center().x() - bars_w / 2), rect.top());
+  const double bars_h = rect.height() - text_h;
+  paint_vector(painter, v, origin, unit, bars_h / v.height, style.color);
+  if (text_h > 0) {
+    painter.setFont(style.font);
+    painter.setPen(style.color);
+    const QRectF text_rect(rect.left(), rect.top() + bars_h, rect.width(), text_h);
+    painter.drawText(text_rect, Qt::AlignHCenter | Qt::AlignTop,
+                     fm.elidedText(data, Qt::ElideNone, rect.width()));
+  }
+  painter.restore();
+  return true;
 }
 
 }  // namespace report
