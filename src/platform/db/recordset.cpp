@@ -1,5 +1,6 @@
 // A recordset: a result read whole into memory, its fields and its navigation.
 #include "platform/db/recordset.h"
+#include "platform/db/connection_private.h"
 
 #include <sqlite3.h>
 
@@ -423,13 +424,14 @@ bool Recordset::open(const QString& source, Mode mode) {
   bool seen = true;
   if (mode == Mode::Table) {
     const QString table = bare_table_name(source);
-    if (!conn.schema().find(table)) return d->fail(QStringLiteral("找不到表：%1").arg(table));
+    if (!internals(conn).schema().find(table))
+      return d->fail(QStringLiteral("找不到表：%1").arg(table));
     const QString q = quote_name(table);
     sql = QStringLiteral("SELECT %1.*, %1.rowid FROM %1 ORDER BY %1.rowid").arg(q);
   } else {
     TranslateOptions options;
     options.expose_rowids = true;
-    tr = conn.translation(source, options, &seen, &values);
+    tr = internals(conn).translation(source, options, &seen, &values);
     if (!tr->ok)
       return d->fail(tr->error.isEmpty() ? QStringLiteral("无法打开查询：%1").arg(source)
                                          : tr->error);
@@ -445,29 +447,29 @@ bool Recordset::open(const QString& source, Mode mode) {
   }
 
   std::shared_ptr<const StatementShape> shape;
-  sqlite3_stmt* st = conn.acquireStatement(sql, &shape, seen);
+  sqlite3_stmt* st = internals(conn).acquireStatement(sql, &shape, seen);
   if (!st) return d->fail(conn.lastError());
   if (!values.empty() && !bind_values(st, values)) {
-    const QString why = conn.sqliteErrorText();
-    conn.releaseStatement(sql, st, nullptr, seen);
+    const QString why = internals(conn).sqliteErrorText();
+    internals(conn).releaseStatement(sql, st, nullptr, seen);
     return d->fail(why);
   }
   const bool fresh = !shape;
-  if (fresh) shape = shape_of(st, mode, tr.get(), conn.schema());
+  if (fresh) shape = shape_of(st, mode, tr.get(), internals(conn).schema());
   d->shape = shape;
   d->ncols = sqlite3_column_count(st);
 
   bool too_big = false;
   const int rc = d->fetchRows(st, &too_big);
-  const QString step_error = rc == SQLITE_DONE ? QString() : conn.sqliteErrorText();
-  conn.releaseStatement(sql, st, fresh ? shape : nullptr, seen);
+  const QString step_error = rc == SQLITE_DONE ? QString() : internals(conn).sqliteErrorText();
+  internals(conn).releaseStatement(sql, st, fresh ? shape : nullptr, seen);
   if (too_big) {
     d->clearRows();
     return d->fail(QStringLiteral("查询结果太大：%1").arg(source));
   }
   if (rc != SQLITE_DONE) {
     d->clearRows();
-    conn.syncTransactionState();
+    internals(conn).syncTransactionState();
     return d->fail(step_error);
   }
   const size_t rows = d->ncols ? d->cells.size() / size_t(d->ncols) : 0;

@@ -1,4 +1,5 @@
 // A recordset's writes: Find, and the edits, additions and deletions it stores.
+#include "platform/db/connection_private.h"
 #include "platform/db/recordset.h"
 
 #include <sqlite3.h>
@@ -229,7 +230,7 @@ bool Recordset::update() {
   // Runs the write; on success the row's fields of that table are stored in `slot`.
   auto run = [&](const QString& sql, const std::vector<CellView>& binds, const qint64* rowid,
                  quint32 slot, const std::vector<int>& idx, qint64* new_rowid) -> bool {
-    sqlite3_stmt* st = conn.acquireStatement(sql);
+    sqlite3_stmt* st = internals(conn).acquireStatement(sql);
     if (!st) return d->fail(conn.lastError());
     int k = 1;
     for (const CellView& b : binds) bind_view(st, k++, b);
@@ -257,10 +258,10 @@ bool Recordset::update() {
       }
       rc = sqlite3_step(st);
     }
-    const QString why = rc == SQLITE_DONE ? QString() : conn.sqliteErrorText();
-    conn.releaseStatement(sql, st);
+    const QString why = rc == SQLITE_DONE ? QString() : internals(conn).sqliteErrorText();
+    internals(conn).releaseStatement(sql, st);
     if (rc != SQLITE_DONE) {
-      conn.syncTransactionState();
+      internals(conn).syncTransactionState();
       return d->fail(why);
     }
     if (!got) return d->fail(QStringLiteral("当前记录已被删除，不能修改。"));
@@ -354,7 +355,7 @@ bool Recordset::update() {
     d->cell_types.resize(size_t(slot) * size_t(d->ncols));
     return false;
   }
-  conn.setLastIdentity(rowid);
+  internals(conn).setLastIdentity(rowid);
   for (int f = 0; f < nf; ++f) {
     const FieldMeta& m = fields[size_t(f)];
     if (m.table.compare(table, Qt::CaseInsensitive) == 0 && m.rowid_col >= 0)
@@ -396,14 +397,14 @@ bool Recordset::deleteCurrent() {
   if (rid.type != kInt) return d->fail(QStringLiteral("当前记录不能删除：没有对应的表记录。"));
   Connection& conn = *d->conn;
   const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quote_name(table));
-  sqlite3_stmt* st = conn.acquireStatement(sql);
+  sqlite3_stmt* st = internals(conn).acquireStatement(sql);
   if (!st) return d->fail(conn.lastError());
   sqlite3_bind_int64(st, 1, rid.i);
   const int rc = sqlite3_step(st);
-  const QString why = rc == SQLITE_DONE ? QString() : conn.sqliteErrorText();
-  conn.releaseStatement(sql, st);
+  const QString why = rc == SQLITE_DONE ? QString() : internals(conn).sqliteErrorText();
+  internals(conn).releaseStatement(sql, st);
   if (rc != SQLITE_DONE) {
-    conn.syncTransactionState();
+    internals(conn).syncTransactionState();
     return d->fail(why);
   }
   d->order.erase(d->order.begin() + d->pos);
