@@ -3,6 +3,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +186,25 @@ QDateTime ole_to_date(double serial, Qt::TimeSpec spec) {
   return QDateTime(date, QTime(0, 0).addSecs(int(secs)), spec);
 }
 
+QString display_date_text(const QDateTime& value) {
+  if (!value.isValid()) return {};
+  return value.toString(value.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
+                                                    : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString cstr_date_text(const QDateTime& value) {
+  if (!value.isValid()) return {};
+  const bool zero_day = value.date() == kOleZero;
+  const bool midnight = value.time() == QTime(0, 0);
+  QString out;
+  if (!zero_day || midnight) out = value.toString(QStringLiteral("yyyy-M-d"));
+  if (!midnight) {
+    if (!out.isEmpty()) out += u' ';
+    out += value.toString(QStringLiteral("H:mm:ss"));
+  }
+  return out;
+}
+
 std::optional<bool> read_yes_no(const QString& s) {
   const QStringView t = QStringView(s).trimmed();
   for (const char* yes : {"yes", "true", "on"})
@@ -300,8 +320,19 @@ std::optional<qint64> read_whole_number(const QString& s) {
 QString number_text(double v) {
   if (!std::isfinite(v)) return QString::number(v);
   if (v == 0) return QStringLiteral("0");
-  // 15 significant digits, as the values were typed and as amounts add up without noise.
   char buf[64];
+  {
+    // Most values were typed: their shortest exact text has at most 15 digits and is the answer.
+    const auto sci = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    int digits = 0;
+    for (const char* p = buf; p < sci.ptr && *p != 'e'; ++p) digits += *p >= '0' && *p <= '9';
+    const double mag = std::fabs(v);
+    if (digits <= 15 && mag >= 1e-5 && mag < 1e15) {
+      const auto fixed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+      return QString::fromLatin1(buf, qsizetype(fixed.ptr - buf));
+    }
+  }
+  // 15 significant digits, as the values were typed and as amounts add up without noise.
   std::snprintf(buf, sizeof buf, "%.14e", v);
   const double rounded = std::strtod(buf, nullptr);
   const double mag = std::fabs(rounded);
