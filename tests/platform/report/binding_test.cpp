@@ -120,10 +120,11 @@ TEST(ProgramRecords, SortIsStableByValueAndKeepsTheCurrentRecord) {
   EXPECT_EQ(order(), QStringLiteral("a,A,b,c"));  // no date first, then time order, stable
   rs->sortBy(QStringLiteral("数量 DESC;资产编号"));
   EXPECT_EQ(order(), QStringLiteral("a,b,A,c"));
-  rs->moveTo(3);
+  rs->moveTo(2);  // "A", which the sort moves up one
   rs->sortBy(QStringLiteral("资产编号"));
   EXPECT_EQ(order(), QStringLiteral("a,A,b,c"));  // letters without regard to case: stable
-  EXPECT_EQ(r->field(QStringLiteral("资产编号"))->text(), QStringLiteral("c"));
+  EXPECT_EQ(rs->position(), 1);
+  EXPECT_EQ(r->field(QStringLiteral("资产编号"))->text(), QStringLiteral("A"));
 }
 
 // Texts sort as a case-free QString comparison orders them, also letters beyond Latin with a case
