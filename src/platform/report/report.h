@@ -243,8 +243,10 @@ class RecordSet {
   // --- definition (saved in the template) ---
   QString connection_text;  // empty: the report's own connection text
   QString query_sql;
-  QString sort_fields;            // "登记日期" or "a;b DESC"; empty: no sort
-  bool program_supplied = false;  // records come from append/post instead of a query
+  QString sort_fields;  // "登记日期" or "a;b DESC"; empty: no sort
+  // Records come from append/post instead of a query (not saved; prepareRecordset sets it, a
+  // query set afterwards clears it when the report is generated).
+  bool program_supplied = false;
   Unknown unknown;
 
   int fieldCount() const;
@@ -449,9 +451,10 @@ class Report {
   // Raises initialize, then fetches the records: in query mode runs the query (none: no
   // records), binding each query column to the field of its name (the first of duplicates; a
   // column qualified "a.name" binds to "name" when no column is named so plainly); a record set
-  // without any field takes the query's columns as its fields. For each record raises
-  // fetch_record and before_post_record; then sorts. Program-supplied records are kept and each
-  // gets fetch_record. False with *error on a failed connection or query (no records then).
+  // without any field takes the query's columns as its fields, named plainly ("a.ID": "ID"). For
+  // each record raises fetch_record and before_post_record; then sorts. Program-supplied records
+  // are kept and each gets fetch_record. False with *error on a failed connection or query (no
+  // records then).
   bool generate(QString* error = nullptr);
   bool isGenerated() const { return generated_; }
   QString lastError() const { return last_error_; }

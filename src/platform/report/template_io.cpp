@@ -509,7 +509,6 @@ RawNode write_report(const Report& r) {
     p.str("ConnectionText", rs.connection_text);
     p.str("QuerySQL", rs.query_sql);
     p.str("SortFields", rs.sort_fields);
-    p.flag("ProgramSupplied", rs.program_supplied, false);
     for (int i = 0; i < rs.fieldCount(); ++i) {
       const Field& f = *rs.fieldAt(i);
       Out fo("Field");
@@ -701,9 +700,11 @@ bool read_grid(const RawNode& n, DetailGrid* g, QString* error) {
 
 bool read_recordset(const RawNode& n, RecordSet* rs, QString* error) {
   In in(n, error);
+  // Where the records come from is the program's choice at run time: an older text's flag is
+  // read and dropped, so a template saved after one use with program records still runs its query.
+  bool program_supplied = false;
   if (!(in.str("ConnectionText", &rs->connection_text) && in.str("QuerySQL", &rs->query_sql) &&
-        in.str("SortFields", &rs->sort_fields) &&
-        in.flag("ProgramSupplied", &rs->program_supplied)))
+        in.str("SortFields", &rs->sort_fields) && in.flag("ProgramSupplied", &program_supplied)))
     return false;
   in.rest(&rs->unknown);
   for (const RawNode& c : n.children) {

@@ -37,7 +37,8 @@
 //   Page          PaperWidth, PaperHeight, Orientation (Portrait/Landscape), LeftMargin,
 //                 RightMargin, TopMargin, BottomMargin
 //   Parameter     Name, Kind, Value
-//   RecordSet     ConnectionText, QuerySQL, SortFields, ProgramSupplied; children Field*
+//   RecordSet     ConnectionText, QuerySQL, SortFields (ProgramSupplied of older texts is read
+//                 and dropped); children Field*
 //   Field         Name, Kind (Text/Integer/Float/Currency/Boolean/Date/Picture), DBColumn, Tag,
 //                 Format
 //   ReportHeader, ReportFooter, PageHeader, PageFooter, Detail, GroupHeader, GroupFooter
