@@ -377,6 +377,10 @@ struct Events {
   std::function<void(const QString& control, int row, const QString& column)> control_click;
   std::function<void(int key, Qt::KeyboardModifiers modifiers)> key_press;
   std::function<void(QPoint global_pos)> right_button_up;
+  // The mouse moved over the viewer (no button needed).
+  std::function<void(QPoint global_pos)> mouse_move;
+  // Once for each change of the shown columns' order, widths or visibility by the operator (a
+  // drag raises it when the button is let go).
   std::function<void()> column_layout_changed;
 };
 
@@ -395,6 +399,9 @@ class Report {
   // Back to a new, empty report (no grid, no sections, no parameters); events are kept.
   void clear();
   bool isEmpty() const;
+  // Changes each time the template is replaced (every clear and load): who keeps pointers to its
+  // sections, columns or boxes (a viewer) compares it to tell that they are gone.
+  quint64 generation() const { return generation_; }
 
   // --- template ---
   QString title;
@@ -472,6 +479,7 @@ class Report {
   friend class Field;
   std::unique_ptr<RecordSet> recordset_;
   mutable bool in_display_event_ = false;
+  quint64 generation_ = 0;
   db::Connection* connection_ = nullptr;
   std::unique_ptr<db::Connection> own_connection_;
   bool generated_ = false;
