@@ -271,6 +271,8 @@ TEST(TemplateText, ASecondObjectOfAOnceOnlyKindStaysUnknownThroughASave) {
   } cases[] = {
       {"two pages", "Report\n Page\n End\n Page\n  PaperWidth=10\n End\nEnd\n",
        [](const report::Report& r) { return QString::number(r.page.paper_width); }, "21"},
+      {"two label sheets", "Report\n LabelSheet\n End\n LabelSheet\n  Across=3\n End\nEnd\n",
+       [](const report::Report& r) { return QString::number(r.labels.across); }, "0"},
       {"two record sets", "Report\n RecordSet\n End\n RecordSet\n  QuerySQL=select 1\n End\nEnd\n",
        [](const report::Report& r) { return r.recordSet()->query_sql; }, ""},
       {"two title cells",
