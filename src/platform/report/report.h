@@ -303,8 +303,8 @@ class RecordSet {
   QString connection_text;  // empty: the report's own connection text
   QString query_sql;
   QString sort_fields;  // "登记日期" or "a;b DESC"; empty: no sort
-  // Records come from append/post instead of a query (not saved; prepareRecordset sets it, a
-  // query set afterwards clears it when the report is generated).
+  // Records come from append/post instead of a query. Never saved (a template text may still
+  // set it); prepareRecordset sets it, and a query set afterwards clears it at generate.
   bool program_supplied = false;
   Unknown unknown;
 

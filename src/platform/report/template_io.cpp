@@ -808,11 +808,11 @@ bool read_grid(const RawNode& n, DetailGrid* g, QString* error) {
 
 bool read_recordset(const RawNode& n, RecordSet* rs, QString* error) {
   In in(n, error);
-  // Where the records come from is the program's choice at run time: an older text's flag is
-  // read and dropped, so a template saved after one use with program records still runs its query.
-  bool program_supplied = false;
+  // ProgramSupplied is read as older texts and hand-written ones give it, never written: where
+  // the records come from is the program's choice at run time (a query given later clears it).
   if (!(in.str("ConnectionText", &rs->connection_text) && in.str("QuerySQL", &rs->query_sql) &&
-        in.str("SortFields", &rs->sort_fields) && in.flag("ProgramSupplied", &program_supplied)))
+        in.str("SortFields", &rs->sort_fields) &&
+        in.flag("ProgramSupplied", &rs->program_supplied)))
     return false;
   in.rest(&rs->unknown);
   for (const RawNode& c : n.children) {

@@ -40,8 +40,8 @@
 //   LabelSheet    Across, Down (0: no label sheet), LabelWidth, LabelHeight, ColumnGap, RowGap;
 //                 the Detail section is drawn once per record in each label
 //   Parameter     Name, Kind, Value
-//   RecordSet     ConnectionText, QuerySQL, SortFields (ProgramSupplied of older texts is read
-//                 and dropped); children Field*
+//   RecordSet     ConnectionText, QuerySQL, SortFields (ProgramSupplied is read, never
+//                 written); children Field*
 //   Field         Name, Kind (Text/Integer/Float/Currency/Boolean/Date/Picture), DBColumn, Tag,
 //                 Format
 //   ReportHeader, ReportFooter, PageHeader, PageFooter, Detail, GroupHeader, GroupFooter
