@@ -111,9 +111,9 @@ TEST_F(AssetListTest, TheAuditColumnFollowsTheSwitchWhateverTheTemplateSays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QString text = shipped_list_template();
-    if (c.template_hides)
-      text.replace(QStringLiteral("Name=审核\r\n      Width=1.2\r\n"),
-                   QStringLiteral("Name=审核\r\n      Width=1.2\r\n      Visible=False\r\n"));
+    const QString shown = QStringLiteral("Name=审核\n      Width=1.2\n");
+    ASSERT_TRUE(text.contains(shown));
+    if (c.template_hides) text.replace(shown, shown + QStringLiteral("      Visible=False\n"));
     store_list_template(text);
     system_settings().audit_enabled = c.audit_enabled;
     load_main_asset_list(default_sql());
