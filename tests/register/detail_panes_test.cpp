@@ -33,28 +33,37 @@ class DetailPanesTest : public RegisterTest {
     RegisterTest::SetUp();
     // A001 (ID 1, category 101001 计算机) has an accessory, a transfer, a repair, an open and a
     // returned loan; A003 of the same category has one stored configuration value.
-    exec({QStringLiteral("delete from 附属设备"), QStringLiteral("delete from 资产借出"),
-          QStringLiteral("delete from 资产维修"), QStringLiteral("delete from 资产配置"),
-          QStringLiteral("delete from 类别配置"),
-          QStringLiteral("insert into 固定资产 (资产编号,登记日期,资产名称,资产类别,清理标志) values "
-                         "('A003',#2021-1-1#,'笔记本','101001 计算机',0)"),
-          QStringLiteral("insert into 自定数据 (资产编号,颜色) values ('A003','黑')"),
-          QStringLiteral("insert into 类别配置 (lbcode,itemname,wz) values ('101001 计算机','内存',2)"),
-          QStringLiteral("insert into 类别配置 (lbcode,itemname,wz) values ('101001 计算机','CPU',1)"),
-          QStringLiteral("insert into 资产配置 (zcbh,pzid,pztext) select 'A003',ID,'8G' from 类别配置 "
-                         "where itemname='CPU'"),
-          QStringLiteral("insert into 附属设备 (zcid,入帐日期,名称,数量,单价,金额,备注,编码) values "
-                         "(1,#2020-2-3#,' 鼠标 ',2,30.5,61,' 无线 ','E-1')"),
-          QStringLiteral("insert into 资产调拨 (资产编号,资产名称,调拨日期,调出部门,调入部门,批准人,存放地点,"
-                         "使用人) values ('A001','台式电脑',#2021-3-4#,'办公室','财务科','王','一号楼','李')"),
-          QStringLiteral("insert into 资产维修 (资产编号,资产名称,修理日期,修理原因,修理状况,修理费用,备注) "
-                         "values ('A001','台式电脑',#2022-10-9#,'坏','好',123.45,'')"),
-          QStringLiteral("insert into 资产借出 (资产编号,资产名称,借出日期,借出部门,借出人,批准人,拟还日期,"
-                         "借用部门,借用数量,借用人,是否归还,归还人) values ('A001','台式电脑',#2023-1-2#,"
-                         "'办公室','甲','乙',#2023-2-1#,'财务科',1,'丙',0,'')"),
-          QStringLiteral("insert into 资产借出 (资产编号,资产名称,借出日期,借出部门,借出人,批准人,拟还日期,"
-                         "借用部门,借用数量,借用人,是否归还,归还日期,归还人) values ('A001','台式电脑',"
-                         "#2022-1-2#,'办公室','甲','乙',#2022-2-1#,'财务科',2,'丙',1,#2022-5-6#,'丁')")});
+    exec(
+        {QStringLiteral("delete from 附属设备"), QStringLiteral("delete from 资产借出"),
+         QStringLiteral("delete from 资产维修"), QStringLiteral("delete from 资产配置"),
+         QStringLiteral("delete from 类别配置"),
+         QStringLiteral(
+             "insert into 固定资产 (资产编号,登记日期,资产名称,资产类别,清理标志) values "
+             "('A003',#2021-1-1#,'笔记本','101001 计算机',0)"),
+         QStringLiteral("insert into 自定数据 (资产编号,颜色) values ('A003','黑')"),
+         QStringLiteral(
+             "insert into 类别配置 (lbcode,itemname,wz) values ('101001 计算机','内存',2)"),
+         QStringLiteral(
+             "insert into 类别配置 (lbcode,itemname,wz) values ('101001 计算机','CPU',1)"),
+         QStringLiteral(
+             "insert into 资产配置 (zcbh,pzid,pztext) select 'A003',ID,'8G' from 类别配置 "
+             "where itemname='CPU'"),
+         QStringLiteral("insert into 附属设备 (zcid,入帐日期,名称,数量,单价,金额,备注,编码) values "
+                        "(1,#2020-2-3#,' 鼠标 ',2,30.5,61,' 无线 ','E-1')"),
+         QStringLiteral(
+             "insert into 资产调拨 (资产编号,资产名称,调拨日期,调出部门,调入部门,批准人,存放地点,"
+             "使用人) values ('A001','台式电脑',#2021-3-4#,'办公室','财务科','王','一号楼','李')"),
+         QStringLiteral(
+             "insert into 资产维修 (资产编号,资产名称,修理日期,修理原因,修理状况,修理费用,备注) "
+             "values ('A001','台式电脑',#2022-10-9#,'坏','好',123.45,'')"),
+         QStringLiteral(
+             "insert into 资产借出 (资产编号,资产名称,借出日期,借出部门,借出人,批准人,拟还日期,"
+             "借用部门,借用数量,借用人,是否归还,归还人) values ('A001','台式电脑',#2023-1-2#,"
+             "'办公室','甲','乙',#2023-2-1#,'财务科',1,'丙',0,'')"),
+         QStringLiteral(
+             "insert into 资产借出 (资产编号,资产名称,借出日期,借出部门,借出人,批准人,拟还日期,"
+             "借用部门,借用数量,借用人,是否归还,归还日期,归还人) values ('A001','台式电脑',"
+             "#2022-1-2#,'办公室','甲','乙',#2022-2-1#,'财务科',2,'丙',1,#2022-5-6#,'丁')")});
     // The custom field as the template sync adds it.
     QString text = shipped_list_template();
     const QString fields = QStringLiteral("  RecordSet\n    SortFields=登记日期\n");
@@ -65,7 +74,9 @@ class DetailPanesTest : public RegisterTest {
     ASSERT_EQ(main_asset_list()->viewer()->rowCount(), 2);  // A001, A003 by date
   }
   QTableWidget* grid(const char* name) const { return ui::control<QTableWidget>(window(), name); }
-  void show_tab(int index) { ui::control<QTabWidget>(window(), kDetailTabs)->setCurrentIndex(index); }
+  void show_tab(int index) {
+    ui::control<QTabWidget>(window(), kDetailTabs)->setCurrentIndex(index);
+  }
   void go_to(int row) {
     main_asset_list()->viewer()->setCurrentRow(row);
     main_asset_list()->flush_pending_details();
@@ -100,7 +111,9 @@ TEST_F(DetailPanesTest, EachHistoryTabShowsTheAssetsRecordsInItsFormats) {
     QStringList rows;
   } cases[] = {
       {"accessories", 1, kAccessoryGrid, {QStringLiteral("E-1|2020-2-3|鼠标|2|30.50|61.00|无线")}},
-      {"transfers", 2, kTransferGrid,
+      {"transfers",
+       2,
+       kTransferGrid,
        {QStringLiteral("A001|台式电脑|2021-3-4|办公室|财务科|王|一号楼|李")}},
       {"repairs", 3, kRepairGrid, {QStringLiteral("A001|台式电脑|2022-10-9|坏|好|123.45|")}},
       {"loans, the open one without a return date",
@@ -162,8 +175,9 @@ TEST_F(DetailPanesTest, ALoadFillsThePanesOnceAndHeldArrowKeysAreCoalesced) {
 
   exec({QStringLiteral("insert into 固定资产 (资产编号,登记日期,清理标志) select 资产编号 & 'x', "
                        "登记日期, 清理标志 from 固定资产"),
-        QStringLiteral("insert into 自定数据 (资产编号) select 资产编号 from 固定资产 where 资产编号 "
-                       "like '%x'")});
+        QStringLiteral(
+            "insert into 自定数据 (资产编号) select 资产编号 from 固定资产 where 资产编号 "
+            "like '%x'")});
   load_main_asset_list(QString::fromUtf8(kDefaultAssetListSql));
   const int rows = list->viewer()->rowCount();
   ASSERT_GE(rows, 4);
@@ -173,8 +187,9 @@ TEST_F(DetailPanesTest, ALoadFillsThePanesOnceAndHeldArrowKeysAreCoalesced) {
   EXPECT_EQ(list->detail_updates(), before + 1);
   // Once the row rests, the panes show it.
   QTRY_COMPARE(list->detail_updates(), before + 2);
-  EXPECT_TRUE(cells(grid(kCardGrid))
-                  .contains(QStringLiteral("资产编号|") + current_asset_text(QStringLiteral("资产编号"))));
+  EXPECT_TRUE(
+      cells(grid(kCardGrid))
+          .contains(QStringLiteral("资产编号|") + current_asset_text(QStringLiteral("资产编号"))));
 }
 
 }  // namespace
