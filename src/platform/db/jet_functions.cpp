@@ -17,24 +17,7 @@ namespace db {
 namespace jetfn {
 
 QString number_text(double d) {
-  if (std::isnan(d)) return QStringLiteral("NaN");
-  if (d == std::trunc(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
-  QString s = QString::number(d, 'g', 15);
-  if (s.contains(u'e')) {
-    // VBA writes 1E+20 / 1E-05.
-    const int e = int(s.indexOf(u'e'));
-    QString mant = s.left(e);
-    QString exp = s.mid(e + 1);
-    QChar sign = u'+';
-    if (exp.startsWith(u'-') || exp.startsWith(u'+')) {
-      sign = exp[0];
-      exp = exp.mid(1);
-    }
-    while (exp.size() > 2 && exp.startsWith(u'0')) exp = exp.mid(1);
-    if (exp.size() < 2) exp.prepend(u'0');
-    s = mant + u'E' + sign + exp;
-  }
-  return s;
+  return text::cstr_number_text(d);
 }
 
 QString date_text(const QDateTime& dt) {
@@ -156,6 +139,29 @@ bool need_number(sqlite3_context* ctx, sqlite3_value* v, double* out, const char
   result_error(ctx, QStringLiteral("type mismatch in %1: '%2' is not a number")
                         .arg(QLatin1String(fn), arg_text(v)));
   return false;
+}
+
+void result_overflow(sqlite3_context* ctx, const char* fn) {
+  result_error(ctx, QStringLiteral("overflow in %1").arg(QLatin1String(fn)));
+}
+
+bool need_whole(sqlite3_context* ctx, sqlite3_value* v, qint64* out, const char* fn, double lo,
+                double hi) {
+  if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+    *out = sqlite3_value_int64(v);
+    if (double(*out) >= lo && double(*out) <= hi) return true;
+    result_overflow(ctx, fn);
+    return false;
+  }
+  double d;
+  if (!need_number(ctx, v, &d, fn)) return false;
+  const double r = std::nearbyint(d);
+  if (!(r >= lo && r <= hi && r >= kInt64Min && r < kInt64Limit)) {
+    result_overflow(ctx, fn);
+    return false;
+  }
+  *out = qint64(r);
+  return true;
 }
 
 bool arg_date(sqlite3_value* v, QDateTime* out) {
@@ -334,11 +340,15 @@ template <int Op>  // 0 \, 1 Mod
 JET_FN(fn_intdiv) {
   UNUSED_ARGS;
   if (any_null(2, argv)) return sqlite3_result_null(ctx);
-  double a, b;
   const char* name = Op == 0 ? "\\" : "Mod";
-  if (!need_number(ctx, argv[0], &a, name) || !need_number(ctx, argv[1], &b, name)) return;
-  const qint64 x = qint64(std::nearbyint(a)), y = qint64(std::nearbyint(b));
+  qint64 x, y;
+  if (!need_whole(ctx, argv[0], &x, name, kInt64Min, kInt64Limit) ||
+      !need_whole(ctx, argv[1], &y, name, kInt64Min, kInt64Limit))
+    return;
   if (y == 0) return sqlite3_result_null(ctx);
+  // The one quotient outside the range; its remainder is 0 (x % -1 would trap as well).
+  if (y == -1 && x == std::numeric_limits<qint64>::min())
+    return Op == 0 ? result_overflow(ctx, name) : sqlite3_result_int64(ctx, 0);
   sqlite3_result_int64(ctx, Op == 0 ? x / y : x % y);
 }
 
