@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "platform/ui/prompts.h"
+
 namespace report {
 namespace {
 
@@ -22,10 +24,13 @@ QString save_dialog(QWidget* parent, const QString& title, const QString& start,
 
 }  // namespace
 
-void set_save_file_chooser(SaveFileChooser c) { chooser() = std::move(c); }
+void set_save_file_chooser(SaveFileChooser c) {
+  chooser() = std::move(c);
+}
 
 bool export_report(Report& report, ExportType type, const QString& file_name, bool show_dialog,
-                   QWidget* parent, QString* error, const ExportOptions& options) {
+                   QWidget* parent, QString* error, const ExportOptions& options,
+                   ExportResult* result) {
   if (error) error->clear();
   QString path = file_name;
   if (show_dialog || path.isEmpty()) {
@@ -60,7 +65,17 @@ bool export_report(Report& report, ExportType type, const QString& file_name, bo
       return !progress->wasCanceled();
     };
   }
-  return export_report(report, file_kind_of(type), path, error, opts);
+  ExportResult held;
+  const bool ok = export_report(report, file_kind_of(type), path, error, opts, &held);
+  progress.reset();
+  if (result) *result = held;
+  if (ok) {
+    const QString notice = export_notice(held);
+    if (!notice.isEmpty())
+      ui::message_box(notice, ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("导出报表"),
+                      parent);
+  }
+  return ok;
 }
 
 }  // namespace report
