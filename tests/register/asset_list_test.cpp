@@ -203,3 +203,25 @@ TEST_F(AssetListTest, FrozenColumnsTakeAWholeNumberUpToTheShownColumns) {
 
 }  // namespace
 }  // namespace register_test
+
+namespace register_test {
+namespace {
+
+// With the tick column first, a footer box at a fixed position would lie under the count.
+TEST_F(AssetListTest, TheFooterBoxesLieOverColumnsOfTheirOwn) {
+  load_main_asset_list(default_sql());
+  report::Section* footer = list()->report().reportFooter(0);
+  ASSERT_NE(footer, nullptr);
+  QStringList spans;
+  for (const auto& b : footer->boxes) {
+    ASSERT_FALSE(b->span_from_column.isEmpty()) << b->text.toStdString();
+    EXPECT_EQ(b->span_from_column, b->span_to_column);
+    EXPECT_NE(b->span_from_column, QStringLiteral("CheckBox"));
+    spans << b->span_from_column;
+  }
+  EXPECT_EQ(spans, (QStringList{QStringLiteral("资产编号"), QStringLiteral("资产名称"),
+                                QStringLiteral("资产总价")}));
+}
+
+}  // namespace
+}  // namespace register_test
