@@ -179,7 +179,7 @@ QString Translator::emit_against(const Expr& lit, ColumnKind other, const Scope&
   if (lit.k == EK::String && !is_numeric(other))
     return quote_string(lit.text) + QStringLiteral(" COLLATE NOCASE");
   if (lit.k == EK::Date && is_textual(other))
-    return quote_string(jetfn::date_text(parse_stored_date(lit.text)));
+    return quote_string(text::cstr_date_text(parse_stored_date(lit.text)));
   return ex(lit, scope);
 }
 
@@ -206,6 +206,11 @@ QString Translator::emit_compare(const QString& op, const Expr& a, const Expr& b
   }
   if (!ok) return {};
   return u'(' + left + u' ' + op + u' ' + right + u')';
+}
+
+// A date in arithmetic counts as its day number (the stored text would read as its year).
+QString as_number(const QString& sql, ColumnKind kind) {
+  return kind == ColumnKind::Date ? QStringLiteral("jet_cdbl(%1)").arg(sql) : sql;
 }
 
 void Translator::collect_concat(const Expr& e, std::vector<const Expr*>* parts) {
@@ -248,7 +253,7 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
     case EK::Unary: {
       const QString inner = ex(*e.args[0], scope);
       if (e.text == u"not") return QStringLiteral("(NOT %1)").arg(inner);
-      return QStringLiteral("(- %1)").arg(inner);
+      return QStringLiteral("(- %1)").arg(as_number(inner, kind_of(*e.args[0], scope)));
     }
     case EK::Binary: {
       const QString& op = e.text;
@@ -293,10 +298,11 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
       }
       if (op == u"*") {
         if (is_money_pair(ka, kb)) return QStringLiteral("jet_money_mul(%1, %2)").arg(l, r);
-        return QStringLiteral("(%1 * %2)").arg(l, r);
+        return QStringLiteral("(%1 * %2)").arg(as_number(l, ka), as_number(r, kb));
       }
       // Jet's / always divides as floating point; by zero it gives Null here.
-      if (op == u"/") return QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(l, r);
+      if (op == u"/")
+        return QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(as_number(l, ka), as_number(r, kb));
       if (op == u"\\") return QStringLiteral("jet_intdiv(%1, %2)").arg(l, r);
       if (op == u"mod") return QStringLiteral("jet_mod(%1, %2)").arg(l, r);
       if (op == u"^") return QStringLiteral("jet_pow(%1, %2)").arg(l, r);
@@ -571,7 +577,7 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
     case ColumnKind::Currency: {
       if (e.k == EK::String && e.text.trimmed().isEmpty())
         return mismatch(QStringLiteral("an empty text"));
-      if (e.k == EK::Date) return number_sql(date_to_serial(parse_stored_date(e.text)));
+      if (e.k == EK::Date) return number_sql(text::date_to_ole(parse_stored_date(e.text)));
       const auto n = literal_number(e);
       if (!n) return mismatch(shown);
       double d = *n;
@@ -588,11 +594,11 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
     case ColumnKind::Text:
     case ColumnKind::Memo: {
       if (e.k == EK::String) return quote_string(e.text);
-      if (e.k == EK::Date) return quote_string(jetfn::date_text(parse_stored_date(e.text)));
+      if (e.k == EK::Date) return quote_string(text::cstr_date_text(parse_stored_date(e.text)));
       if (e.k == EK::Bool)
         return quote_string(e.text == u"0" ? QStringLiteral("False") : QStringLiteral("True"));
       const auto n = literal_number(e);
-      if (n) return quote_string(jetfn::number_text(*n));
+      if (n) return quote_string(text::cstr_number_text(*n));
       return ex(e, Scope());
     }
     case ColumnKind::Unknown:
