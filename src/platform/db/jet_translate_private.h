@@ -107,6 +107,16 @@ class Translator {
   };
   bool parse_column_def(Parser& p, ColDef* def);
   bool parse_type(Parser& p, ColumnInfo* info);
+  bool create_index(Parser& p, Translation* tr, bool unique);
+  bool alter_add(Parser& p, const QString& table, const std::vector<ColumnInfo>& cols,
+                 Translation* tr);
+  bool alter_column(Parser& p, const QString& table, const std::vector<ColumnInfo>& cols,
+                    Translation* tr);
+  bool alter_drop(Parser& p, const QString& table, const std::vector<ColumnInfo>& cols,
+                  Translation* tr);
+  bool parse_table_key(Parser& p, QStringList* pk_cols, std::vector<QStringList>* uniques);
+  bool emit_create_table(const QString& table, std::vector<ColDef>* defs, QStringList pk_cols,
+                         std::vector<QStringList> uniques, Translation* tr);
   bool rebuild_table(const QString& table, const std::vector<ColumnInfo>& new_cols,
                      const QStringList& select_exprs, const QString& dropped_column,
                      QStringList* out);
