@@ -14,15 +14,17 @@ SaveFileChooser& chooser() {
   return c;
 }
 
-QString save_dialog(QWidget* parent, const QString& title, const QString& start,
-                    const QString& filter) {
+}  // namespace
+
+void set_save_file_chooser(SaveFileChooser c) {
+  chooser() = std::move(c);
+}
+
+QString choose_save_file(QWidget* parent, const QString& title, const QString& start,
+                         const QString& filter) {
   if (chooser()) return chooser()(parent, title, start, filter);
   return QFileDialog::getSaveFileName(parent, title, start, filter);
 }
-
-}  // namespace
-
-void set_save_file_chooser(SaveFileChooser c) { chooser() = std::move(c); }
 
 bool export_report(Report& report, ExportType type, const QString& file_name, bool show_dialog,
                    QWidget* parent, QString* error, const ExportOptions& options) {
@@ -41,7 +43,7 @@ bool export_report(Report& report, ExportType type, const QString& file_name, bo
         filter = QStringLiteral("TXT文本文件(*.txt)");
         break;
     }
-    path = save_dialog(parent, QStringLiteral("导出报表"), path, filter);
+    path = choose_save_file(parent, QStringLiteral("导出报表"), path, filter);
     if (path.isEmpty()) return false;
   }
   ExportOptions opts = options;
