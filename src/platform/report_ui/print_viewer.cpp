@@ -261,13 +261,10 @@ void PrintViewer::setTools(const std::vector<PrintTool>& tools) {
         for (double s : kZoomSteps) zoom_box_->addItem(zoom_text(s));
         zoom_box_->setMinimumContentsLength(5);
         zoom_box_->setToolTip(QStringLiteral("显示比例"));
-        connect(zoom_box_, &QComboBox::textActivated, this, [this](const QString& text) {
-          const double z = parse_zoom(text);
-          if (z > 0)
-            setZoom(z);
-          else
-            updateControls();
-        });
+        // A chosen step, or a percentage typed and confirmed with Enter.
+        connect(zoom_box_, &QComboBox::textActivated, this, &PrintViewer::zoomTo);
+        connect(zoom_box_->lineEdit(), &QLineEdit::returnPressed, this,
+                [this] { zoomTo(zoom_box_->currentText()); });
         tool_bar_->addWidget(zoom_box_);
         break;
       default:
@@ -400,6 +397,14 @@ void PrintViewer::applyZoom(double zoom, Fit fit) {
 
 void PrintViewer::setZoom(double zoom) {
   applyZoom(zoom, Fit::None);
+}
+
+void PrintViewer::zoomTo(const QString& text) {
+  const double z = parse_zoom(text);
+  if (z > 0)
+    setZoom(z);
+  else
+    updateControls();
 }
 void PrintViewer::zoomIn() {
   setZoom(zoom_step(zoom_, +1));

@@ -130,6 +130,7 @@ class PrintViewer : public QWidget {
   void showPage(int index);
   void applyFit();
   void applyZoom(double zoom, Fit fit);
+  void zoomTo(const QString& text);
   void updateControls();
   bool wheel(QEvent* event);
   void fail(const QString& error);
