@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/connection_private.h"
 #include "platform/db/schema_cache.h"
 
 namespace db_bench {
@@ -67,7 +68,7 @@ inline void fill_wide_table(db::Connection& conn, int rows, int (*text_key)(int 
     ddl += QStringLiteral(", c%1 %2").arg(c).arg(type);
   }
   ddl += ")";
-  sqlite3* h = conn.handle();
+  sqlite3* h = db::internals(conn).handle();
   raw(h, ddl.toUtf8().constData());
   raw(h, "BEGIN");
   QString ins = "INSERT INTO 大表 VALUES (NULL";
@@ -100,7 +101,7 @@ inline void fill_wide_table(db::Connection& conn, int rows, int (*text_key)(int 
   }
   sqlite3_finalize(st);
   raw(h, "COMMIT");
-  conn.schemaChanged();
+  db::internals(conn).schemaChanged();
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include "db_bench_support.h"
+#include "platform/db/connection_private.h"
 #include "platform/db/recordset.h"
 
 namespace {
@@ -30,13 +31,13 @@ struct Data {
   db::Connection conn;
   Data() {
     db_bench::make_database(dir, conn);
-    db_bench::raw(conn.handle(), kTable);
-    conn.schemaChanged();
+    db_bench::raw(db::internals(conn).handle(), kTable);
+    db::internals(conn).schemaChanged();
   }
   // Every run starts on an empty table, so neither side inserts into a bigger one.
   void empty(benchmark::State& state) {
     state.PauseTiming();
-    db_bench::raw(conn.handle(), "DELETE FROM 进销明细");
+    db_bench::raw(db::internals(conn).handle(), "DELETE FROM 进销明细");
     state.ResumeTiming();
   }
 };
@@ -47,7 +48,7 @@ Data& data() {
 }
 
 void BM_InsertTransactionBare(benchmark::State& state) {
-  sqlite3* h = data().conn.handle();
+  sqlite3* h = db::internals(data().conn).handle();
   for (auto _ : state) {
     data().empty(state);
     db_bench::raw(h, "BEGIN");
@@ -89,7 +90,8 @@ void BM_TranslateOnly(benchmark::State& state) {
   db::Connection& conn = data().conn;
   for (auto _ : state) {
     for (int i = 0; i < kInserts; ++i)
-      benchmark::DoNotOptimize(db::translate(insert_text(next_value++), conn.schema()));
+      benchmark::DoNotOptimize(
+          db::translate(insert_text(next_value++), db::internals(conn).schema()));
   }
 }
 BENCHMARK(BM_TranslateOnly)
@@ -106,7 +108,7 @@ BENCHMARK(BM_TextsOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 
 // The same text every time: a bare prepared statement reset and stepped.
 void BM_InsertSameTextBare(benchmark::State& state) {
-  sqlite3* h = data().conn.handle();
+  sqlite3* h = db::internals(data().conn).handle();
   const QByteArray sql = insert_text(1).toUtf8();
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
@@ -172,8 +174,8 @@ void commit_rates() {
   QTemporaryDir dir;
   db::Connection conn;
   db_bench::make_database(dir, conn, "ours.mdb");
-  db_bench::raw(conn.handle(), kTable);
-  conn.schemaChanged();
+  db_bench::raw(db::internals(conn).handle(), kTable);
+  db::internals(conn).schemaChanged();
   QElapsedTimer t;
   t.start();
   for (int i = 0; i < kCommits; ++i) conn.execute(insert_text(i));

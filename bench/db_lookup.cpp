@@ -1,6 +1,7 @@
 // A short statement repeated: one row selected by key, opened, read and closed, against a bare
 // prepared statement that is reset and stepped (the same QString texts produced).
 #include "db_bench_support.h"
+#include "platform/db/connection_private.h"
 #include "platform/db/recordset.h"
 #include "platform/text/format.h"
 
@@ -14,7 +15,7 @@ struct Data {
   db::Connection conn;
   Data() {
     db_bench::make_database(dir, conn);
-    sqlite3* h = conn.handle();
+    sqlite3* h = db::internals(conn).handle();
     db_bench::raw(
         h,
         "CREATE TABLE 商品 (id INTEGER PRIMARY KEY AUTOINCREMENT, 编号 TEXT(10) COLLATE NOCASE, "
@@ -32,7 +33,7 @@ struct Data {
       db_bench::raw(h, sql.constData());
     }
     db_bench::raw(h, "COMMIT");
-    conn.schemaChanged();
+    db::internals(conn).schemaChanged();
   }
 };
 
@@ -42,7 +43,7 @@ Data& data() {
 }
 
 void BM_LookupBare(benchmark::State& state) {
-  sqlite3* h = data().conn.handle();
+  sqlite3* h = db::internals(data().conn).handle();
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(h, "SELECT * FROM 商品 WHERE id=5000", -1, &st, nullptr);
   for (auto _ : state) {
@@ -74,7 +75,7 @@ BENCHMARK(BM_LookupOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 
 // The program's usual form: a fresh literal key each time (bare side prepares each text too).
 void BM_LookupVaryingKeyBare(benchmark::State& state) {
-  sqlite3* h = data().conn.handle();
+  sqlite3* h = db::internals(data().conn).handle();
   for (auto _ : state) {
     qsizetype total = 0;
     for (int i = 0; i < kLookups; ++i) {

@@ -1,6 +1,7 @@
 // Opening and walking a 100,000-row, 40-column SELECT, every field read as text, against bare
 // sqlite3_prepare/step/column_text producing the same QStrings.
 #include "db_bench_support.h"
+#include "platform/db/connection_private.h"
 #include "platform/db/recordset.h"
 #include "platform/text/format.h"
 
@@ -25,7 +26,7 @@ Data& data() {
 }
 
 void BM_WalkBare(benchmark::State& state) {
-  sqlite3* h = data().conn.handle();
+  sqlite3* h = db::internals(data().conn).handle();
   for (auto _ : state) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, "SELECT * FROM 大表", -1, &st, nullptr);

@@ -10,11 +10,12 @@
 #include <cstdio>
 
 #include "platform/db/connection.h"
+#include "platform/db/connection_private.h"
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "platform/report_ui/viewer.h"
-#include "report_bench_util.h"
 #include "platform/text/format.h"
+#include "report_bench_util.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ struct Db {
       std::exit(1);
     }
     // Bulk rows straight through SQLite: this is set-up, not what is measured.
-    sqlite3* h = conn.handle();
+    sqlite3* h = db::internals(conn).handle();
     sqlite3_exec(h, "begin", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(

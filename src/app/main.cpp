@@ -5,9 +5,10 @@
 #include "core/main_window.h"
 #include "core/main_window_parts.h"
 #include "core/runtime_error.h"
+#include "platform/text/format.h"
 #include "platform/ui/run_directory.h"
 #include "platform/ui/windows.h"
-#include "platform/text/format.h"
+#include "register/register_parts.h"
 
 int main(int argc, char** argv) {
   text::pin_local_time_zone();
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
 
   // The parts of the program plug into the main window here, before the window exists.
   install_core_main_window_parts();
+  install_register_main_window_parts();
 
   MainWindow window;
   if (window.initialise_main_window() == MainWindow::StartupOutcome::EndProgram) return 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/app_state.h"
+#include "core/database_errors.h"
 #include "core/status_panels.h"
 #include "platform/db/recordset.h"
 #include "platform/text/format.h"
@@ -63,29 +64,34 @@ double convert_ole_date_to_linear(double ole_date) {
   return 2 * std::trunc(x) - x;
 }
 
-void fill_combo_from_table(QWidget* window, QComboBox* combo, const QString& table,
+void fill_combo_from_table(db::Connection& connection, QComboBox* combo, const QString& table,
                            const QString& column, const QString& condition, bool use_condition) {
-  (void)window;
   if (!combo) return;
   const QString kept = combo->currentText();
   combo->clear();
   if (combo->isEditable()) combo->setEditText(kept);
-  db::Recordset* rs = database_handles().scratch_recordset;
-  if (!rs) return;
   QString sql = QStringLiteral("select ") + column + QStringLiteral(" from ") + table;
   if (use_condition) sql += QStringLiteral(" where ") + condition;
-  if (rs->open(sql)) {
+  db::Recordset rs(&connection);
+  if (open_checked(rs, sql)) {
     QStringList items;
-    items.reserve(rs->recordCount());
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) items << rs->text(0);
+    items.reserve(rs.recordCount());
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) items << rs.text(0);
     combo->addItems(items);
   }
-  rs->close();
+  rs.close();
   if (combo->isEditable()) {
     combo->setEditText(kept);
   } else {
     combo->setCurrentIndex(combo->findText(kept));
   }
+}
+
+void fill_combo_from_table(QWidget* window, QComboBox* combo, const QString& table,
+                           const QString& column, const QString& condition, bool use_condition) {
+  (void)window;
+  if (db::Connection* connection = database_handles().connection)
+    fill_combo_from_table(*connection, combo, table, column, condition, use_condition);
 }
 
 void fill_item_grid(QWidget* window, QTableWidget* grid, const QString& sql) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers that every subsystem uses to build SQL text, format dates, fill combo boxes and
-// the consumable-item grid, and the reading of config.ini. None of them shows a message.
+// the consumable-item grid, and the reading of config.ini. None of them shows a message
+// of its own.
 
 #include <QDate>
 #include <QDateTime>
@@ -10,6 +11,10 @@
 class QComboBox;
 class QTableWidget;
 class QWidget;
+
+namespace db {
+class Connection;
+}
 
 // config.ini in the data folder, section 基本参数: 折旧方法 and 界面风格 into system_settings().
 void read_config_ini();
@@ -32,7 +37,11 @@ double ole_date_value(const QDateTime& when);
 double convert_ole_date_to_linear(double ole_date);
 
 // Refills the combo's list with `column` of every row of `table` (optionally " where " +
-// condition, which the caller builds with quote_sql_text), keeping the text typed in it.
+// condition, which the caller builds with quote_sql_text), keeping the text typed in it. A
+// query the database refuses reaches the run-time error report and leaves the list empty.
+void fill_combo_from_table(db::Connection& connection, QComboBox* combo, const QString& table,
+                           const QString& column, const QString& condition, bool use_condition);
+// The same on the program's connection.
 void fill_combo_from_table(QWidget* window, QComboBox* combo, const QString& table,
                            const QString& column, const QString& condition, bool use_condition);
 

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/data_utilities.h"
+#include "core/database_errors.h"
 #include "core/installation.h"
 #include "core/main_window_menus.h"
 #include "core/password_digest.h"
@@ -47,12 +48,11 @@ void apply_user_rights(db::Recordset& rs, QWidget* main_window) {
 
 bool is_admin_password_default() {
   db::Recordset* rs = database_handles().scratch_recordset;
-  if (!rs) return false;
+  if (!rs || !open_checked(*rs, QStringLiteral("select * from 用户 where 姓名='管理员'")))
+    return false;
   bool result = false;
-  if (rs->open(QStringLiteral("select * from 用户 where 姓名='管理员'")) && !rs->eof() &&
-      !rs->isNull(2)) {
+  if (!rs->eof() && !rs->isNull(2))
     result = rs->text(2) == password_digest(installation_settings().initial_admin_password);
-  }
   rs->close();
   return result;
 }
@@ -62,15 +62,15 @@ bool upgrade_plain_passwords() {
   if (!connection) return false;
   db::Recordset rs(connection);
   const bool own_transaction = !connection->inTransaction();
-  if (own_transaction && !connection->beginTrans()) return false;
-  bool ok = rs.open(QStringLiteral("select 密码 from 用户 where len(密码)<32"));
+  if (own_transaction && !db_checked(connection->beginTrans(), *connection)) return false;
+  bool ok = open_checked(rs, QStringLiteral("select 密码 from 用户 where len(密码)<32"));
   for (; ok && !rs.eof(); rs.moveNext()) {
-    ok = rs.setField(0, password_digest(rs.text(0))) && rs.update();
+    ok = db_checked(rs.setField(0, password_digest(rs.text(0))) && rs.update(), rs);
   }
   rs.close();
   if (own_transaction) {
     if (ok)
-      ok = connection->commitTrans();
+      ok = db_checked(connection->commitTrans(), *connection);
     else
       connection->rollbackTrans();
   }
@@ -80,7 +80,9 @@ bool upgrade_plain_passwords() {
 void load_system_parameters() {
   SystemSettings& s = system_settings();
   db::Recordset* rs = database_handles().scratch_recordset;
-  if (rs && rs->open(QStringLiteral("select top 1 * from syspara")) && rs->recordCount() == 1) {
+  // A missing syspara is a failure (the start-up creates it); a syspara without a row is not.
+  const bool opened = rs && open_checked(*rs, QStringLiteral("select top 1 * from syspara"));
+  if (opened && rs->recordCount() == 1) {
     s.auto_numbering = rs->yesNo(QStringLiteral("isautobh"));
     s.audit_enabled = rs->yesNo(QStringLiteral("isremark"));
     s.number_prefix = rs->text(QStringLiteral("bhstr"));
@@ -100,9 +102,12 @@ LoginOutcome log_in_user(QWidget* main_window, const QString& user_name,
     return LoginOutcome::EmptyName;
   }
   db::Recordset* rs = database_handles().scratch_recordset;
-  if (!rs) return LoginOutcome::NoSuchUser;
-  if (!rs->open(QStringLiteral("select * from 用户 where 姓名=") + quote_sql_text(user_name)) ||
-      rs->recordCount() != 1) {
+  if (!rs) return LoginOutcome::Failed;
+  // A SELECT that fails is not "no such user": the reason reaches the user.
+  if (!open_checked(*rs,
+                    QStringLiteral("select * from 用户 where 姓名=") + quote_sql_text(user_name)))
+    return LoginOutcome::Failed;
+  if (rs->recordCount() != 1) {
     rs->close();
     return LoginOutcome::NoSuchUser;
   }

@@ -19,6 +19,7 @@ enum class LoginOutcome {
   NoSuchUser,     // no row, or several rows, of that name: nothing shown, nothing changed
   WrongPassword,  // "密码错误！" was shown
   LoggedIn,
+  Failed,  // the database refused the lookup; the run-time error report showed why
 };
 
 // The 确定 handler of the login window, without the window.
@@ -40,7 +41,8 @@ void apply_user_rights(db::Recordset& rs, QWidget* main_window);
 bool is_admin_password_default();
 
 // Replaces every 密码 shorter than 32 characters by its digest, in one transaction. NULL
-// passwords stay NULL. False when the change could not be stored (nothing is then changed).
+// passwords stay NULL. False when the change could not be stored (nothing is then changed; the
+// run-time error report showed why).
 bool upgrade_plain_passwords();
 
 // "select top 1 * from syspara" into system_settings(); without a row auditing and automatic

@@ -147,9 +147,9 @@ MainWindow::StartupOutcome MainWindow::initialise_main_window() {
   session_.bind();
 
   // 12.
-  upgrade_database_schema();
+  upgrade_database_schema(session_.connection());
   create_missing_tables();
-  ensure_query_indexes();
+  ensure_query_indexes(session_.connection());
 
   // 13.
   setWindowTitle(text::ini_read(branding, QStringLiteral("代理"), QStringLiteral("softname"),

@@ -3,19 +3,20 @@
 #include "platform/ui/prompts.h"
 
 namespace {
+// The report itself until the start-up registers it (or a test its own): a failure met before
+// then must not pass unseen either.
 RuntimeErrorCallback& callback() {
-  static RuntimeErrorCallback cb;
+  static RuntimeErrorCallback cb = report_runtime_error;
   return cb;
 }
 }  // namespace
 
 void set_runtime_error_callback(RuntimeErrorCallback cb) {
-  callback() = std::move(cb);
+  callback() = cb ? std::move(cb) : RuntimeErrorCallback(report_runtime_error);
 }
 
 bool raise_runtime_error(const QString& code_text, const QString& message_text) {
-  const RuntimeErrorCallback& cb = callback();
-  return cb ? cb(code_text, message_text) : false;
+  return callback()(code_text, message_text);
 }
 
 bool report_runtime_error(const QString& code_text, const QString& message_text) {

@@ -23,10 +23,11 @@ class RuntimeError : public std::runtime_error {
 
 using RuntimeErrorCallback = std::function<bool(const QString& code, const QString& message)>;
 
-// Installs the callback (an empty one removes it).
+// Installs the callback; an empty one puts report_runtime_error back, which is also the one in
+// place before any is installed.
 void set_runtime_error_callback(RuntimeErrorCallback callback);
 
-// Hands an error to the callback; false when none is installed or it did not handle it.
+// Hands an error to the callback; false when it did not handle it.
 bool raise_runtime_error(const QString& code_text, const QString& message_text);
 
 // The callback that the start-up installs: shows the message and counts the error as handled.

@@ -67,9 +67,12 @@ class LoginTest : public ::testing::Test {
     ASSERT_TRUE(connection().execute(sql + ')')) << connection().lastError().toStdString();
   }
 
-  // 密码 as stored; "<NULL>" for NULL.
+  // 密码 as stored, read through a second connection (so a missing commit shows); "<NULL>" for
+  // NULL.
   QString stored_password(const QString& name) {
-    db::Recordset rs(&connection());
+    db::Connection second;
+    EXPECT_TRUE(second.open(run.database(), QString::fromUtf8(core_test::kDatabasePassword)));
+    db::Recordset rs(&second);
     EXPECT_TRUE(
         rs.open(QStringLiteral("select 密码 from 用户 where 姓名=") + quote_sql_text(name)));
     if (rs.eof()) return QStringLiteral("<no row>");
@@ -81,6 +84,7 @@ class LoginTest : public ::testing::Test {
     ScriptedPrompts prompts;
     const LoginOutcome outcome = log_in_user(window, name, typed);
     if (shown) *shown = prompts.texts();
+    EXPECT_FALSE(connection().inTransaction()) << "the login left a transaction open";
     return outcome;
   }
 
@@ -328,6 +332,41 @@ TEST_F(LoginTest, WrongPasswordKeepsTheWindowOpenAndTheText) {
     fill_login(w, "管理员", QString::fromUtf8(core_test::kAdminPassword), false);
   });
   EXPECT_TRUE(open_login_window(nullptr, "首次登录"));
+}
+
+// A lookup the database refuses is not "no such user": the 确定 handler shows the run-time
+// error report with the database's text, and the window stays open for another try.
+TEST_F(LoginTest, ARefusedLookupInTheHandlerShowsTheRunTimeErrorReport) {
+  ModalScript modal;
+  modal.on<LoginWindow>([this](LoginWindow* w) {
+    ASSERT_TRUE(connection().execute(QStringLiteral("drop table 用户")));
+    ScriptedPrompts prompts;
+    fill_login(w, "管理员", QString::fromUtf8(core_test::kAdminPassword), false);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    const test_support::ShownPrompt box = prompts.last();
+    EXPECT_EQ(box.title, "警告：");
+    EXPECT_EQ(box.icon, ui::Icon::Information);
+    EXPECT_TRUE(box.text.startsWith("错误代码：-2147467259,错误信息：")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("用户")) << box.text.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    QTest::mouseClick(ui::control<QPushButton>(w, "超级按钮_离开"), Qt::LeftButton);
+  });
+  EXPECT_FALSE(open_login_window(nullptr, "首次登录"));
+  EXPECT_TRUE(app_context().user_name.isEmpty());
+}
+
+TEST_F(LoginTest, ARefusedPasswordUpgradeIsReportedAndChangesNothing) {
+  add_user("张三", "1");
+  core_test::raw_sql(run.database(),
+                     QStringLiteral("create trigger refuse_passwords before update on 用户 "
+                                    "begin select raise(abort, 'refused'); end"));
+  QStringList shown;
+  EXPECT_EQ(log_in(nullptr, "张三", "1", &shown), LoginOutcome::LoggedIn);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains("refused")) << shown[0].toStdString();
+  EXPECT_EQ(stored_password("张三"), "1");
+  // The operator's context holds what is stored, not a digest that never reached the file.
+  EXPECT_EQ(app_context().user_password_digest, "1");
 }
 
 TEST_F(LoginTest, LeavingTheFirstLoginEndsTheProgramLeavingAReloginKeepsTheOperator) {

@@ -71,6 +71,36 @@ TEST_F(UpgradeTest, OldestCategoriesAreNumberedAndAssetsRewritten) {
             QStringList({"A1|101 电子设备", "A2|103 O'Neil车辆", "A3|其他"}));
 }
 
+// An older file whose 资产类别 column is too short for one rewritten text: that asset keeps its
+// text and is named once; the numbering and the later steps are kept all the same.
+TEST_F(UpgradeTest, AnAssetThatCannotTakeItsNewCategoryTextIsSkippedAndNamed) {
+  prepare({QStringLiteral("alter table 固定资产 ALTER COLUMN 资产类别 Text(8)"),
+           QStringLiteral("insert into 资产类别 (类别名称) values ('电子设备仪器')"),
+           QStringLiteral("insert into 资产类别 (类别名称) values ('办公家具')"),
+           QStringLiteral("insert into 固定资产 (资产编号,资产名称,资产类别,清理标志) values "
+                          "('A1','示波器','电子设备仪器',no)"),
+           QStringLiteral("insert into 固定资产 (资产编号,资产名称,资产类别,清理标志) values "
+                          "('A2','书柜','办公家具',no)")});
+  {
+    test_support::ScriptedPrompts prompts;
+    start();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    const QString text = prompts.last().text;
+    EXPECT_EQ(prompts.last().title, QStringLiteral("警告："));
+    EXPECT_TRUE(text.contains(QStringLiteral("A1（示波器）：电子设备仪器 → 101 电子设备仪器")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("A2"))) << text.toStdString();
+  }
+  EXPECT_EQ(rows(QStringLiteral("select 类别编码,类别名称,上级编码 from 资产类别 order by ID")),
+            QStringList({"101|电子设备仪器|", "102|办公家具|"}));
+  EXPECT_EQ(rows(QStringLiteral("select 资产编号,资产类别 from 固定资产 order by 资产编号")),
+            QStringList({"A1|电子设备仪器", "A2|102 办公家具"}));
+  // The step is done: the next start neither repeats it nor reports again.
+  const QString before = core_test::dump_database(run.database());
+  start();
+  EXPECT_EQ(core_test::dump_database(run.database()), before);
+}
+
 TEST_F(UpgradeTest, ParentCodeIsTheCodeLessItsLastThreeCharacters) {
   // A file that already has codes but no parent column yet.
   prepare({QStringLiteral("alter table 资产类别 add COLUMN 类别编码 char(50)"),
@@ -99,14 +129,13 @@ TEST_F(UpgradeTest, TemplatesSeededWithTheirDisplayNamesExceptZctmkp) {
   report::Report engine;
   ASSERT_TRUE(engine.loadFromText(QStringLiteral("Report\n  Title=档案卡\nEnd\n")));
   const QByteArray grf = text::qstring_to_gbk(engine.saveToText());
-  for (const char* name : {"zctmkp.grf", "GDZCKP.grf", "gdzckp.grf", "主界面视图.grf", "Lyhz.grf"})
+  for (const char* name : {"zctmkp.grf", "gdzckp.grf", "主界面视图.grf", "Lyhz.grf"})
     run.write_file(QStringLiteral("report/") + QString::fromUtf8(name), grf);
   run.write_file(QStringLiteral("report/broken.grf"), "this is not a template");
   run.write_file(QStringLiteral("report/readme.txt"), "not a template file");
   start();
   EXPECT_EQ(rows(QStringLiteral("select 文件名,名称,分类,默认 from [报表模板] order by ID")),
-            QStringList({"GDZCKP|固定资产档案卡|固定资产档案卡|True",
-                         "Lyhz|低值易耗品领用汇总表|低值易耗品领用汇总表|True",
+            QStringList({"Lyhz|低值易耗品领用汇总表|低值易耗品领用汇总表|True",
                          "broken|broken|broken|True", "gdzckp|gdzckp|gdzckp|True",
                          "主界面视图|主界面视图|主界面视图|True"}));
   const QStringList texts =
@@ -118,11 +147,29 @@ TEST_F(UpgradeTest, TemplatesSeededWithTheirDisplayNamesExceptZctmkp) {
             QStringList{QStringLiteral("this is not a template")});
 }
 
-TEST_F(UpgradeTest, TemplatesAreSeededOnlyWhenTheTableIsNew) {
+TEST_F(UpgradeTest, ShippedTemplatesWithoutARowAreStoredAtEveryStartNeverOverwritten) {
+  run.write_file(QStringLiteral("report/GDZCKP.grf"), "Report\n  Title=\"卡片\"\nEnd\n");
   start();
+  ASSERT_EQ(rows(QStringLiteral("select 文件名 from [报表模板]")), QStringList{"GDZCKP"});
+  db::Connection c;
+  ASSERT_TRUE(c.open(run.database(), password()));
+  ASSERT_TRUE(
+      c.execute(QStringLiteral("update [报表模板] set 文件='用户改过' where 文件名='GDZCKP'")));
+  c.close();
+  // A newer installation ships a changed template, one more, and one whose code differs only
+  // in the case of its letters.
+  run.write_file(QStringLiteral("report/GDZCKP.grf"), "Report\n  Title=\"新卡片\"\nEnd\n");
   run.write_file(QStringLiteral("report/GDZCLB.grf"), "Report\nEnd\n");
+  run.write_file(QStringLiteral("report/gdzckp.grf"), "Report\nEnd\n");
   start();
-  EXPECT_TRUE(rows(QStringLiteral("select * from [报表模板]")).isEmpty());
+  const QStringList after =
+      rows(QStringLiteral("select 文件名,名称,文件 from [报表模板] order by ID"));
+  ASSERT_EQ(after.size(), 2) << after.join(u'\n').toStdString();
+  EXPECT_EQ(after[0], QStringLiteral("GDZCKP|固定资产档案卡|用户改过"));
+  EXPECT_TRUE(after[1].startsWith(QStringLiteral("GDZCLB|固定资产档案统计表|")));
+  const QString before = core_test::dump_database(run.database());
+  start();
+  EXPECT_EQ(core_test::dump_database(run.database()), before);
 }
 
 TEST_F(UpgradeTest, FlatDepartmentsBecomeTopLevelTreeItems) {
@@ -142,7 +189,15 @@ TEST_F(UpgradeTest, AFailedDepartmentRebuildLosesNoName) {
   core_test::raw_sql(run.database(),
                      QStringLiteral("create trigger refuse_departments before insert on 部门 "
                                     "begin select raise(abort, 'refused'); end"));
-  start();
+  {
+    test_support::ScriptedPrompts prompts;
+    start();
+    // The step cannot be kept and says why.
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().title, QStringLiteral("警告："));
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("refused")))
+        << prompts.last().text.toStdString();
+  }
   EXPECT_EQ(rows(QStringLiteral("select * from 部门 order by ID")),
             QStringList({"1|办公室", "2|财务科"}));
   // Once the obstacle is gone, the next start completes the rebuild.

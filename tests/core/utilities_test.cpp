@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_prompts.h"
+
 #include "core/app_state.h"
 #include "core/core_fixture.h"
 #include "core/data_utilities.h"
@@ -142,9 +144,13 @@ TEST_F(SessionTest, ComboKeepsTheTypedTextAndListsTheRowsInOrder) {
   for (int i = 0; i < combo.count(); ++i) names << combo.itemText(i);
   EXPECT_EQ(names, QStringList({"管理员", "张三", "李四"}));
 
+  test_support::ScriptedPrompts prompts;
   fill_combo_from_table(nullptr, &combo, QStringLiteral("没有这个表"), QStringLiteral("x"),
                         QString(), false);
   EXPECT_EQ(combo.count(), 0);
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("没有这个表")))
+      << prompts.last().text.toStdString();
   EXPECT_EQ(combo.currentText(), QStringLiteral("自己输入的"));
 }
 

@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/connection_private.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -350,44 +351,43 @@ QString Connection::path() const {
 QString Connection::lastError() const {
   return d->error;
 }
-void Connection::setLastError(const QString& text) {
+void ConnectionInternals::setLastError(const QString& text) {
   d->error = text;
 }
-sqlite3* Connection::handle() const {
+sqlite3* ConnectionInternals::handle() const {
   return d->db;
 }
-SchemaCache& Connection::schema() const {
+SchemaCache& ConnectionInternals::schema() const {
   return d->schema;
 }
 qint64 Connection::lastIdentity() const {
   return d->identity;
 }
-void Connection::setLastIdentity(qint64 identity) {
+void ConnectionInternals::setLastIdentity(qint64 identity) {
   d->identity = identity;
 }
 bool Connection::inTransaction() const {
   return d->depth > 0;
 }
 
-QString Connection::sqliteErrorText() const {
+QString ConnectionInternals::sqliteErrorText() const {
   if (!d->db) return QStringLiteral("数据库没有打开。");
   return utf8(sqlite3_errmsg(d->db));
 }
 
-void Connection::syncTransactionState() {
+void ConnectionInternals::syncTransactionState() {
   if (d->db && d->depth > 0 && sqlite3_get_autocommit(d->db)) d->depth = 0;
 }
 
-void Connection::schemaChanged() {
+void ConnectionInternals::schemaChanged() {
   d->schema.invalidate();
   d->dropTranslations();
   d->dropStatements();
 }
 
-std::shared_ptr<const Translation> Connection::translation(const QString& jet_sql,
-                                                           const TranslateOptions& options,
-                                                           bool* seen_before,
-                                                           std::vector<BoundValue>* values) {
+std::shared_ptr<const Translation> ConnectionInternals::translation(
+    const QString& jet_sql, const TranslateOptions& options, bool* seen_before,
+    std::vector<BoundValue>* values) {
   auto& cache = d->translations[options.expose_rowids ? 1 : 0];
   auto it = cache.constFind(jet_sql);
   if (values) values->clear();
@@ -461,9 +461,9 @@ std::shared_ptr<const Translation> Connection::translation(const QString& jet_sq
   return tr;
 }
 
-sqlite3_stmt* Connection::acquireStatement(const QString& sqlite_sql,
-                                           std::shared_ptr<const StatementShape>* shape,
-                                           bool keep) {
+sqlite3_stmt* ConnectionInternals::acquireStatement(const QString& sqlite_sql,
+                                                    std::shared_ptr<const StatementShape>* shape,
+                                                    bool keep) {
   if (!d->db) {
     d->error = QStringLiteral("数据库没有打开。");
     return nullptr;
@@ -508,8 +508,8 @@ sqlite3_stmt* Connection::acquireStatement(const QString& sqlite_sql,
   return st;
 }
 
-void Connection::releaseStatement(const QString& sqlite_sql, sqlite3_stmt* statement,
-                                  std::shared_ptr<const StatementShape> shape, bool keep) {
+void ConnectionInternals::releaseStatement(const QString& sqlite_sql, sqlite3_stmt* statement,
+                                           std::shared_ptr<const StatementShape> shape, bool keep) {
   if (!statement) return;
   if (!keep) {
     sqlite3_finalize(statement);
@@ -533,7 +533,8 @@ bool Connection::execute(const QString& jet_sql) {
   }
   bool seen = false;
   std::vector<BoundValue> values;
-  const std::shared_ptr<const Translation> tr = translation(jet_sql, {}, &seen, &values);
+  const std::shared_ptr<const Translation> tr =
+      internals(*this).translation(jet_sql, {}, &seen, &values);
   if (!tr->ok) {
     d->error = tr->error.isEmpty() ? QStringLiteral("无法执行语句：%1").arg(jet_sql) : tr->error;
     return false;
@@ -555,14 +556,14 @@ bool Connection::execute(const QString& jet_sql) {
   for (const QString& sql : tr->statements) {
     // A text met for the first time is often a one-off (literal values): prepared, not kept.
     const bool keep = seen && !schema;
-    sqlite3_stmt* st = acquireStatement(sql, nullptr, keep);
+    sqlite3_stmt* st = internals(*this).acquireStatement(sql, nullptr, keep);
     if (!st) {
       ok = false;
       break;
     }
     if (!values.empty() && !bind_values(st, values)) {
-      d->error = sqliteErrorText();
-      releaseStatement(sql, st, {}, keep);
+      d->error = internals(*this).sqliteErrorText();
+      internals(*this).releaseStatement(sql, st, {}, keep);
       ok = false;
       break;
     }
@@ -575,7 +576,7 @@ bool Connection::execute(const QString& jet_sql) {
     } else if (tr->kind == Translation::Kind::Insert && sqlite3_changes(d->db) > 0) {
       d->identity = sqlite3_last_insert_rowid(d->db);
     }
-    releaseStatement(sql, st, {}, keep);
+    internals(*this).releaseStatement(sql, st, {}, keep);
     if (!ok) break;
   }
   if (multi) {
@@ -588,8 +589,8 @@ bool Connection::execute(const QString& jet_sql) {
       exec_plain(d->db, "RELEASE gdzc_statement", nullptr);
     }
   }
-  if (!ok) syncTransactionState();
-  if (schema) schemaChanged();
+  if (!ok) internals(*this).syncTransactionState();
+  if (schema) internals(*this).schemaChanged();
   return ok;
 }
 
@@ -606,7 +607,7 @@ bool Connection::beginTrans() {
 }
 
 bool Connection::commitTrans() {
-  syncTransactionState();
+  internals(*this).syncTransactionState();
   if (!d->db || d->depth == 0) {
     d->error = QStringLiteral("没有活动的事务。");
     return false;
@@ -614,7 +615,7 @@ bool Connection::commitTrans() {
   const QByteArray sql = d->depth == 1 ? QByteArray("COMMIT")
                                        : "RELEASE gdzc_trans_" + QByteArray::number(d->depth - 1);
   if (!exec_plain(d->db, sql.constData(), &d->error)) {
-    syncTransactionState();
+    internals(*this).syncTransactionState();
     return false;
   }
   --d->depth;
@@ -622,7 +623,7 @@ bool Connection::commitTrans() {
 }
 
 bool Connection::rollbackTrans() {
-  syncTransactionState();
+  internals(*this).syncTransactionState();
   if (!d->db || d->depth == 0) {
     d->error = QStringLiteral("没有活动的事务。");
     return false;
@@ -635,10 +636,10 @@ bool Connection::rollbackTrans() {
     ok = exec_plain(d->db, ("ROLLBACK TO " + name).constData(), &d->error) &&
          exec_plain(d->db, ("RELEASE " + name).constData(), &d->error);
   }
-  syncTransactionState();
+  internals(*this).syncTransactionState();
   if (ok && d->depth > 0) --d->depth;
   // A rolled-back CREATE or DROP changes the schema back.
-  schemaChanged();
+  internals(*this).schemaChanged();
   return ok;
 }
 

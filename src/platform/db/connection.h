@@ -53,43 +53,9 @@ class Connection {
   // A complete and consistent copy of the database (SQLite's online backup) at `target`.
   bool backupTo(const QString& target, QString* error) const;
 
-  // For the data layer itself and for benchmarks.
-  sqlite3* handle() const;
-  SchemaCache& schema() const;
-  void setLastError(const QString& text);
-  // SQLite's message for the last failure on the handle, in our wording.
-  QString sqliteErrorText() const;
-
-  // The translation of a statement, cached per text and options until the schema changes.
-  // `seen_before` tells whether its SQLite text was met before (worth keeping prepared).
-  // With `values`, texts that differ only in their literals may share one translation whose
-  // statement takes the literals as parameters: bind `values` to it (bind_values) before it
-  // runs. `values` comes back empty when the statement has no parameters.
-  std::shared_ptr<const Translation> translation(const QString& jet_sql,
-                                                 const TranslateOptions& options = {},
-                                                 bool* seen_before = nullptr,
-                                                 std::vector<BoundValue>* values = nullptr);
-
-  // A prepared statement of one complete SQLite statement, reset and unbound, taken out of the
-  // cache for the caller's use; give it back with releaseStatement. nullptr with lastError()
-  // set when it does not prepare or when the text holds more than one statement. `shape` is the
-  // description a recordset attached to the same text earlier (or empty).
-  // With `keep` false a statement not yet cached is prepared for this one use only.
-  sqlite3_stmt* acquireStatement(const QString& sqlite_sql,
-                                 std::shared_ptr<const StatementShape>* shape = nullptr,
-                                 bool keep = true);
-  void releaseStatement(const QString& sqlite_sql, sqlite3_stmt* statement,
-                        std::shared_ptr<const StatementShape> shape = {}, bool keep = true);
-
-  // Called after a row was added through a recordset: what `select @@identity` gives next.
-  void setLastIdentity(qint64 identity);
-  // Called after any failed write: SQLite may have ended the transaction itself (disk full,
-  // I/O error); the transaction state follows it.
-  void syncTransactionState();
-  // Forgets the schema, the translations and the prepared statements (after DDL).
-  void schemaChanged();
-
  private:
+  // The data layer's own access (the handle, the schema, the statement cache).
+  friend class ConnectionInternals;
   struct Impl;
   std::unique_ptr<Impl> d;
 };

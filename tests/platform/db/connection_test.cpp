@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "db_fixture.h"
+#include "platform/db/connection_private.h"
 #include "platform/db/schema_cache.h"
 
 using db_test::DbFixture;
@@ -183,7 +184,7 @@ TEST_F(DbFixture, SchemaChangeIsSeenByTheNextOpenOfTheSameText) {
   ASSERT_TRUE(rs.open("select * from 用户"));
   EXPECT_EQ(rs.fieldCount(), 3);
   EXPECT_EQ(rs.fieldName(2), "权限");
-  ASSERT_EQ(conn.schema().columns("用户")->size(), 3u);
+  ASSERT_EQ(db::internals(conn).schema().columns("用户")->size(), 3u);
 }
 
 TEST_F(DbFixture, BackupHoldsOnlyCommittedDataAndOpensWithThePassword) {

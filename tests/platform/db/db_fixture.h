@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "platform/db/connection.h"
+#include "platform/db/connection_private.h"
 #include "platform/db/recordset.h"
 
 namespace db_test {
@@ -22,15 +23,16 @@ inline QByteArray file_hash(const QString& path) {
 // lays them out, without depending on the translator.
 inline void raw(db::Connection& c, const char* sql) {
   char* msg = nullptr;
-  const int rc = sqlite3_exec(c.handle(), sql, nullptr, nullptr, &msg);
+  const int rc = sqlite3_exec(db::internals(c).handle(), sql, nullptr, nullptr, &msg);
   ASSERT_EQ(rc, SQLITE_OK) << (msg ? msg : "") << "\n" << sql;
-  c.schemaChanged();
+  db::internals(c).schemaChanged();
 }
 
 inline QString scalar(db::Connection& c, const QString& sql) {
   sqlite3_stmt* st = nullptr;
   QString out;
-  if (sqlite3_prepare_v2(c.handle(), sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+  if (sqlite3_prepare_v2(db::internals(c).handle(), sql.toUtf8().constData(), -1, &st, nullptr) ==
+          SQLITE_OK &&
       sqlite3_step(st) == SQLITE_ROW) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     out = p ? QString::fromUtf8(p) : QStringLiteral("<null>");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/db/connection.h"
+#include "platform/db/connection_private.h"
 #include "platform/db/jet_shape.h"
 #include "platform/db/recordset.h"
 
@@ -70,10 +71,10 @@ TEST_F(TableOrder, TopTakesTheFirstAddedMatchingRow) {
   db::TranslateOptions options;
   options.expose_rowids = true;
   std::vector<db::BoundValue> values;
-  const auto first =
-      conn.translation(QStringLiteral("select top 1 姓名 from 用户 where 姓名<>'管理员'"), options,
-                       nullptr, &values);
-  const auto other = conn.translation(
+  const auto first = db::internals(conn).translation(
+      QStringLiteral("select top 1 姓名 from 用户 where 姓名<>'管理员'"), options, nullptr,
+      &values);
+  const auto other = db::internals(conn).translation(
       QStringLiteral("select top 1 姓名 from 用户 where 姓名<>'张三'"), options, nullptr, &values);
   EXPECT_EQ(first.get(), other.get());
   EXPECT_EQ(column("select top 1 姓名 from 用户 where 姓名<>'张三'"), "管理员");

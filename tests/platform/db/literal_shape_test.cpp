@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/connection_private.h"
 #include "platform/db/jet_shape.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_cache.h"
@@ -92,7 +93,7 @@ QString outcome(sqlite3* h, const QString& jet, const QString& sql,
 // where `shape_of` gave the shape (the same text, or another one of the same form).
 void expect_same(db::Connection& conn, const QString& shape_of, const QString& jet) {
   SCOPED_TRACE(jet.toStdString());
-  db::SchemaCache& schema = conn.schema();
+  db::SchemaCache& schema = db::internals(conn).schema();
   const db::Translation full = db::translate(jet, schema);
   db::LiteralShape first, shape;
   if (!db::literal_shape(shape_of, &first) || !db::literal_shape(jet, &shape)) return;
@@ -110,7 +111,7 @@ void expect_same(db::Connection& conn, const QString& shape_of, const QString& j
                        << full.error.toStdString();
   EXPECT_TRUE(db::same_as_full(shaped, sql, full)) << shaped.statements[0].toStdString() << "\n"
                                                    << full.statements[0].toStdString();
-  sqlite3* h = conn.handle();
+  sqlite3* h = db::internals(conn).handle();
   EXPECT_EQ(outcome(h, jet, shaped.statements[0], values).toStdString(),
             outcome(h, jet, full.statements[0], {}).toStdString());
 }
@@ -209,7 +210,7 @@ TEST_F(LiteralShapeTest, ConnectionRunsTextsAsTheirOwnTranslation) {
     SCOPED_TRACE(t);
     const bool ok = conn_.execute(jet);
     // The reference: the text's own translation run on the same data.
-    const db::Translation full = db::translate(jet, conn_.schema());
+    const db::Translation full = db::translate(jet, db::internals(conn_).schema());
     EXPECT_EQ(ok, full.ok);
     if (!ok) {
       EXPECT_EQ(conn_.lastError().toStdString(), full.error.toStdString());
@@ -221,7 +222,7 @@ TEST_F(LiteralShapeTest, ConnectionRunsTextsAsTheirOwnTranslation) {
     const QString mine = rs.text(QStringLiteral("日期")) + u'|' + rs.text(QStringLiteral("金额"));
     rs.close();
     // The same row written by the full translation, then compared cell by cell.
-    sqlite3* h = conn_.handle();
+    sqlite3* h = db::internals(conn_).handle();
     ASSERT_EQ(sqlite3_exec(h, full.statements[0].toUtf8().constData(), nullptr, nullptr, nullptr),
               SQLITE_OK);
     const qint64 ref_id = sqlite3_last_insert_rowid(h);

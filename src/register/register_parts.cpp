@@ -1,0 +1,41 @@
+#include "register/register_parts.h"
+
+#include <QTabWidget>
+
+#include "core/app_state.h"
+#include "core/command_table.h"
+#include "core/main_window.h"
+#include "core/main_window_layout.h"
+#include "platform/ui/form.h"
+#include "register/asset_list.h"
+#include "register/detail_panes.h"
+
+namespace {
+
+void register_commands() {
+  set_menu_command(QStringLiteral("设置不滚动列"), [] { set_frozen_list_columns(); });
+  set_menu_command(QStringLiteral("自定义表格列"), [] { customise_list_columns(); });
+  set_menu_command(QString::fromLatin1(kRefreshListCommand),
+                   [] { load_main_asset_list(asset_list_state().shown_list_sql); });
+}
+
+void attach_register_parts(MainWindow* window) {
+  attach_main_asset_list(window);
+  set_detail_grid_headers(window);
+  if (auto* tabs = ui::control<QTabWidget>(window, kDetailTabs))
+    QObject::connect(tabs, &QTabWidget::currentChanged, window, [] { refresh_detail_tab(); });
+  set_card_pane_refresh([] { show_current_asset_details(); });
+  register_commands();
+}
+
+}  // namespace
+
+void install_register_main_window_parts() {
+  MainWindowHooks& hooks = main_window_hooks();
+  auto build_layout = hooks.build_layout;
+  hooks.build_layout = [build_layout](MainWindow* w) {
+    if (build_layout) build_layout(w);
+    attach_register_parts(w);
+  };
+  hooks.load_main_asset_list = [](MainWindow*, const QString& sql) { load_main_asset_list(sql); };
+}
