@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/report/report.h"
 
 const char kDefaultAssetListSql[] =
     "select a.[登记日期], a.[登记人员], a.[资产类别], a.[资产名称], a.[规格型号], a.[生产厂家], "
@@ -47,6 +48,8 @@ DatabaseSession::~DatabaseSession() {
     h.scratch_recordset = h.second_recordset = h.split_recordset = nullptr;
     h.department_recordset = h.log_recordset = nullptr;
   }
+  if (report::Report::sharedConnection() == connection_.get())
+    report::Report::setSharedConnection(nullptr);
   for (auto& r : recordsets_) r->close();
   connection_->close();
 }
@@ -64,6 +67,9 @@ void DatabaseSession::bind() {
   h.split_recordset = recordsets_[2].get();
   h.department_recordset = recordsets_[3].get();
   h.log_recordset = recordsets_[4].get();
+  // Reports over the program's own file read through this connection: they see what it has
+  // not committed yet, and the file it has open now (also after a restore).
+  report::Report::setSharedConnection(connection_.get());
 }
 
 void DatabaseSession::close() {

@@ -42,7 +42,8 @@ class DatabaseSession {
   db::Connection& connection() { return *connection_; }
   // Opens the database; on failure connection().lastError() tells why.
   bool open(const QString& path, const QString& password);
-  // Binds the recordsets to the connection and publishes everything in database_handles().
+  // Binds the recordsets to the connection and publishes everything in database_handles(); the
+  // connection becomes the one reports over the same file use (until the session ends).
   void bind();
   // Closes 记录集1 and the connection, as both exits of the program do.
   void close();

@@ -15,6 +15,9 @@ db::Connection* g_shared_connection = nullptr;
 void Report::setSharedConnection(db::Connection* c) {
   g_shared_connection = c;
 }
+db::Connection* Report::sharedConnection() {
+  return g_shared_connection;
+}
 
 // ---------------------------------------------------------------- connection texts
 

@@ -437,10 +437,12 @@ class Report {
   std::vector<Report*> subReports() const;
 
   // --- data ---
-  // The program's one open connection; a query over the same database file reuses it.
+  // The connection a query over the same database file reuses; without one, the program's
+  // shared connection (set by its start-up, cleared at its end). Other files get their own.
   void setConnection(db::Connection* connection);
   db::Connection* connection() const;
   static void setSharedConnection(db::Connection* connection);
+  static db::Connection* sharedConnection();
 
   // Prepares the record set for program-supplied records: no query, no records.
   void prepareRecordset();
