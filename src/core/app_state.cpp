@@ -1,5 +1,7 @@
 #include "core/app_state.h"
 
+#include "core/installation.h"
+#include "core/runtime_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
@@ -30,6 +32,15 @@ SystemSettings& system_settings() {
 AssetListState& asset_list_state() {
   static AssetListState state;
   return state;
+}
+
+void reset_shared_state() {
+  database_handles() = DatabaseHandles{};
+  app_context() = AppContext{};
+  system_settings() = SystemSettings{};
+  asset_list_state() = AssetListState{};
+  installation_settings() = InstallationSettings{};
+  set_runtime_error_callback({});
 }
 
 QString build_connection_string(const QString& database_path, const QString& password) {

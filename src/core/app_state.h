@@ -95,6 +95,11 @@ struct AssetListState {
 
 AssetListState& asset_list_state();
 
+// Puts the records of one run back to their state before the start-up: the database handles,
+// the operator's context, the settings, the list state, the installation's settings and the
+// run-time error callback. Test fixtures call it before and after each test.
+void reset_shared_state();
+
 // The asset list the main window shows after the login (two blanks before "order", as the
 // saved queries of older versions compare against it).
 extern const char kDefaultAssetListSql[];

@@ -135,7 +135,8 @@ void fill_item_grid(QWidget* window, QTableWidget* grid, const QString& sql) {
   const QString status =
       QStringLiteral("记录数量：") + QString::number(grid->rowCount()) + QStringLiteral("条");
   for (const char* kind : {"ItemArchiveWindow", "StockQuantityWindow", "ItemPickerWindow"}) {
-    if (QWidget* w = ui::find_window(kind)) set_status_panel_text(w, "状态条1", 0, status);
+    if (QWidget* w = ui::find_window(kind))
+      set_status_panel_text(w, kItemWindowStatusBar, 0, status);
   }
   grid->setUpdatesEnabled(true);
 }

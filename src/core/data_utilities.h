@@ -50,6 +50,8 @@ void fill_combo_from_table(QWidget* window, QComboBox* combo, const QString& tab
 // the grid's tag; the item's ID is the row data (item_grid_row_data). Writes the record count
 // into the status bar of each item window that is open.
 void fill_item_grid(QWidget* window, QTableWidget* grid, const QString& sql);
+// The status bar of the item windows that fill_item_grid writes the record count into.
+inline constexpr char kItemWindowStatusBar[] = "状态条1";
 
 // The row data that fill_item_grid stored for a row; invalid when the SQL had no ID.
 QVariant item_grid_row_data(const QTableWidget* grid, int row);

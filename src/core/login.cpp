@@ -1,4 +1,5 @@
 #include "core/login.h"
+#include "core/main_window.h"
 
 #include "core/app_state.h"
 #include "core/data_utilities.h"
@@ -122,7 +123,8 @@ LoginOutcome log_in_user(QWidget* main_window, const QString& user_name,
   AppContext& context = app_context();
   context.user_password_digest = stored;
   context.user_name = user_name;
-  if (main_window) set_status_panel_text(main_window, "状态条1", 1, operator_panel_text(user_name));
+  if (main_window)
+    set_status_panel_text(main_window, MainWindow::kStatusBar, 1, operator_panel_text(user_name));
   apply_user_rights(*rs, main_window);
   rs->close();
 

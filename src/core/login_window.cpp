@@ -44,9 +44,9 @@ LoginWindow::LoginWindow(QWidget* main_window, QWidget* parent)
   setFixedSize(400, 250);
   ui::set_tag(this, QString::fromUtf8(kFirstLogin));
 
-  auto* organisation = ui::make<QLabel>(this, "标签_授权单位");
+  auto* organisation = ui::make<QLabel>(this, LoginWindow::kOrganisationLabel);
   organisation->setGeometry(16, 10, 368, 22);
-  auto* title = ui::make<QLabel>(this, "软件标题");
+  auto* title = ui::make<QLabel>(this, LoginWindow::kTitleLabel);
   title->setGeometry(16, 36, 368, 40);
   QFont big = title->font();
   big.setPointSizeF(big.pointSizeF() * 1.6);
@@ -63,26 +63,27 @@ LoginWindow::LoginWindow(QWidget* main_window, QWidget* parent)
   heading->setGeometry(24, kBannerHeight + 8, 200, 20);
   auto* user_label = ui::make<QLabel>(this, "标签_登录帐号", QStringLiteral("登录帐号"));
   user_label->setGeometry(60, kBannerHeight + 36, 60, 24);
-  user_combo_ = ui::make<QComboBox>(this, "组合框_用户名");
+  user_combo_ = ui::make<QComboBox>(this, LoginWindow::kUserCombo);
   user_combo_->setEditable(true);
   user_combo_->setGeometry(126, kBannerHeight + 36, 200, 24);
   auto* password_label = ui::make<QLabel>(this, "标签_密码", QStringLiteral("密码"));
   password_label->setGeometry(60, kBannerHeight + 68, 60, 24);
-  password_edit_ = ui::make<QLineEdit>(this, "编辑框_用户密码");
+  password_edit_ = ui::make<QLineEdit>(this, LoginWindow::kPasswordEdit);
   password_edit_->setEchoMode(QLineEdit::Password);
   password_edit_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // '*'
   password_edit_->setGeometry(126, kBannerHeight + 68, 200, 24);
 
-  auto* ok = ui::make<QPushButton>(this, "超级按钮_确定", QStringLiteral("确定(&O)"));
+  auto* ok = ui::make<QPushButton>(this, LoginWindow::kOkButton, QStringLiteral("确定(&O)"));
   ok->setGeometry(126, kBannerHeight + 104, 90, 28);
   ok->setAutoDefault(false);
-  auto* leave_button = ui::make<QPushButton>(this, "超级按钮_离开", QStringLiteral("离开(&X)"));
+  auto* leave_button =
+      ui::make<QPushButton>(this, LoginWindow::kLeaveButton, QStringLiteral("离开(&X)"));
   leave_button->setGeometry(236, kBannerHeight + 104, 90, 28);
   leave_button->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, &LoginWindow::confirm);
   connect(leave_button, &QPushButton::clicked, this, &LoginWindow::leave);
 
-  QStatusBar* bar = make_panel_status_bar(this, "状态条1", 1);
+  QStatusBar* bar = make_panel_status_bar(this, LoginWindow::kStatusBar, 1);
   bar->setGeometry(0, height() - 22, width(), 22);
 
   user_combo_->installEventFilter(this);
@@ -99,12 +100,13 @@ void LoginWindow::showEvent(QShowEvent* event) {
 }
 
 void LoginWindow::initialise() {
-  ui::control<QLabel>(this, "标签_授权单位")->setText(app_context().organisation_name);
-  ui::control<QLabel>(this, "软件标题")
+  ui::control<QLabel>(this, LoginWindow::kOrganisationLabel)
+      ->setText(app_context().organisation_name);
+  ui::control<QLabel>(this, LoginWindow::kTitleLabel)
       ->setText(main_window_ ? main_window_->windowTitle() : QString());
   // The hint shows the installation's published initial password, and only while 管理员
   // still has it.
-  set_status_panel_text(this, "状态条1", 0,
+  set_status_panel_text(this, LoginWindow::kStatusBar, 0,
                         is_admin_password_default()
                             ? initial_password_hint(installation_settings().initial_admin_password)
                             : QString());

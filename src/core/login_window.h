@@ -15,6 +15,15 @@ class LoginWindow : public QDialog {
   // done() result of 离开 at the first login: the program must end.
   static constexpr int kEndProgram = 2;
 
+  // Object names that handlers and tests find the window's parts by.
+  static constexpr char kStatusBar[] = "状态条1";
+  static constexpr char kUserCombo[] = "组合框_用户名";
+  static constexpr char kPasswordEdit[] = "编辑框_用户密码";
+  static constexpr char kOkButton[] = "超级按钮_确定";
+  static constexpr char kLeaveButton[] = "超级按钮_离开";
+  static constexpr char kOrganisationLabel[] = "标签_授权单位";
+  static constexpr char kTitleLabel[] = "软件标题";
+
   // `main_window` receives the rights and the operator's status panel; it is the parent only
   // at a re-login.
   explicit LoginWindow(QWidget* main_window, QWidget* parent = nullptr);

@@ -72,9 +72,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   const MainWindowHooks& hooks = main_window_hooks();
   if (hooks.build_menus_and_toolbars) hooks.build_menus_and_toolbars(this);
   if (hooks.build_layout) hooks.build_layout(this);
-  make_panel_status_bar(this, "状态条1", 3);
+  make_panel_status_bar(this, MainWindow::kStatusBar, 3);
   hot_key_label_ = new QLabel(this);
-  hot_key_label_->setObjectName(QStringLiteral("热键标签"));
+  hot_key_label_->setObjectName(QString::fromUtf8(MainWindow::kHotKeyLabel));
   hot_key_label_->hide();
   // The commands of this window's own menu items; the toolbar's 退出 and 帮助 run them too.
   set_menu_command(QStringLiteral("退出系统"), [this] { exit_with_backup(); });
@@ -173,7 +173,7 @@ MainWindow::StartupOutcome MainWindow::initialise_main_window() {
   // 17.
   handles.scratch_sql = QString::fromUtf8(kDefaultAssetListSql);
   asset_list_state().shown_list_sql = handles.scratch_sql;
-  if (auto* toolbar = findChild<QToolBar*>(QStringLiteral("主工具条")))
+  if (auto* toolbar = findChild<QToolBar*>(QString::fromUtf8(MainWindow::kMainToolbar)))
     ui::set_tag(toolbar, handles.scratch_sql);
 
   // 18.
@@ -181,11 +181,11 @@ MainWindow::StartupOutcome MainWindow::initialise_main_window() {
   if (hooks.load_navigation_trees) hooks.load_navigation_trees(this);
 
   // 19.
-  set_status_panel_text(this, "状态条1", 0,
+  set_status_panel_text(this, MainWindow::kStatusBar, 0,
                         QStringLiteral("使用单位：") + context.organisation_name);
-  set_status_panel_text(this, "状态条1", 1,
+  set_status_panel_text(this, MainWindow::kStatusBar, 1,
                         QStringLiteral("操作员：【") + context.user_name + QStringLiteral(" 】"));
-  set_status_panel_text(this, "状态条1", 2,
+  set_status_panel_text(this, MainWindow::kStatusBar, 2,
                         QStringLiteral("当前日期：【") + text::date_text() + QStringLiteral("】"));
   return StartupOutcome::Running;
 }

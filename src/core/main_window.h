@@ -53,6 +53,23 @@ class MainWindow : public QMainWindow {
   enum class StartupOutcome { Running, EndProgram };
   static constexpr int kF1HotKeyId = 1;
 
+  // Object names that handlers and tests find the window's parts by.
+  static constexpr char kStatusBar[] = "状态条1";
+  static constexpr char kMainToolbar[] = "主工具条";
+  static constexpr char kConsumablesToolbar[] = "工具条1";
+  static constexpr char kHotKeyLabel[] = "热键标签";
+  static constexpr char kNavigationTabs[] = "选择夹导航";
+  static constexpr char kNavigationTree[] = "树型框导航";
+  static constexpr char kCategoryTree[] = "树型框分类导航";
+  static constexpr char kNavigationSplitter[] = "分隔条1";
+  static constexpr char kAssetList[] = "资产表格";
+  static constexpr char kCardSplitter[] = "分隔条2";
+  static constexpr char kCardGrid[] = "表格_明细行";
+  static constexpr char kDetailSplitter[] = "分隔条_横";
+  static constexpr char kHistoryTabs[] = "选择夹_详情";
+  static constexpr char kBarcodeBox[] = "分组框1";
+  static constexpr char kBarcodeEdit[] = "编辑框资产编号";
+
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 

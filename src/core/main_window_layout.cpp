@@ -1,4 +1,5 @@
 #include "core/main_window_layout.h"
+#include "core/main_window.h"
 
 #include <QAction>
 #include <QEvent>
@@ -117,17 +118,17 @@ T* pane(const QWidget* area, const char* name) {
 void apply(QMainWindow* window, PaneState* s) {
   QWidget* a = s->area;
   const MainPaneGeometry& g = s->g;
-  place(pane<QWidget>(a, "选择夹导航"), g.navigation_tabs);
-  place(pane<QWidget>(a, "分隔条1"), g.navigation_splitter);
-  place(pane<QWidget>(a, "资产表格"), g.asset_list);
-  place(pane<QWidget>(a, "分隔条2"), g.card_splitter);
-  place(pane<QWidget>(a, "表格_明细行"), g.card_grid);
-  place(pane<QWidget>(a, "分隔条_横"), g.detail_splitter);
-  place(pane<QWidget>(a, "选择夹_详情"), g.history_tabs);
-  pane<QWidget>(a, "分隔条2")->setVisible(g.card_pane_shown);
-  pane<QWidget>(a, "表格_明细行")->setVisible(g.card_pane_shown);
+  place(pane<QWidget>(a, MainWindow::kNavigationTabs), g.navigation_tabs);
+  place(pane<QWidget>(a, MainWindow::kNavigationSplitter), g.navigation_splitter);
+  place(pane<QWidget>(a, MainWindow::kAssetList), g.asset_list);
+  place(pane<QWidget>(a, MainWindow::kCardSplitter), g.card_splitter);
+  place(pane<QWidget>(a, MainWindow::kCardGrid), g.card_grid);
+  place(pane<QWidget>(a, MainWindow::kDetailSplitter), g.detail_splitter);
+  place(pane<QWidget>(a, MainWindow::kHistoryTabs), g.history_tabs);
+  pane<QWidget>(a, MainWindow::kCardSplitter)->setVisible(g.card_pane_shown);
+  pane<QWidget>(a, MainWindow::kCardGrid)->setVisible(g.card_pane_shown);
   for (int i = 0; i < 3; ++i)
-    if (QLabel* panel = status_panel(window, "状态条1", i))
+    if (QLabel* panel = status_panel(window, MainWindow::kStatusBar, i))
       panel->setFixedWidth(std::max(0, g.status_panel_widths[i]));
 }
 
@@ -152,9 +153,9 @@ class AreaWatcher : public QObject {
 
 void build_barcode_box(QMainWindow* window, QWidget* area) {
   QToolBar* toolbar = consumables_toolbar(window);
-  auto* box = ui::make<QGroupBox>(toolbar ? static_cast<QWidget*>(toolbar) : area, "分组框1",
-                                  QStringLiteral("扫条码查询资产"));
-  auto* edit = ui::make<QLineEdit>(box, "编辑框资产编号");
+  auto* box = ui::make<QGroupBox>(toolbar ? static_cast<QWidget*>(toolbar) : area,
+                                  MainWindow::kBarcodeBox, QStringLiteral("扫条码查询资产"));
+  auto* edit = ui::make<QLineEdit>(box, MainWindow::kBarcodeEdit);
   give_menu_shortcuts_precedence(edit);
   auto* layout = new QHBoxLayout(box);
   layout->setContentsMargins(6, 2, 6, 4);
@@ -181,20 +182,20 @@ void build_main_layout(QMainWindow* window) {
   state->area = area;
   window->setCentralWidget(area);
 
-  auto* nav = ui::make<QTabWidget>(area, "选择夹导航");
-  auto* tree = ui::make<QTreeWidget>(area, "树型框导航");
-  auto* category_tree = ui::make<QTreeWidget>(area, "树型框分类导航");
+  auto* nav = ui::make<QTabWidget>(area, MainWindow::kNavigationTabs);
+  auto* tree = ui::make<QTreeWidget>(area, MainWindow::kNavigationTree);
+  auto* category_tree = ui::make<QTreeWidget>(area, MainWindow::kCategoryTree);
   for (QTreeWidget* t : {tree, category_tree}) t->setHeaderHidden(true);
   tab_page(nav, tree, QStringLiteral("常用导航"));
   tab_page(nav, category_tree, QStringLiteral("分类导航"));
 
-  auto* list = ui::make<QWidget>(area, "资产表格");
+  auto* list = ui::make<QWidget>(area, MainWindow::kAssetList);
   auto* list_layout = new QVBoxLayout(list);
   list_layout->setContentsMargins(0, 0, 0, 0);
 
-  make_grid(area, "表格_明细行");
+  make_grid(area, MainWindow::kCardGrid);
 
-  auto* history = ui::make<QTabWidget>(area, "选择夹_详情");
+  auto* history = ui::make<QTabWidget>(area, MainWindow::kHistoryTabs);
   const char* const grids[][2] = {{"表格_配置", "配置信息"},
                                   {"表格_附属", "附属资产"},
                                   {"表格_调拨", "调拨记录"},
@@ -204,14 +205,14 @@ void build_main_layout(QMainWindow* window) {
 
   auto* nav_split = new SplitterBar(
       area, Qt::Vertical, [window](int o, int n) { drag_main_navigation_splitter(window, o, n); });
-  nav_split->setObjectName(QStringLiteral("分隔条1"));
+  nav_split->setObjectName(QString::fromUtf8(MainWindow::kNavigationSplitter));
   auto* card_split = new SplitterBar(
       area, Qt::Vertical, [window](int o, int n) { drag_main_card_splitter(window, o, n); });
-  card_split->setObjectName(QStringLiteral("分隔条2"));
+  card_split->setObjectName(QString::fromUtf8(MainWindow::kCardSplitter));
   auto* detail_split = new SplitterBar(area, Qt::Horizontal, [window](int o, int n) {
     drag_main_detail_splitter(window, o + kPaneAreaTop, n + kPaneAreaTop);
   });
-  detail_split->setObjectName(QStringLiteral("分隔条_横"));
+  detail_split->setObjectName(QString::fromUtf8(MainWindow::kDetailSplitter));
 
   build_barcode_box(window, area);
   area->installEventFilter(new AreaWatcher(window));

@@ -1,4 +1,5 @@
 #include "core/main_window_menus.h"
+#include "core/main_window.h"
 
 #include <QAction>
 #include <QCursor>
@@ -367,12 +368,12 @@ void set_item_enabled(const QWidget* window, const char* caption, bool enabled) 
 void build_main_menus_and_toolbars(QMainWindow* window) {
   build_menu_bar(window);
   QToolBar* main_bar =
-      build_toolbar(window, "主工具条", kMainToolbar, static_cast<int>(std::size(kMainToolbar)),
-                    Qt::ToolButtonTextBesideIcon);
+      build_toolbar(window, MainWindow::kMainToolbar, kMainToolbar,
+                    static_cast<int>(std::size(kMainToolbar)), Qt::ToolButtonTextBesideIcon);
   window->addToolBar(Qt::TopToolBarArea, main_bar);
   window->addToolBarBreak(Qt::TopToolBarArea);
   QToolBar* consumables =
-      build_toolbar(window, "工具条1", kConsumablesToolbar,
+      build_toolbar(window, MainWindow::kConsumablesToolbar, kConsumablesToolbar,
                     static_cast<int>(std::size(kConsumablesToolbar)), Qt::ToolButtonTextUnderIcon);
   window->addToolBar(Qt::TopToolBarArea, consumables);
   apply_toolbar_images(main_bar, main_toolbar_image_strip());
@@ -409,11 +410,13 @@ QMenu* main_menu(const QWidget* window, const QString& caption) {
 }
 
 QToolBar* main_toolbar(const QWidget* window) {
-  return window ? window->findChild<QToolBar*>(QStringLiteral("主工具条")) : nullptr;
+  return window ? window->findChild<QToolBar*>(QString::fromUtf8(MainWindow::kMainToolbar))
+                : nullptr;
 }
 
 QToolBar* consumables_toolbar(const QWidget* window) {
-  return window ? window->findChild<QToolBar*>(QStringLiteral("工具条1")) : nullptr;
+  return window ? window->findChild<QToolBar*>(QString::fromUtf8(MainWindow::kConsumablesToolbar))
+                : nullptr;
 }
 
 void run_main_menu_item(const QString& caption) {

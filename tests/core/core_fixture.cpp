@@ -58,10 +58,7 @@ void RunFolder::write_file(const QString& relative, const QByteArray& bytes) con
 }
 
 StartupHarness::StartupHarness() : saved_(main_window_hooks()) {
-  database_handles() = DatabaseHandles{};
-  app_context() = AppContext{};
-  system_settings() = SystemSettings{};
-  asset_list_state() = AssetListState{};
+  reset_shared_state();
   MainWindowHooks& h = main_window_hooks();
   h = MainWindowHooks{};
   h.open_login = [this](MainWindow*, const QString& tag) {
@@ -78,10 +75,7 @@ StartupHarness::StartupHarness() : saved_(main_window_hooks()) {
 
 StartupHarness::~StartupHarness() {
   main_window_hooks() = saved_;
-  database_handles() = DatabaseHandles{};
-  app_context() = AppContext{};
-  system_settings() = SystemSettings{};
-  asset_list_state() = AssetListState{};
+  reset_shared_state();
 }
 
 namespace {

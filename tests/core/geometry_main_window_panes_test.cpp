@@ -36,48 +36,48 @@ class MainWindowPanes : public ::testing::Test {
 TEST_F(MainWindowPanes, ThePanesFollowTheLayoutRules) {
   const MainPaneGeometry* g = main_pane_geometry(window.get());
   ASSERT_NE(g, nullptr);
-  EXPECT_EQ(client_rect("资产表格"), g->asset_list);
-  EXPECT_EQ(client_rect("表格_明细行"), g->card_grid);
-  EXPECT_EQ(client_rect("选择夹_详情"), g->history_tabs);
-  EXPECT_EQ(client_rect("选择夹导航"), g->navigation_tabs);
+  EXPECT_EQ(client_rect(MainWindow::kAssetList), g->asset_list);
+  EXPECT_EQ(client_rect(MainWindow::kCardGrid), g->card_grid);
+  EXPECT_EQ(client_rect(MainWindow::kHistoryTabs), g->history_tabs);
+  EXPECT_EQ(client_rect(MainWindow::kNavigationTabs), g->navigation_tabs);
   // The history tabs end at the status bar.
   EXPECT_EQ(g->history_tabs.top + g->history_tabs.height, g->status_bar.top);
-  EXPECT_EQ(qobject_cast<QTabWidget*>(pane("选择夹_详情"))->count(), 5);
-  EXPECT_EQ(qobject_cast<QTabWidget*>(pane("选择夹导航"))->tabText(1), "分类导航");
-  ASSERT_NE(pane("编辑框资产编号"), nullptr);
+  EXPECT_EQ(qobject_cast<QTabWidget*>(pane(MainWindow::kHistoryTabs))->count(), 5);
+  EXPECT_EQ(qobject_cast<QTabWidget*>(pane(MainWindow::kNavigationTabs))->tabText(1), "分类导航");
+  ASSERT_NE(pane(MainWindow::kBarcodeEdit), nullptr);
 
   // A bigger window gives the extra width to the list.
   const int list_width = g->asset_list.width;
   window->resize(1200, 760);
   QTest::qWait(20);
   EXPECT_EQ(g->asset_list.width, list_width + 100);
-  EXPECT_EQ(client_rect("资产表格"), g->asset_list);
+  EXPECT_EQ(client_rect(MainWindow::kAssetList), g->asset_list);
 }
 
 TEST_F(MainWindowPanes, TheCardPaneMenuHidesAndShowsTheCard) {
   QAction* item = main_menu_action(window.get(), "显示资产卡片");
   item->trigger();
   EXPECT_FALSE(item->isChecked());
-  EXPECT_FALSE(pane("表格_明细行")->isVisible());
-  EXPECT_FALSE(pane("分隔条2")->isVisible());
+  EXPECT_FALSE(pane(MainWindow::kCardGrid)->isVisible());
+  EXPECT_FALSE(pane(MainWindow::kCardSplitter)->isVisible());
   item->trigger();
   EXPECT_TRUE(item->isChecked());
-  EXPECT_TRUE(pane("表格_明细行")->isVisible());
+  EXPECT_TRUE(pane(MainWindow::kCardGrid)->isVisible());
 }
 
 TEST_F(MainWindowPanes, DraggingTheHorizontalSplitterOntoTheStatusBarChangesNothing) {
-  QWidget* bar = pane("分隔条_横");
-  const PaneRect list_before = client_rect("资产表格");
+  QWidget* bar = pane(MainWindow::kDetailSplitter);
+  const PaneRect list_before = client_rect(MainWindow::kAssetList);
   const QPoint grip(bar->width() / 2, bar->height() / 2);
   QTest::mousePress(bar, Qt::LeftButton, {}, grip);
   QTest::mouseMove(bar, grip + QPoint(0, 1000));
   QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(QCursor::pos()));
-  EXPECT_EQ(client_rect("资产表格"), list_before);
+  EXPECT_EQ(client_rect(MainWindow::kAssetList), list_before);
 
   // Upwards by 100 pixels: the list gets shorter by as much.
-  drag_main_detail_splitter(window.get(), client_rect("分隔条_横").top,
-                            client_rect("分隔条_横").top - 100);
-  EXPECT_EQ(client_rect("资产表格").height, list_before.height - 100);
+  drag_main_detail_splitter(window.get(), client_rect(MainWindow::kDetailSplitter).top,
+                            client_rect(MainWindow::kDetailSplitter).top - 100);
+  EXPECT_EQ(client_rect(MainWindow::kAssetList).height, list_before.height - 100);
 }
 
 }  // namespace

@@ -40,10 +40,9 @@ class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
     run.create_initial_database();
+    reset_shared_state();
     installation_settings() = read_installation_settings(installation_settings_path());
-    app_context() = AppContext{};
     app_context().organisation_name = installation_settings().organisation_name;
-    system_settings() = SystemSettings{};
     ASSERT_TRUE(session.open(run.database(), QString::fromUtf8(core_test::kDatabasePassword)));
     session.bind();
     database_handles().database_path = run.database();
@@ -87,6 +86,8 @@ class LoginTest : public ::testing::Test {
     EXPECT_FALSE(connection().inTransaction()) << "the login left a transaction open";
     return outcome;
   }
+
+  void TearDown() override { reset_shared_state(); }
 
   RunFolder run;
   DatabaseSession session;
@@ -215,7 +216,7 @@ TEST_F(LoginTest, SystemParametersWithAndWithoutARow) {
 TEST_F(LoginTest, RightsAreReadByPositionAndSwitchTheWindow) {
   QMainWindow window;
   build_main_menus_and_toolbars(&window);
-  make_panel_status_bar(&window, "状态条1", 3);
+  make_panel_status_bar(&window, MainWindow::kStatusBar, 3);
   add_user("甲", "1", "10100010");
   add_user("乙", "1", "01011101");
   ASSERT_TRUE(connection().execute("insert into syspara (isremark) values (yes)"));
@@ -239,7 +240,7 @@ TEST_F(LoginTest, RightsAreReadByPositionAndSwitchTheWindow) {
   EXPECT_TRUE(buttons[14]->isEnabled());   // 折旧
   EXPECT_TRUE(buttons[21]->isEnabled());   // 刷新
   EXPECT_TRUE(main_menu_action(&window, "批量审核")->isVisible());
-  EXPECT_EQ(status_panel_text(&window, "状态条1", 1), "操作员：【甲 】");
+  EXPECT_EQ(status_panel_text(&window, MainWindow::kStatusBar, 1), "操作员：【甲 】");
 
   // A later login grants what the first withdrew.
   ASSERT_EQ(log_in(&window, "乙", "1"), LoginOutcome::LoggedIn);
@@ -250,20 +251,20 @@ TEST_F(LoginTest, RightsAreReadByPositionAndSwitchTheWindow) {
   EXPECT_TRUE(buttons[3]->isEnabled());
   EXPECT_TRUE(main_menu_action(&window, "批量审核")->isEnabled());
   EXPECT_FALSE(main_menu(&window, "数据管理(&T)")->menuAction()->isEnabled());
-  EXPECT_EQ(status_panel_text(&window, "状态条1", 1), "操作员：【乙 】");
+  EXPECT_EQ(status_panel_text(&window, MainWindow::kStatusBar, 1), "操作员：【乙 】");
 }
 
 // Chooses the user and types the password in the open login window, then presses 确定 or
 // Enter.
 void fill_login(LoginWindow* w, const QString& user, const QString& password, bool by_enter) {
-  auto* combo = ui::control<QComboBox>(w, "组合框_用户名");
+  auto* combo = ui::control<QComboBox>(w, LoginWindow::kUserCombo);
   combo->setEditText(user);
-  auto* edit = ui::control<QLineEdit>(w, "编辑框_用户密码");
+  auto* edit = ui::control<QLineEdit>(w, LoginWindow::kPasswordEdit);
   edit->setText(password);
   if (by_enter)
     QTest::keyClick(edit, Qt::Key_Return);
   else
-    QTest::mouseClick(ui::control<QPushButton>(w, "超级按钮_确定"), Qt::LeftButton);
+    QTest::mouseClick(ui::control<QPushButton>(w, LoginWindow::kOkButton), Qt::LeftButton);
 }
 
 TEST_F(LoginTest, TheWindowShowsTheHintTheUsersAndTheFocusColours) {
@@ -271,9 +272,9 @@ TEST_F(LoginTest, TheWindowShowsTheHintTheUsersAndTheFocusColours) {
   ModalScript modal;
   modal.on<LoginWindow>([](LoginWindow* w) {
     EXPECT_EQ(w->windowTitle(), "用户登陆");
-    EXPECT_EQ(status_panel_text(w, "状态条1", 0), "提示:管理员初始密码默认为4321");
-    EXPECT_EQ(ui::control<QLabel>(w, "标签_授权单位")->text(), "测试单位");
-    auto* combo = ui::control<QComboBox>(w, "组合框_用户名");
+    EXPECT_EQ(status_panel_text(w, LoginWindow::kStatusBar, 0), "提示:管理员初始密码默认为4321");
+    EXPECT_EQ(ui::control<QLabel>(w, LoginWindow::kOrganisationLabel)->text(), "测试单位");
+    auto* combo = ui::control<QComboBox>(w, LoginWindow::kUserCombo);
     QStringList names;
     // In the order the users were added, whatever the index on 姓名 would give.
     for (int i = 0; i < combo->count(); ++i) names << combo->itemText(i);
@@ -281,7 +282,7 @@ TEST_F(LoginTest, TheWindowShowsTheHintTheUsersAndTheFocusColours) {
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_EQ(combo->currentText(), "管理员");
     EXPECT_TRUE(w->focusWidget() == combo || w->focusWidget() == combo->lineEdit());
-    auto* edit = ui::control<QLineEdit>(w, "编辑框_用户密码");
+    auto* edit = ui::control<QLineEdit>(w, LoginWindow::kPasswordEdit);
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
     // Enter in the name box moves on to the password box, which turns white on blue.
     w->activateWindow();
@@ -314,7 +315,7 @@ TEST_F(LoginTest, HintIsEmptyOnceTheAdministratorChangedHisPassword) {
                                    QStringLiteral("' where 姓名='管理员'")));
   ModalScript modal;
   modal.on<LoginWindow>([](LoginWindow* w) {
-    EXPECT_EQ(status_panel_text(w, "状态条1", 0), "");
+    EXPECT_EQ(status_panel_text(w, LoginWindow::kStatusBar, 0), "");
     fill_login(w, "管理员", "9999", false);
   });
   EXPECT_TRUE(open_login_window(nullptr, "首次登录"));
@@ -328,7 +329,7 @@ TEST_F(LoginTest, WrongPasswordKeepsTheWindowOpenAndTheText) {
     EXPECT_EQ(prompts.last().text, "密码错误！");
     EXPECT_EQ(prompts.last().title, "信息提示");
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(ui::control<QLineEdit>(w, "编辑框_用户密码")->text(), "0000");
+    EXPECT_EQ(ui::control<QLineEdit>(w, LoginWindow::kPasswordEdit)->text(), "0000");
     fill_login(w, "管理员", QString::fromUtf8(core_test::kAdminPassword), false);
   });
   EXPECT_TRUE(open_login_window(nullptr, "首次登录"));
@@ -349,7 +350,7 @@ TEST_F(LoginTest, ARefusedLookupInTheHandlerShowsTheRunTimeErrorReport) {
     EXPECT_TRUE(box.text.startsWith("错误代码：-2147467259,错误信息：")) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains("用户")) << box.text.toStdString();
     EXPECT_TRUE(w->isVisible());
-    QTest::mouseClick(ui::control<QPushButton>(w, "超级按钮_离开"), Qt::LeftButton);
+    QTest::mouseClick(ui::control<QPushButton>(w, LoginWindow::kLeaveButton), Qt::LeftButton);
   });
   EXPECT_FALSE(open_login_window(nullptr, "首次登录"));
   EXPECT_TRUE(app_context().user_name.isEmpty());
@@ -372,7 +373,7 @@ TEST_F(LoginTest, ARefusedPasswordUpgradeIsReportedAndChangesNothing) {
 TEST_F(LoginTest, LeavingTheFirstLoginEndsTheProgramLeavingAReloginKeepsTheOperator) {
   ModalScript modal;
   auto leave = [](LoginWindow* w) {
-    QTest::mouseClick(ui::control<QPushButton>(w, "超级按钮_离开"), Qt::LeftButton);
+    QTest::mouseClick(ui::control<QPushButton>(w, LoginWindow::kLeaveButton), Qt::LeftButton);
   };
   modal.on<LoginWindow>(leave);
   EXPECT_FALSE(open_login_window(nullptr, "首次登录"));
@@ -397,14 +398,14 @@ TEST_F(MainWindowLoginTest, StartUpLogsInAndReloginChangesTheOperator) {
   ModalScript modal;
   modal.on<LoginWindow>([](LoginWindow* w) {
     EXPECT_EQ(ui::tag(w), "首次登录");
-    EXPECT_EQ(ui::control<QLabel>(w, "软件标题")->text(), "固定资产管理系统");
+    EXPECT_EQ(ui::control<QLabel>(w, LoginWindow::kTitleLabel)->text(), "固定资产管理系统");
     fill_login(w, "管理员", QString::fromUtf8(core_test::kAdminPassword), false);
   });
   MainWindow window;
   ASSERT_EQ(window.initialise_main_window(), MainWindow::StartupOutcome::Running);
-  EXPECT_EQ(status_panel_text(&window, "状态条1", 0), "使用单位：测试单位");
-  EXPECT_EQ(status_panel_text(&window, "状态条1", 1), "操作员：【管理员 】");
-  EXPECT_TRUE(status_panel_text(&window, "状态条1", 2).startsWith("当前日期：【"));
+  EXPECT_EQ(status_panel_text(&window, MainWindow::kStatusBar, 0), "使用单位：测试单位");
+  EXPECT_EQ(status_panel_text(&window, MainWindow::kStatusBar, 1), "操作员：【管理员 】");
+  EXPECT_TRUE(status_panel_text(&window, MainWindow::kStatusBar, 2).startsWith("当前日期：【"));
   EXPECT_TRUE(main_menu(&window, "资产管理(&G)")->menuAction()->isEnabled());
   // Auditing is off in a new installation.
   EXPECT_FALSE(main_menu_action(&window, "批量审核")->isVisible());
@@ -418,7 +419,7 @@ TEST_F(MainWindowLoginTest, StartUpLogsInAndReloginChangesTheOperator) {
   });
   main_menu_action(&window, "重新登录")->trigger();
   EXPECT_EQ(app_context().user_name, "张三");
-  EXPECT_EQ(status_panel_text(&window, "状态条1", 1), "操作员：【张三 】");
+  EXPECT_EQ(status_panel_text(&window, MainWindow::kStatusBar, 1), "操作员：【张三 】");
   EXPECT_FALSE(main_menu(&window, "资产管理(&G)")->menuAction()->isEnabled());
   EXPECT_FALSE(main_toolbar(&window)->actions()[3]->isEnabled());
 }
@@ -426,7 +427,7 @@ TEST_F(MainWindowLoginTest, StartUpLogsInAndReloginChangesTheOperator) {
 TEST_F(MainWindowLoginTest, LeavingTheFirstLoginEndsTheStartUp) {
   ModalScript modal;
   modal.on<LoginWindow>([](LoginWindow* w) {
-    QTest::mouseClick(ui::control<QPushButton>(w, "超级按钮_离开"), Qt::LeftButton);
+    QTest::mouseClick(ui::control<QPushButton>(w, LoginWindow::kLeaveButton), Qt::LeftButton);
   });
   MainWindow window;
   EXPECT_EQ(window.initialise_main_window(), MainWindow::StartupOutcome::EndProgram);

@@ -14,6 +14,7 @@
 
 #include "core/app_state.h"
 #include "core/command_table.h"
+#include "core/main_window.h"
 #include "core/main_window_layout.h"
 #include "core/main_window_menus.h"
 #include "support/scripted_prompts.h"
@@ -141,7 +142,9 @@ TEST_F(MainMenus, MainToolbarButtons) {
                                 "查找", "高级", "",     "打印", "咨询", "刷新", "",     "退出"};
   for (int i = 0; i < 24; ++i) {
     EXPECT_EQ(buttons[i]->isSeparator(), captions[i].isEmpty()) << i;
-    if (!captions[i].isEmpty()) EXPECT_EQ(buttons[i]->text(), captions[i]) << i;
+    if (!captions[i].isEmpty()) {
+      EXPECT_EQ(buttons[i]->text(), captions[i]) << i;
+    }
   }
   EXPECT_FALSE(buttons[17]->isVisible());
   EXPECT_FALSE(buttons[20]->isVisible());
@@ -240,7 +243,7 @@ TEST_F(MainMenus, MenuKeysWinOverTheBarcodeBoxsEditingKeys) {
   CommandRecorder rec({"复制资产", "退出系统"});
   window_.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
-  auto* edit = window_.findChild<QLineEdit*>("编辑框资产编号");
+  auto* edit = window_.findChild<QLineEdit*>(MainWindow::kBarcodeEdit);
   ASSERT_NE(edit, nullptr);
   edit->setFocus();
   QTest::keyClicks(edit, "ZC001");

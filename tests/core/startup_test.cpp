@@ -236,10 +236,10 @@ TEST_F(StartupTest, FirstStartBringsTheShippedDatabaseToTheCurrentLayout) {
                            QStringLiteral("list:") + QString::fromUtf8(kDefaultAssetListSql),
                            QStringLiteral("trees")}));
     EXPECT_EQ(database_handles().scratch_sql, QString::fromUtf8(kDefaultAssetListSql));
-    EXPECT_EQ(status_panel_text(&w, "状态条1", 0),
+    EXPECT_EQ(status_panel_text(&w, MainWindow::kStatusBar, 0),
               QStringLiteral("使用单位：") + QString::fromUtf8(core_test::kOrganisation));
-    EXPECT_EQ(status_panel_text(&w, "状态条1", 1), QStringLiteral("操作员：【 】"));
-    EXPECT_EQ(status_panel_text(&w, "状态条1", 2),
+    EXPECT_EQ(status_panel_text(&w, MainWindow::kStatusBar, 1), QStringLiteral("操作员：【 】"));
+    EXPECT_EQ(status_panel_text(&w, MainWindow::kStatusBar, 2),
               QStringLiteral("当前日期：【") + text::date_text() + QStringLiteral("】"));
     EXPECT_FLOAT_EQ(app_context().version_number, 10.3f);
   }
@@ -388,7 +388,7 @@ TEST_F(StartupTest, TheStatusBarShowsTheOperatorOfTheLogin) {
   harness.on_login = [] { app_context().user_name = QStringLiteral("张三"); };
   MainWindow w;
   ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
-  EXPECT_EQ(status_panel_text(&w, "状态条1", 1), QStringLiteral("操作员：【张三 】"));
+  EXPECT_EQ(status_panel_text(&w, MainWindow::kStatusBar, 1), QStringLiteral("操作员：【张三 】"));
 }
 
 TEST_F(StartupTest, TheBrandingImageFileBecomesTheToolbarImages) {

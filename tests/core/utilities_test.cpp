@@ -168,10 +168,10 @@ TEST_F(SessionTest, ItemGridRowsAmountsAndStatusBars) {
                                "('S002','笔','办公用品','黑','支',1.5,100,'')")));
 
   ItemArchiveWindow archive;
-  make_panel_status_bar(&archive, "状态条1", 1);
+  make_panel_status_bar(&archive, kItemWindowStatusBar, 1);
   ui::open_modeless(&archive);
   StockQuantityWindow closed_one;  // never shown: its status bar is left alone
-  make_panel_status_bar(&closed_one, "状态条1", 1);
+  make_panel_status_bar(&closed_one, kItemWindowStatusBar, 1);
 
   QTableWidget grid;
   const QString sql =
@@ -189,15 +189,15 @@ TEST_F(SessionTest, ItemGridRowsAmountsAndStatusBars) {
   }();
   EXPECT_EQ(row0, QStringList({"S001", "打印纸", "办公用品", "A4", "包", "20.13", "-3.00", "备"}));
   EXPECT_EQ(grid.columnWidth(3), 1400 / 15);
-  EXPECT_EQ(status_panel_text(&archive, "状态条1", 0), QStringLiteral("记录数量：2条"));
-  EXPECT_EQ(status_panel_text(&closed_one, "状态条1", 0), QString());
+  EXPECT_EQ(status_panel_text(&archive, kItemWindowStatusBar, 0), QStringLiteral("记录数量：2条"));
+  EXPECT_EQ(status_panel_text(&closed_one, kItemWindowStatusBar, 0), QString());
 
   // An empty result and a failing query leave the header row only.
   fill_item_grid(nullptr, &grid,
                  sql.left(sql.indexOf(QStringLiteral(" order"))) + QStringLiteral(" where 1=0"));
   EXPECT_EQ(grid.rowCount(), 0);
   EXPECT_TRUE(grid.isColumnHidden(0));
-  EXPECT_EQ(status_panel_text(&archive, "状态条1", 0), QStringLiteral("记录数量：0条"));
+  EXPECT_EQ(status_panel_text(&archive, kItemWindowStatusBar, 0), QStringLiteral("记录数量：0条"));
   fill_item_grid(nullptr, &grid, QStringLiteral("select * from 没有这个表"));
   EXPECT_EQ(grid.rowCount(), 0);
   archive.close();

@@ -43,13 +43,9 @@ void RegisterTest::SetUp() {
 
   saved_hooks_ = main_window_hooks();
   main_window_hooks() = MainWindowHooks{};
-  database_handles() = DatabaseHandles{};
-  app_context() = AppContext{};
-  system_settings() = SystemSettings{};
-  asset_list_state() = AssetListState{};
+  reset_shared_state();
   install_core_main_window_parts();
   install_register_main_window_parts();
-  set_runtime_error_callback(report_runtime_error);
 
   window_ = std::make_unique<MainWindow>();
   ASSERT_TRUE(window_->database().open(database(), QString::fromLatin1(kPassword)));
@@ -65,12 +61,8 @@ void RegisterTest::SetUp() {
 
 void RegisterTest::TearDown() {
   window_.reset();
-  set_runtime_error_callback({});
   main_window_hooks() = saved_hooks_;
-  database_handles() = DatabaseHandles{};
-  app_context() = AppContext{};
-  system_settings() = SystemSettings{};
-  asset_list_state() = AssetListState{};
+  reset_shared_state();
   ui::set_run_directory(QString());
 }
 
