@@ -33,6 +33,10 @@ class PageSource {
   virtual void paintPage(int index, QPainter& painter, const QRectF& target) = 0;
 };
 
+// The folder relative picture file names are taken from (the run folder); empty: the current
+// directory.
+void setRunFolder(const QString& folder);
+
 // Generates the report (fetches its data unless the program supplied its records) and gives
 // its pages; null with *error when the data could not be fetched.
 std::unique_ptr<PageSource> makePageSource(Report& report, QString* error);

@@ -355,6 +355,8 @@ void Report::clear() {
   title.clear();
   connection_text.clear();
   page = Page{};
+  labels = LabelSheet{};
+  one_record_per_page = false;
   font = Font{};
   report_headers.clear();
   report_footers.clear();

@@ -55,6 +55,11 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 enum class Orientation { Portrait, Landscape };
 
+// Sides of a box or cell that carry a border line.
+enum BorderSide { kBorderLeft = 1, kBorderTop = 2, kBorderRight = 4, kBorderBottom = 8 };
+inline constexpr int kBorderAll = kBorderLeft | kBorderTop | kBorderRight | kBorderBottom;
+enum class BorderStyle { Solid, Dash, Dot, DashDot };
+
 struct Font {
   QString name;     // empty: the report's default font
   double size = 9;  // points
@@ -72,6 +77,10 @@ struct Page {
   double right_margin = 2.0;
   double top_margin = 2.0;
   double bottom_margin = 2.0;
+  // Printer settings kept with the template; empty / 1: the printer's own.
+  QString paper_name;  // e.g. "A4"; the size above is what is laid out
+  QString printer_name;
+  int copies = 1;
   Unknown unknown;
   // Width and height of the paper as printed (landscape swaps them).
   double width() const;
@@ -96,6 +105,25 @@ enum class SummaryFunction { Sum, Count, Average, Min, Max };
 
 enum class Dock { None, Fill };
 
+// Records a summary box sums: those of its band (its group, else all), of its page, or every
+// record from the first through the last one on its page.
+enum class SummaryRange { Band, Page, Running };
+
+enum class PictureSizeMode { KeepRatio, Stretch, Center };
+
+// A label sheet: `across` x `down` labels per page from the top-left margin corner, each
+// label_width x label_height, with gaps between them (the pitch is size + gap). across 0: none.
+struct LabelSheet {
+  int across = 0;
+  int down = 0;
+  double label_width = 0;
+  double label_height = 0;
+  double column_gap = 0;
+  double row_gap = 0;
+  Unknown unknown;
+  bool enabled() const { return across > 0 && down > 0; }
+};
+
 struct Box {
   BoxKind kind = BoxKind::StaticText;
   QString name;
@@ -107,15 +135,27 @@ struct Box {
   QString parameter;
   QString format;
   SummaryFunction summary_function = SummaryFunction::Sum;
+  SummaryRange summary_range = SummaryRange::Band;
   int picture_index = 0;  // 0: none; kPictureTicked / kPictureUnticked
-  QString barcode_type;   // e.g. "Code128", "QRCode"
+  // Picture boxes without a field or index show the image file named by text (run folder).
+  PictureSizeMode size_mode = PictureSizeMode::KeepRatio;
+  QString barcode_type;  // e.g. "Code128", "QRCode"; empty: Code128
+  bool barcode_show_text = true;
+  double barcode_module_width = 0;  // cm; 0: as wide as the box allows
+  int barcode_error_level = 0;      // QR: 1..4 = L, M, Q, H; 0: the symbology's default
   HAlign h_align = HAlign::Left;
   VAlign v_align = VAlign::Middle;
   bool word_wrap = false;
   Font font;
-  QColor fore_color;        // invalid: default (black)
-  QColor back_color;        // invalid: transparent
-  double border_width = 0;  // lines and rectangles; 0: no border on text boxes
+  QColor fore_color;              // invalid: default (black)
+  QColor back_color;              // invalid: transparent
+  double border_width = 0;        // lines and rectangles; 0: no border on text boxes
+  int border_sides = kBorderAll;  // of text boxes with a border width
+  QColor border_color{0, 0, 0};
+  BorderStyle border_style = BorderStyle::Solid;
+  // Sub-reports: "child=parent;name" pairs; the sub-report shows the records whose child field
+  // equals the parent record's field (a single name: the same name in both).
+  QString link_fields;
   // Columns of the detail grid the box is placed over (by column name); empty: free position.
   QString span_from_column;
   QString span_to_column;
@@ -145,6 +185,15 @@ struct Section {
   double height = 1.0;
   bool visible = true;
   QColor back_color;  // invalid: none
+  // Paged output: the band grows to fit word-wrapped text / shrinks to its filled boxes; a page
+  // break before or after it; a report header repeated under every page header; a band that
+  // does not fit the rest of a page starts the next one instead of being cut.
+  bool can_grow = false;
+  bool can_shrink = false;
+  bool new_page_before = false;
+  bool new_page_after = false;
+  bool repeat_on_every_page = false;
+  bool keep_together = false;
   std::vector<std::unique_ptr<Box>> boxes;
   Unknown unknown;
 
@@ -166,6 +215,10 @@ struct Cell {
   QColor back_color;
   bool word_wrap = false;
   bool free_cell = false;
+  int border_sides = 0;     // drawn besides the grid lines
+  double border_width = 0;  // 0: a thin line
+  QColor border_color{0, 0, 0};
+  BorderStyle border_style = BorderStyle::Solid;
   std::vector<std::unique_ptr<Box>> boxes;
   Unknown unknown;
 
@@ -187,6 +240,12 @@ struct Group {
   QString by_field;  // records with equal values of this field form one group run
   Section header{SectionKind::GroupHeader};
   Section footer{SectionKind::GroupFooter};
+  // Paged output: a group starts a new page when it does not fit the rest of one / always; its
+  // header repeats at the top of each page it continues on; only its header and footer show.
+  bool keep_together = false;
+  bool page_break = false;
+  bool repeat_header = false;
+  bool hide_detail = false;
   Unknown unknown;
 };
 
@@ -398,7 +457,9 @@ class Report {
   QString title;
   QString connection_text;  // the report's own; a record set without one uses it
   Page page;
-  Font font;  // default font of the report
+  LabelSheet labels;                 // one record a label when enabled
+  bool one_record_per_page = false;  // free-form detail: each record on a page of its own
+  Font font;                         // default font of the report
   std::vector<std::unique_ptr<Section>> report_headers;
   std::vector<std::unique_ptr<Section>> report_footers;
   std::unique_ptr<Section> page_header;  // nullptr: none

@@ -223,6 +223,40 @@ const Names<BoxKind> kBoxKind[] = {{BoxKind::StaticText, "StaticText"},
                                    {BoxKind::PageNumber, "PageNumber"},
                                    {BoxKind::Date, "Date"},
                                    {BoxKind::SubReport, "SubReport"}};
+const Names<SummaryRange> kSummaryRange[] = {
+    {SummaryRange::Band, "Band"}, {SummaryRange::Page, "Page"}, {SummaryRange::Running, "Running"}};
+const Names<PictureSizeMode> kSizeMode[] = {{PictureSizeMode::KeepRatio, "KeepRatio"},
+                                            {PictureSizeMode::Stretch, "Stretch"},
+                                            {PictureSizeMode::Center, "Center"}};
+const Names<BorderStyle> kBorderStyle[] = {{BorderStyle::Solid, "Solid"},
+                                           {BorderStyle::Dash, "Dash"},
+                                           {BorderStyle::Dot, "Dot"},
+                                           {BorderStyle::DashDot, "DashDot"}};
+const Names<BorderSide> kBorderSides[] = {
+    {kBorderLeft, "Left"}, {kBorderTop, "Top"}, {kBorderRight, "Right"}, {kBorderBottom, "Bottom"}};
+
+// Border sides as "Left|Top|Right|Bottom"; "None" for no side.
+QString sides_name(int sides) {
+  QStringList names;
+  for (const auto& e : kBorderSides)
+    if (sides & e.value) names << QString::fromLatin1(e.name);
+  return names.isEmpty() ? QStringLiteral("None") : names.join(QLatin1Char('|'));
+}
+bool sides_from_name(const QString& s, int* sides) {
+  int out = 0;
+  if (s != QLatin1String("None")) {
+    for (const QString& part : s.split(QLatin1Char('|'))) {
+      int bit = 0;
+      for (const auto& e : kBorderSides)
+        if (part.trimmed() == QLatin1String(e.name)) bit = e.value;
+      if (!bit) return false;
+      out |= bit;
+    }
+  }
+  *sides = out;
+  return true;
+}
+
 const Names<FieldKind> kFieldKind[] = {
     {FieldKind::Text, "Text"},         {FieldKind::Integer, "Integer"}, {FieldKind::Float, "Float"},
     {FieldKind::Currency, "Currency"}, {FieldKind::Boolean, "Boolean"}, {FieldKind::Date, "Date"},
@@ -278,6 +312,9 @@ struct Out {
   template <typename E, size_t N>
   void named(const char* k, const Names<E> (&t)[N], E v, E d) {
     if (v != d) put(k, name_of(t, v));
+  }
+  void sides(const char* k, int v, int d) {
+    if (v != d) put(k, sides_name(v));
   }
   void font(const Font& f, const Font& d) {
     str("FontName", f.name, d.name);
@@ -381,6 +418,14 @@ struct In {
       return fail(QStringLiteral("%1 的值 %2 无法识别").arg(QLatin1String(k), *v));
     return true;
   }
+  bool sides(const char* k, int* out) {
+    bool ok = true;
+    const QString* v = get(k, &ok);
+    if (!v) return ok;
+    if (!sides_from_name(*v, out))
+      return fail(QStringLiteral("%1 的值 %2 无法识别").arg(QLatin1String(k), *v));
+    return true;
+  }
   bool font(Font* f) {
     return str("FontName", &f->name) && num("FontSize", &f->size) && flag("FontBold", &f->bold) &&
            flag("FontItalic", &f->italic) && flag("FontUnderline", &f->underline);
@@ -411,8 +456,13 @@ RawNode write_box(const Box& b) {
   o.str("Parameter", b.parameter);
   o.str("Format", b.format);
   o.named("SummaryFunction", kSummary, b.summary_function, d.summary_function);
+  o.named("SummaryRange", kSummaryRange, b.summary_range, d.summary_range);
   o.integer("PictureIndex", b.picture_index, d.picture_index);
+  o.named("SizeMode", kSizeMode, b.size_mode, d.size_mode);
   o.str("BarcodeType", b.barcode_type);
+  o.flag("BarcodeShowText", b.barcode_show_text, d.barcode_show_text);
+  o.num("BarcodeModuleWidth", b.barcode_module_width, d.barcode_module_width);
+  o.integer("BarcodeErrorLevel", b.barcode_error_level, d.barcode_error_level);
   o.named("HAlign", kHAlign, b.h_align, d.h_align);
   o.named("VAlign", kVAlign, b.v_align, d.v_align);
   o.flag("WordWrap", b.word_wrap, d.word_wrap);
@@ -420,8 +470,12 @@ RawNode write_box(const Box& b) {
   o.color("ForeColor", b.fore_color, d.fore_color);
   o.color("BackColor", b.back_color, d.back_color);
   o.num("BorderWidth", b.border_width, d.border_width);
+  o.sides("Borders", b.border_sides, d.border_sides);
+  o.color("BorderColor", b.border_color, d.border_color);
+  o.named("BorderStyle", kBorderStyle, b.border_style, d.border_style);
   o.str("SpanFrom", b.span_from_column);
   o.str("SpanTo", b.span_to_column);
+  o.str("LinkFields", b.link_fields);
   if (b.kind == BoxKind::SubReport && b.sub_report) o.child(write_report(*b.sub_report));
   return o.finish(b.unknown);
 }
@@ -433,6 +487,12 @@ RawNode write_section(const char* type, const Section& s) {
   o.num("Height", s.height, d.height);
   o.flag("Visible", s.visible, d.visible);
   o.color("BackColor", s.back_color, d.back_color);
+  o.flag("CanGrow", s.can_grow, d.can_grow);
+  o.flag("CanShrink", s.can_shrink, d.can_shrink);
+  o.flag("NewPageBefore", s.new_page_before, d.new_page_before);
+  o.flag("NewPageAfter", s.new_page_after, d.new_page_after);
+  o.flag("RepeatOnEveryPage", s.repeat_on_every_page, d.repeat_on_every_page);
+  o.flag("KeepTogether", s.keep_together, d.keep_together);
   for (const auto& b : s.boxes) o.child(write_box(*b));
   return o.finish(s.unknown);
 }
@@ -440,7 +500,10 @@ RawNode write_section(const char* type, const Section& s) {
 bool section_is_default(const Section& s) {
   Section d(s.kind);
   return s.name.isEmpty() && s.height == d.height && s.visible == d.visible &&
-         s.back_color == d.back_color && s.boxes.empty() && s.unknown.empty();
+         s.back_color == d.back_color && s.can_grow == d.can_grow && s.can_shrink == d.can_shrink &&
+         s.new_page_before == d.new_page_before && s.new_page_after == d.new_page_after &&
+         s.repeat_on_every_page == d.repeat_on_every_page && s.keep_together == d.keep_together &&
+         s.boxes.empty() && s.unknown.empty();
 }
 
 RawNode write_cell(const char* type, const Cell& c) {
@@ -456,6 +519,10 @@ RawNode write_cell(const char* type, const Cell& c) {
   o.color("BackColor", c.back_color, d.back_color);
   o.flag("WordWrap", c.word_wrap, d.word_wrap);
   o.flag("FreeCell", c.free_cell, d.free_cell);
+  o.sides("Borders", c.border_sides, d.border_sides);
+  o.num("BorderWidth", c.border_width, d.border_width);
+  o.color("BorderColor", c.border_color, d.border_color);
+  o.named("BorderStyle", kBorderStyle, c.border_style, d.border_style);
   for (const auto& b : c.boxes) o.child(write_box(*b));
   return o.finish(c.unknown);
 }
@@ -468,6 +535,7 @@ RawNode write_report(const Report& r) {
   o.str("Title", r.title);
   o.str("ConnectionText", r.connection_text);
   o.font(r.font, d.font);
+  o.flag("OneRecordPerPage", r.one_record_per_page, d.one_record_per_page);
   {
     Out p("Page");
     const Page dp;
@@ -478,7 +546,23 @@ RawNode write_report(const Report& r) {
     p.num("RightMargin", r.page.right_margin, dp.right_margin);
     p.num("TopMargin", r.page.top_margin, dp.top_margin);
     p.num("BottomMargin", r.page.bottom_margin, dp.bottom_margin);
+    p.str("PaperName", r.page.paper_name);
+    p.str("PrinterName", r.page.printer_name);
+    p.integer("Copies", r.page.copies, dp.copies);
     RawNode n = p.finish(r.page.unknown);
+    if (!n.properties.empty() || !n.children.empty()) o.child(std::move(n));
+  }
+  {
+    Out p("LabelSheet");
+    const LabelSheet dl;
+    const LabelSheet& l = r.labels;
+    p.integer("Across", l.across, dl.across);
+    p.integer("Down", l.down, dl.down);
+    p.num("LabelWidth", l.label_width, dl.label_width);
+    p.num("LabelHeight", l.label_height, dl.label_height);
+    p.num("ColumnGap", l.column_gap, dl.column_gap);
+    p.num("RowGap", l.row_gap, dl.row_gap);
+    RawNode n = p.finish(l.unknown);
     if (!n.properties.empty() || !n.children.empty()) o.child(std::move(n));
   }
   for (const auto& prm : r.parameters) {
@@ -537,6 +621,10 @@ RawNode write_report(const Report& r) {
       Out go("Group");
       go.str("Name", gr->name);
       go.str("ByField", gr->by_field);
+      go.flag("KeepTogether", gr->keep_together, false);
+      go.flag("PageBreak", gr->page_break, false);
+      go.flag("RepeatHeader", gr->repeat_header, false);
+      go.flag("HideDetail", gr->hide_detail, false);
       if (!section_is_default(gr->header)) go.child(write_section("GroupHeader", gr->header));
       if (!section_is_default(gr->footer)) go.child(write_section("GroupFooter", gr->footer));
       p.child(go.finish(gr->unknown));
@@ -565,12 +653,20 @@ bool read_box(const RawNode& n, Box* b, QString* error) {
        in.str("Text", &b->text) && in.str("DataField", &b->data_field) &&
        in.str("Parameter", &b->parameter) && in.str("Format", &b->format) &&
        in.named("SummaryFunction", kSummary, &b->summary_function) &&
-       in.integer("PictureIndex", &b->picture_index) && in.str("BarcodeType", &b->barcode_type) &&
+       in.named("SummaryRange", kSummaryRange, &b->summary_range) &&
+       in.integer("PictureIndex", &b->picture_index) &&
+       in.named("SizeMode", kSizeMode, &b->size_mode) && in.str("BarcodeType", &b->barcode_type) &&
+       in.flag("BarcodeShowText", &b->barcode_show_text) &&
+       in.num("BarcodeModuleWidth", &b->barcode_module_width) &&
+       in.integer("BarcodeErrorLevel", &b->barcode_error_level) &&
        in.named("HAlign", kHAlign, &b->h_align) && in.named("VAlign", kVAlign, &b->v_align) &&
        in.flag("WordWrap", &b->word_wrap) && in.font(&b->font) &&
        in.color("ForeColor", &b->fore_color) && in.color("BackColor", &b->back_color) &&
-       in.num("BorderWidth", &b->border_width) && in.str("SpanFrom", &b->span_from_column) &&
-       in.str("SpanTo", &b->span_to_column);
+       in.num("BorderWidth", &b->border_width) && in.sides("Borders", &b->border_sides) &&
+       in.color("BorderColor", &b->border_color) &&
+       in.named("BorderStyle", kBorderStyle, &b->border_style) &&
+       in.str("SpanFrom", &b->span_from_column) && in.str("SpanTo", &b->span_to_column) &&
+       in.str("LinkFields", &b->link_fields);
   if (!ok) return false;
   in.rest(&b->unknown);
   for (const RawNode& c : n.children) {
@@ -600,7 +696,12 @@ bool read_boxes(const RawNode& c, std::vector<std::unique_ptr<Box>>* boxes, Unkn
 bool read_section(const RawNode& n, Section* s, QString* error) {
   In in(n, error);
   if (!(in.str("Name", &s->name) && in.num("Height", &s->height) &&
-        in.flag("Visible", &s->visible) && in.color("BackColor", &s->back_color)))
+        in.flag("Visible", &s->visible) && in.color("BackColor", &s->back_color) &&
+        in.flag("CanGrow", &s->can_grow) && in.flag("CanShrink", &s->can_shrink) &&
+        in.flag("NewPageBefore", &s->new_page_before) &&
+        in.flag("NewPageAfter", &s->new_page_after) &&
+        in.flag("RepeatOnEveryPage", &s->repeat_on_every_page) &&
+        in.flag("KeepTogether", &s->keep_together)))
     return false;
   in.rest(&s->unknown);
   for (const RawNode& c : n.children)
@@ -614,7 +715,10 @@ bool read_cell(const RawNode& n, Cell* c, QString* error) {
         in.str("Format", &c->format) && in.named("HAlign", kHAlign, &c->h_align) &&
         in.named("VAlign", kVAlign, &c->v_align) && in.font(&c->font) &&
         in.color("ForeColor", &c->fore_color) && in.color("BackColor", &c->back_color) &&
-        in.flag("WordWrap", &c->word_wrap) && in.flag("FreeCell", &c->free_cell)))
+        in.flag("WordWrap", &c->word_wrap) && in.flag("FreeCell", &c->free_cell) &&
+        in.sides("Borders", &c->border_sides) && in.num("BorderWidth", &c->border_width) &&
+        in.color("BorderColor", &c->border_color) &&
+        in.named("BorderStyle", kBorderStyle, &c->border_style)))
     return false;
   in.rest(&c->unknown);
   for (const RawNode& ch : n.children)
@@ -657,7 +761,10 @@ bool read_grid(const RawNode& n, DetailGrid* g, QString* error) {
     } else if (c.type == QLatin1String("Group")) {
       auto gr = std::make_unique<Group>();
       In gi(c, error);
-      if (!(gi.str("Name", &gr->name) && gi.str("ByField", &gr->by_field))) return false;
+      if (!(gi.str("Name", &gr->name) && gi.str("ByField", &gr->by_field) &&
+            gi.flag("KeepTogether", &gr->keep_together) && gi.flag("PageBreak", &gr->page_break) &&
+            gi.flag("RepeatHeader", &gr->repeat_header) && gi.flag("HideDetail", &gr->hide_detail)))
+        return false;
       gi.rest(&gr->unknown);
       bool have_header = false, have_footer = false;
       for (const RawNode& cc : c.children) {
@@ -713,10 +820,10 @@ bool read_report(const RawNode& n, Report* r, QString* error) {
   if (version != QLatin1String("1")) return in.fail(QStringLiteral("不支持的版本 ") + version);
   if (unit != QLatin1String("cm")) return in.fail(QStringLiteral("不支持的长度单位 ") + unit);
   if (!(in.str("Title", &r->title) && in.str("ConnectionText", &r->connection_text) &&
-        in.font(&r->font)))
+        in.font(&r->font) && in.flag("OneRecordPerPage", &r->one_record_per_page)))
     return false;
   in.rest(&r->unknown);
-  bool have_page = false, have_rs = false;
+  bool have_page = false, have_rs = false, have_labels = false;
   for (const RawNode& c : n.children) {
     const QString& t = c.type;
     if (t == QLatin1String("Page") && !have_page) {
@@ -726,10 +833,22 @@ bool read_report(const RawNode& n, Report* r, QString* error) {
       if (!(pi.num("PaperWidth", &p.paper_width) && pi.num("PaperHeight", &p.paper_height) &&
             pi.named("Orientation", kOrientation, &p.orientation) &&
             pi.num("LeftMargin", &p.left_margin) && pi.num("RightMargin", &p.right_margin) &&
-            pi.num("TopMargin", &p.top_margin) && pi.num("BottomMargin", &p.bottom_margin)))
+            pi.num("TopMargin", &p.top_margin) && pi.num("BottomMargin", &p.bottom_margin) &&
+            pi.str("PaperName", &p.paper_name) && pi.str("PrinterName", &p.printer_name) &&
+            pi.integer("Copies", &p.copies)))
         return false;
       pi.rest(&p.unknown);
       p.unknown.children = c.children;
+    } else if (t == QLatin1String("LabelSheet") && !have_labels) {
+      have_labels = true;
+      In li(c, error);
+      LabelSheet& l = r->labels;
+      if (!(li.integer("Across", &l.across) && li.integer("Down", &l.down) &&
+            li.num("LabelWidth", &l.label_width) && li.num("LabelHeight", &l.label_height) &&
+            li.num("ColumnGap", &l.column_gap) && li.num("RowGap", &l.row_gap)))
+        return false;
+      li.rest(&l.unknown);
+      l.unknown.children = c.children;
     } else if (t == QLatin1String("Parameter")) {
       In pi(c, error);
       auto prm = std::make_unique<Parameter>();

@@ -29,30 +29,45 @@
 //
 // Objects and their known properties, in canonical order (lengths in centimetres):
 //   Report        Version=1, Unit=cm, Title, ConnectionText, FontName, FontSize, FontBold,
-//                 FontItalic, FontUnderline; children Page, Parameter*, RecordSet,
-//                 ReportHeader*, PageHeader, DetailGrid, Detail, PageFooter, ReportFooter*
+//                 FontItalic, FontUnderline, OneRecordPerPage; children Page, LabelSheet,
+//                 Parameter*, RecordSet, ReportHeader*, PageHeader, DetailGrid, Detail,
+//                 PageFooter, ReportFooter*
 //   Page          PaperWidth, PaperHeight, Orientation (Portrait/Landscape), LeftMargin,
-//                 RightMargin, TopMargin, BottomMargin
+//                 RightMargin, TopMargin, BottomMargin, PaperName, PrinterName, Copies (1)
+//   LabelSheet    Across, Down (0: no label sheet), LabelWidth, LabelHeight, ColumnGap, RowGap;
+//                 the Detail section is drawn once per record in each label
 //   Parameter     Name, Kind, Value
 //   RecordSet     ConnectionText, QuerySQL, SortFields, ProgramSupplied; children Field*
 //   Field         Name, Kind (Text/Integer/Float/Currency/Boolean/Date/Picture), DBColumn, Tag,
 //                 Format
 //   ReportHeader, ReportFooter, PageHeader, PageFooter, Detail, GroupHeader, GroupFooter
-//                 Name, Height, Visible, BackColor; children Box*
+//                 Name, Height, Visible, BackColor, CanGrow, CanShrink, NewPageBefore,
+//                 NewPageAfter, RepeatOnEveryPage, KeepTogether; children Box*
 //   DetailGrid    FrozenColumns, TitleRowHeight, ContentRowHeight, ShowColumnLines,
 //                 ShowRowLines, ColumnLineColor, RowLineColor; children Column*, Group*
 //   Column        Name, Width, Visible; children TitleCell, ContentCell
 //   TitleCell, ContentCell
 //                 Text, DataField, Format, HAlign, VAlign, Font..., ForeColor, BackColor,
-//                 WordWrap, FreeCell; children Box*
-//   Group         Name, ByField; children GroupHeader, GroupFooter
+//                 WordWrap, FreeCell, Borders (None), BorderWidth, BorderColor (#000000),
+//                 BorderStyle; children Box*
+//   Group         Name, ByField, KeepTogether, PageBreak, RepeatHeader, HideDetail; children
+//                 GroupHeader, GroupFooter
 //   Box           Kind (StaticText/Field/Parameter/Summary/Picture/Barcode/Line/Rectangle/
 //                 PageNumber/Date/SubReport), Name, Left, Top, Width, Height, Dock (None/Fill),
 //                 Visible, Text, DataField, Parameter, Format, SummaryFunction
-//                 (Sum/Count/Average/Min/Max), PictureIndex (-3 ticked, -4 unticked), BarcodeType,
+//                 (Sum/Count/Average/Min/Max), SummaryRange (Band/Page/Running), PictureIndex
+//                 (-3 ticked, -4 unticked), SizeMode (KeepRatio/Stretch/Center), BarcodeType,
+//                 BarcodeShowText (True), BarcodeModuleWidth, BarcodeErrorLevel (1-4: L/M/Q/H),
 //                 HAlign (Left/Center/Right), VAlign (Top/Middle/Bottom), WordWrap, Font...,
-//                 ForeColor, BackColor, BorderWidth, SpanFrom, SpanTo (grid column names);
+//                 ForeColor, BackColor, BorderWidth, Borders (Left|Top|Right|Bottom, all),
+//                 BorderColor (#000000), BorderStyle (Solid/Dash/Dot/DashDot), SpanFrom, SpanTo
+//                 (grid column names), LinkFields ("child=parent;name");
 //                 a SubReport box holds a child Report
+//
+// Text of StaticText and PageNumber boxes may hold references [#name#]: a field of the current
+// record, else a parameter, else PageNumber or PageCount. A Picture box shows its field (image
+// data or a file name), else its PictureIndex, else the image file its Text names; relative
+// names are taken from the run folder.
 
 #include <QString>
 

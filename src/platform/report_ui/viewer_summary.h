@@ -1,17 +1,3 @@
 #pragma once
-// Summary boxes of a report header or footer: a function over a field of every record.
-
-#include <QString>
-
-namespace report {
-
-class Report;
-struct Box;
-
-// The box's summary (sum, count, average, minimum, maximum of its data field over records
-// first..last, every record when last < 0) in the box's format. Count counts the records whose
-// field has a value (every record when the box names no field); the others skip empty values,
-// and give "" when no record has one.
-QString summary_text(const Report& report, const Box& box, int first = 0, int last = -1);
-
-}  // namespace report
+// The summaries are part of the report model; the viewer includes them from here.
+#include "platform/report/summary.h"

@@ -1,4 +1,4 @@
-#include "platform/report_ui/viewer_summary.h"
+#include "platform/report/summary.h"
 
 #include <algorithm>
 

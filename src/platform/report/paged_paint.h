@@ -1,0 +1,76 @@
+#pragma once
+// Drawing of laid-out pages with QPainter: sections, boxes, grid rows, pictures, barcodes and
+// sub-reports, in the template's centimetres scaled onto the target rectangle.
+
+#include <QDateTime>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/report/paged_layout.h"
+#include "platform/report/report.h"
+
+class QPainter;
+class QRectF;
+
+namespace report::paged {
+
+class Painter {
+ public:
+  Painter(Report& report, QString run_folder, QDateTime print_date);
+
+  // Height of a section as drawn for a record: grown to its word-wrapped text or shrunk to its
+  // filled boxes when the section asks for it.
+  double sectionHeight(const Section& section, int record);
+  // `page_count` is asked only when a box shows the page count.
+  void paintPage(const PageLayout& page, int page_index, const std::function<int()>& page_count,
+                 QPainter& painter, const QRectF& target);
+
+  // The text a box shows (text boxes, fields, parameters, summaries, page numbers, dates).
+  struct Context {
+    const PageLayout* page = nullptr;
+    int page_number = 0;  // 1-based; 0 while measuring
+    const std::function<int()>* page_count = nullptr;
+    int record = -1;
+    int first = 0, last = -1;
+  };
+  QString boxText(const Box& box, const Context& ctx) const;
+  QString expand(const QString& text, const Context& ctx) const;
+
+ private:
+  void paintSection(QPainter& p, const Section& s, const Band& b, const Context& ctx);
+  void paintBox(QPainter& p, const Box& box, const QRectF& rect, const Context& ctx);
+  void paintText(QPainter& p, const Box& box, const QRectF& rect, const QString& text);
+  void paintPicture(QPainter& p, const Box& box, const QRectF& rect, const Context& ctx);
+  void paintBarcode(QPainter& p, const Box& box, const QRectF& rect, const Context& ctx);
+  void paintSubReport(QPainter& p, const Box& box, const QRectF& rect, const Context& ctx);
+  void paintGridRow(QPainter& p, Report& r, const Band& b, bool title);
+  void paintCell(QPainter& p, Report& r, const Cell& cell, const QRectF& rect, const QString& text,
+                 int record);
+  QRectF boxRect(const Box& box, const Band& b) const;
+  double grownHeight(const Box& box, const Context& ctx);
+  QFont font(const Font& f, const Report& r);
+  QImage image(const QString& file);
+  const std::vector<int>& linkedRecords(const Box& box, int parent_record);
+
+  Report& report_;
+  QString run_folder_;
+  QDateTime print_date_;
+  QHash<QString, QFont> fonts_;
+  QHash<QString, QImage> images_;
+  // Per sub-report box: records by the text of their link fields.
+  std::unordered_map<const Box*, QHash<QString, std::vector<int>>> links_;
+  std::vector<int> no_records_;
+  std::vector<std::pair<const Report*, std::shared_ptr<Painter>>> sub_painters_;
+};
+
+// Units per centimetre of the painter's logical coordinates while a page is drawn: fine enough
+// for text metrics, coarse enough for integer font pixel sizes.
+inline constexpr double kUnitsPerCm = 1000.0;
+
+}  // namespace report::paged
