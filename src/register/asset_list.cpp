@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/command_table.h"
 #include "core/data_utilities.h"
+#include "core/database_errors.h"
 #include "core/main_window_menus.h"
 #include "core/runtime_error.h"
 #include "platform/db/recordset.h"
@@ -24,7 +25,6 @@ namespace {
 
 // The quiet time after which a row reached by held-down arrow keys gets its panes.
 constexpr int kDetailQuietMs = 60;
-constexpr char kFailureCode[] = "-1";
 
 QPointer<MainAssetList>& current_list() {
   static QPointer<MainAssetList> list;
@@ -40,11 +40,6 @@ void clear_list_of_rows(MainAssetList* list) {
 }
 
 }  // namespace
-
-void report_register_failure(const QString& code, const QString& message) {
-  // Until the start-up installs the report, show the box directly: a failure is never silent.
-  if (!raise_runtime_error(code, message)) report_runtime_error(code, message);
-}
 
 MainAssetList::MainAssetList(QWidget* window) : QObject(window), window_(window) {
   QWidget* container = window->findChild<QWidget*>(u8(kMainListContainer));
@@ -110,7 +105,10 @@ void MainAssetList::bind_events() {
   e.before_post_record = [r] { report::tick_before_post(*r); };
   e.current_row_changed = [this](int) { current_row_changed(); };
   e.content_cell_click = [r, v](int row, const QString& column) {
-    report::toggle_tick(*r, v, row, column);
+    // The rest of the program reads the current asset from the record set: keep it on the
+    // viewer's current row.
+    if (report::toggle_tick(*r, v, row, column) && v->currentRow() >= 0)
+      r->recordSet()->moveTo(v->currentRow());
   };
   e.control_click = [r, v](const QString& control, int, const QString&) {
     report::select_all_clicked(*r, v, control);
@@ -134,9 +132,8 @@ void MainAssetList::bind_events() {
 QString load_report_template_text(const QString& template_code) {
   db::Recordset* rs = database_handles().scratch_recordset;
   if (!rs) return QString();
-  if (!rs->open(QStringLiteral("select 文件 from [报表模板] where 文件名=") +
-                quote_sql_text(template_code))) {
-    report_register_failure(u8(kFailureCode), rs->lastError());
+  if (!open_checked(*rs, QStringLiteral("select 文件 from [报表模板] where 文件名=") +
+                             quote_sql_text(template_code))) {
     return QString();
   }
   const QString text = rs->eof() ? QString() : rs->text(0);
@@ -185,8 +182,7 @@ void load_main_asset_list(const QString& list_sql) {
   if (v->isRunning()) {
     v->applyColumnLayout();
     QString error;
-    if (!r.saveToFile(ui::run_path(u8(kMainListLayoutFile)), &error))
-      report_register_failure(u8(kFailureCode), error);
+    if (!r.saveToFile(ui::run_path(u8(kMainListLayoutFile)), &error)) report_database_error(error);
     v->stop();
   }
 
@@ -200,10 +196,9 @@ void load_main_asset_list(const QString& list_sql) {
     r.clear();
     record_shown_sql(list->window_, sql);
     clear_list_of_rows(list);
-    report_register_failure(u8(kFailureCode),
-                            QStringLiteral("报表模板“") + code + QStringLiteral("”") +
-                                (text.isEmpty() ? QStringLiteral("不存在或为空")
-                                                : QStringLiteral("无法读取：") + error));
+    report_database_error(
+        QStringLiteral("报表模板“") + code + QStringLiteral("”") +
+        (text.isEmpty() ? QStringLiteral("不存在或为空") : QStringLiteral("无法读取：") + error));
     list->loading_ = false;
     list->show_details_now();
     return;
@@ -217,7 +212,7 @@ void load_main_asset_list(const QString& list_sql) {
 
   // 9. The viewer's own current-row event at start is not passed on: step 10 fills the panes.
   v->setReport(&r);
-  if (!v->start(&error)) report_register_failure(u8(kFailureCode), error);
+  if (!v->start(&error)) report_database_error(error);
   v->refresh();
   list->loading_ = false;
 
@@ -256,7 +251,7 @@ void customise_list_columns() {
   v->applyColumnLayout();
   QString error;
   if (!list->report().saveToFile(ui::run_path(u8(kMainListLayoutFile)), &error))
-    report_register_failure(u8(kFailureCode), error);
+    report_database_error(error);
 }
 
 int main_list_row_count() {

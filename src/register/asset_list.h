@@ -91,6 +91,3 @@ bool current_asset_flag(const QString& field_name);
 // row's. `any_audited` tells whether one of them is audited. True when any number was added.
 // The third argument is not used.
 bool collect_ticked_asset_numbers(QStringList& asset_numbers, bool& any_audited, int ignored = 0);
-
-// Hands a failure to the run-time error report (the database's text as the message).
-void report_register_failure(const QString& code, const QString& message);

@@ -7,6 +7,7 @@
 
 #include "core/app_state.h"
 #include "core/data_utilities.h"
+#include "core/database_errors.h"
 #include "core/main_window_menus.h"
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
@@ -221,8 +222,7 @@ void fill_configuration_grid(QTableWidget* grid, bool have_row, const QString& n
   if (!have_row || !rs) return;
   const QString quoted = quote_sql_text(number);
   auto fill = [&](const QString& sql, bool with_values) {
-    if (!rs->open(sql)) {
-      report_register_failure(QStringLiteral("-1"), rs->lastError());
+    if (!open_checked(*rs, sql)) {
       return;
     }
     grid->setRowCount(rs->recordCount());

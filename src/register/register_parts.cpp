@@ -7,8 +7,10 @@
 #include "core/main_window.h"
 #include "core/main_window_layout.h"
 #include "platform/ui/form.h"
+#include "register/asset_filters.h"
 #include "register/asset_list.h"
 #include "register/detail_panes.h"
+#include "register/navigation_tree.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ void attach_register_parts(MainWindow* window) {
   set_detail_grid_headers(window);
   if (auto* tabs = ui::control<QTabWidget>(window, kDetailTabs))
     QObject::connect(tabs, &QTabWidget::currentChanged, window, [] { refresh_detail_tab(); });
+  attach_navigation_filters(window);
   set_card_pane_refresh([] { show_current_asset_details(); });
   register_commands();
 }
@@ -38,4 +41,5 @@ void install_register_main_window_parts() {
     attach_register_parts(w);
   };
   hooks.load_main_asset_list = [](MainWindow*, const QString& sql) { load_main_asset_list(sql); };
+  hooks.load_navigation_trees = [](MainWindow*) { reload_navigation_trees(); };
 }

@@ -17,24 +17,7 @@ namespace db {
 namespace jetfn {
 
 QString number_text(double d) {
-  if (std::isnan(d)) return QStringLiteral("NaN");
-  if (d == std::trunc(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
-  QString s = QString::number(d, 'g', 15);
-  if (s.contains(u'e')) {
-    // VBA writes 1E+20 / 1E-05.
-    const int e = int(s.indexOf(u'e'));
-    QString mant = s.left(e);
-    QString exp = s.mid(e + 1);
-    QChar sign = u'+';
-    if (exp.startsWith(u'-') || exp.startsWith(u'+')) {
-      sign = exp[0];
-      exp = exp.mid(1);
-    }
-    while (exp.size() > 2 && exp.startsWith(u'0')) exp = exp.mid(1);
-    if (exp.size() < 2) exp.prepend(u'0');
-    s = mant + u'E' + sign + exp;
-  }
-  return s;
+  return text::cstr_number_text(d);
 }
 
 QString date_text(const QDateTime& dt) {

@@ -1,6 +1,5 @@
 #include "platform/db/jet_parser.h"
 
-#include <QRegularExpression>
 #include <cstring>
 #include <optional>
 
@@ -27,17 +26,9 @@ ExprP make(EK k, const QString& text = {}) {
 
 }  // namespace
 
-// A #date# literal: y-m-d (the program's form) or m/d/y (Jet's own reading of slashes when the
-// year comes last), with or without a time; a time alone.
+// A #date# literal: any date text (m/d/y when the year comes last, as Jet reads slashes; AM/PM
+// times), in its stored form.
 std::optional<QString> date_literal(const QString& text) {
-  static const QRegularExpression us(
-      QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(.*))?$"));
-  const QRegularExpressionMatch m = us.match(text.trimmed());
-  if (m.hasMatch()) {
-    QString rebuilt = QStringLiteral("%1-%2-%3").arg(m.captured(3), m.captured(1), m.captured(2));
-    if (!m.captured(4).isEmpty()) rebuilt += u' ' + m.captured(4);
-    return normalize_date(rebuilt);
-  }
   return normalize_date(text);
 }
 

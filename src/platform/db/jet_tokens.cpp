@@ -52,14 +52,29 @@ bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
       t.type = Token::Type::String;
       t.text = value;
     } else if (c == u'[' || c == u'`') {
+      // A doubled closing mark stands for itself inside the name ("[a]]b]" is a]b).
       const QChar close = c == u'[' ? u']' : u'`';
-      const int end = int(sql.indexOf(close, i + 1));
-      if (end < 0)
+      QString name;
+      int j = i + 1;
+      bool closed = false;
+      while (j < n) {
+        if (sql[j] == close) {
+          if (j + 1 < n && sql[j + 1] == close) {
+            name += close;
+            j += 2;
+            continue;
+          }
+          closed = true;
+          break;
+        }
+        name += sql[j++];
+      }
+      if (!closed)
         return fail(QStringLiteral("unterminated bracketed name at position %1").arg(t.pos));
       t.type = Token::Type::Ident;
       t.bracketed = true;
-      t.text = sql.mid(i + 1, end - i - 1);
-      i = end + 1;
+      t.text = name;
+      i = j + 1;
     } else if (c == u'#') {
       const int end = int(sql.indexOf(u'#', i + 1));
       if (end < 0)

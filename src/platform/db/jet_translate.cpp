@@ -169,11 +169,7 @@ std::optional<double> literal_number(const Expr& e) {
   if (e.k == EK::Bool) return e.text.toDouble();
   if (e.k == EK::Unary && e.text == u"-" && e.args[0]->k == EK::Number)
     return -number_value(e.args[0]->text);
-  if (e.k == EK::String) {
-    bool ok = false;
-    const double d = e.text.trimmed().toDouble(&ok);
-    if (ok) return d;
-  }
+  if (e.k == EK::String) return text::parse_number(e.text);
   return std::nullopt;
 }
 

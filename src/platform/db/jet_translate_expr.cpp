@@ -566,7 +566,11 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
       if (!n) return mismatch(shown);
       double d = *n;
       if (col.kind == ColumnKind::Currency) d = round_money(d);
-      if (col.kind == ColumnKind::Integer) d = std::nearbyint(d);
+      if (col.kind == ColumnKind::Integer) {
+        const auto whole = text::whole_number(d);
+        if (!whole) return mismatch(shown);
+        return QString::number(*whole);
+      }
       if (col.kind == ColumnKind::Integer || e.k == EK::String) return number_sql(d);
       if (col.kind == ColumnKind::Currency) return number_sql(d);
       return ex(e, Scope());

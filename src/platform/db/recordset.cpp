@@ -24,13 +24,7 @@ namespace db {
 namespace rs {
 
 QString number_text(double v) {
-  if (v == 0) return QStringLiteral("0");
-  if (!std::isfinite(v)) return QString::number(v);
-  char buf[64];
-  const double a = std::fabs(v);
-  const auto fmt = (a >= 1e-5 && a < 1e15) ? std::chars_format::fixed : std::chars_format::general;
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, fmt);
-  return QString::fromLatin1(buf, int(r.ptr - buf));
+  return text::number_text(v);
 }
 
 QString single_text(double v) {

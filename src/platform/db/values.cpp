@@ -1,60 +1,11 @@
 #include "platform/db/values.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace db {
 
 QDateTime zero_date() {
   return QDateTime(QDate(kZeroYear, kZeroMonth, kZeroDay), QTime(0, 0));
-}
-
-namespace {
-
-bool valid_time(int h, int m, int s) {
-  return h >= 0 && h < 24 && m >= 0 && m < 60 && s >= 0 && s < 60;
-}
-
-}  // namespace
-
-QDateTime parse_date_text(const QString& input) {
-  const QString text = input.trimmed();
-  if (text.isEmpty()) return {};
-  static const QRegularExpression full(QStringLiteral(
-      "^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})"
-      "(?:\\.\\d+)?)?)?$"));
-  static const QRegularExpression time_only(
-      QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
-  static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
-  static const QRegularExpression chinese(QStringLiteral(
-      "^(\\d{4})年(\\d{1,2})月(\\d{1,2})日?(?:\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
-  QRegularExpressionMatch m = full.match(text);
-  if (!m.hasMatch()) m = chinese.match(text);
-  if (m.hasMatch()) {
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!date.isValid()) return {};
-    int h = 0, mi = 0, s = 0;
-    if (m.lastCapturedIndex() >= 5 && !m.captured(4).isEmpty()) {
-      h = m.captured(4).toInt();
-      mi = m.captured(5).toInt();
-      s = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
-      if (!valid_time(h, mi, s)) return {};
-    }
-    return QDateTime(date, QTime(h, mi, s));
-  }
-  m = time_only.match(text);
-  if (m.hasMatch()) {
-    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt();
-    const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-    if (!valid_time(h, mi, s)) return {};
-    return QDateTime(zero_date().date(), QTime(h, mi, s));
-  }
-  m = compact.match(text);
-  if (m.hasMatch()) {
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (date.isValid()) return QDateTime(date, QTime(0, 0));
-  }
-  return {};
 }
 
 QString format_stored_date(const QDateTime& value) {
@@ -122,28 +73,6 @@ QDateTime parse_stored_date(const QVariant& stored) {
   return parse_date_text(text);
 }
 
-double date_to_serial(const QDateTime& value) {
-  const qint64 days = zero_date().date().daysTo(value.date());
-  const double frac = value.time().msecsSinceStartOfDay() / 86400000.0;
-  // Jet serials before the zero date count the time forward from the day's negative number.
-  return days >= 0 ? days + frac : days - frac;
-}
-
-QDateTime serial_to_date(double serial) {
-  if (!std::isfinite(serial) || std::fabs(serial) > 3e6) return {};
-  const double whole = std::trunc(serial);
-  const double frac = std::fabs(serial - whole);
-  qint64 ms = std::llround(frac * 86400000.0);
-  qint64 day = static_cast<qint64>(whole);
-  if (ms >= 86400000) {
-    ms -= 86400000;
-    day += serial < 0 ? -1 : 1;
-  }
-  ms = (ms + 500) / 1000 * 1000;  // whole seconds
-  if (ms >= 86400000) ms = 86399000;
-  return QDateTime(zero_date().date().addDays(day), QTime::fromMSecsSinceStartOfDay(int(ms)));
-}
-
 std::optional<int> normalize_yes_no(const QVariant& value) {
   if (!value.isValid() || value.isNull()) return std::nullopt;
   switch (value.typeId()) {
@@ -159,13 +88,9 @@ std::optional<int> normalize_yes_no(const QVariant& value) {
     default:
       break;
   }
-  const QString t = value.toString().trimmed().toLower();
-  if (t == u"yes" || t == u"true" || t == u"on" || t == u"是") return -1;
-  if (t == u"no" || t == u"false" || t == u"off" || t == u"否") return 0;
-  bool ok = false;
-  const double d = t.toDouble(&ok);
-  if (ok) return d != 0 ? -1 : 0;
-  return std::nullopt;
+  const auto b = text::read_yes_no(value.toString());
+  if (!b) return std::nullopt;
+  return *b ? -1 : 0;
 }
 
 double round_money(double value) {
@@ -196,10 +121,7 @@ std::optional<double> to_double(const QVariant& value) {
     default:
       break;
   }
-  bool ok = false;
-  const double d = value.toString().trimmed().toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return d;
+  return text::parse_number(value.toString());
 }
 
 std::optional<QVariant> normalize_for_column(const QVariant& value, ColumnKind kind,
@@ -225,11 +147,11 @@ std::optional<QVariant> normalize_for_column(const QVariant& value, ColumnKind k
     case ColumnKind::Integer: {
       if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
         return QVariant();
-      auto d = to_double(value);
-      if (!d || std::fabs(*d) > 9.2e18)
-        return fail(QStringLiteral("'%1' is not a number").arg(value.toString()));
+      const auto d = to_double(value);
+      const auto n = d ? text::whole_number(*d) : std::nullopt;
+      if (!n) return fail(QStringLiteral("'%1' is not a number").arg(value.toString()));
       // Jet rounds a fraction written into an integer column (half to even).
-      return QVariant(qint64(std::nearbyint(*d)));
+      return QVariant(*n);
     }
     case ColumnKind::Single:
     case ColumnKind::Double:

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/db/types.h"
+#include "platform/text/values.h"
 
 namespace db {
 
@@ -13,10 +14,10 @@ namespace db {
 inline constexpr int kZeroYear = 1899, kZeroMonth = 12, kZeroDay = 30;
 QDateTime zero_date();
 
-// Parses a date text as the program writes it: 'y-m-d', 'y/m/d', 'y.m.d' with or without
-// leading zeros, optionally followed by a time 'h:m[:s]' (also with a "T" separator), a time
-// alone ('h:m[:s]', on the zero date) or a plain 8-digit 'yyyymmdd'. Invalid when it is none.
-QDateTime parse_date_text(const QString& text);
+// A date text in any form text::read_date takes; invalid when it is none.
+inline QDateTime parse_date_text(const QString& text) {
+  return text::read_date(text);
+}
 
 // The stored form of a date value: 'YYYY-MM-DD HH:MM:SS'. Accepts QDate, QDateTime, QTime and
 // date texts (parse_date_text); nullopt when the value is not a date. A null/empty QVariant is
@@ -28,19 +29,23 @@ QString format_stored_date(const QDateTime& value);
 // is a Jet date serial: days since the zero date). Invalid when it is not a date.
 QDateTime parse_stored_date(const QVariant& stored);
 
-// Jet date serial <-> date/time.
-double date_to_serial(const QDateTime& value);
-QDateTime serial_to_date(double serial);
+// Jet date serial <-> date/time (text::date_to_ole, text::ole_to_date).
+inline double date_to_serial(const QDateTime& value) {
+  return text::date_to_ole(value);
+}
+inline QDateTime serial_to_date(double serial) {
+  return text::ole_to_date(serial);
+}
 
 // The stored form of a yes/no value: -1 true, 0 false. Accepts bool, numbers (non-zero = true)
-// and the texts yes/no/true/false/on/off/是/否 and numeric texts; nullopt otherwise.
+// and the texts text::read_yes_no takes; nullopt otherwise.
 std::optional<int> normalize_yes_no(const QVariant& value);
 
 // Money keeps four decimals (rounded half away from zero, as the Currency type).
 double round_money(double value);
 
-// A number from a value: numbers as they are; texts when they are wholly a number (blanks around
-// allowed). nullopt otherwise.
+// A number from a value: numbers as they are; texts when they are wholly a number
+// (text::parse_number). nullopt otherwise.
 std::optional<double> to_double(const QVariant& value);
 
 // The value to store in a column of `kind`: a date normalised, a yes/no as -1/0, money rounded,

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/text/values.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -36,44 +37,21 @@ QDateTime date_from_key(qint64 k) {
 }
 
 QString plain_number(double v) {
-  if (v == 0) return QStringLiteral("0");
-  return QString::number(v, 'g', 15);
+  return text::number_text(v);
 }
 
 std::optional<double> parse_double(const QString& s) {
-  bool ok = false;
-  double v = s.trimmed().toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return v;
+  return text::parse_number(s);
 }
 
 std::optional<QDateTime> parse_datetime(const QString& s) {
-  static const QRegularExpression re(
-      QStringLiteral("^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})"
-                     "(?::(\\d{1,2}))?)?\\s*$"));
-  auto m = re.match(s);
-  if (!m.hasMatch()) return std::nullopt;
-  QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-  if (!d.isValid()) return std::nullopt;
-  QTime t(0, 0);
-  if (m.capturedLength(4) > 0) {
-    t = QTime(m.captured(4).toInt(), m.captured(5).toInt(),
-              m.capturedLength(6) > 0 ? m.captured(6).toInt() : 0);
-    if (!t.isValid()) return std::nullopt;
-  }
-  return QDateTime(d, t);
+  QDateTime when = text::read_date(s);
+  if (!when.isValid()) return std::nullopt;
+  return when;
 }
 
 std::optional<bool> parse_bool(const QString& s) {
-  QString t = s.trimmed();
-  if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1") ||
-      t == QLatin1String("1") || t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
-      t == QStringLiteral("是"))
-    return true;
-  if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0") ||
-      t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0 || t == QStringLiteral("否"))
-    return false;
-  return std::nullopt;
+  return text::read_yes_no(s);
 }
 
 QString date_plain_text(const QDateTime& dt) {
@@ -238,20 +216,24 @@ qint64 Field::integer(bool* ok) const {
         break;
       case FieldKind::Float:
       case FieldKind::Currency:
-        r = qint64(std::llround(v.toDouble()));
-        break;
-      case FieldKind::Date:
-        r = qint64(date_from_key(date_key(v.toDateTime())).date().toJulianDay() -
-                   QDate(1899, 12, 30).toJulianDay());
-        break;
-      case FieldKind::Text: {
-        auto d = parse_double(v.toString());
-        if (d && std::isfinite(*d))
-          r = qint64(std::llround(*d));
+        if (const auto n = text::whole_number(v.toDouble()))
+          r = *n;
         else
           good = false;
         break;
+      case FieldKind::Date: {
+        // The day of the date, as its serial's whole part.
+        const double serial = text::date_to_ole(v.toDateTime());
+        good = good && std::isfinite(serial);
+        if (good) r = qint64(std::trunc(serial));
+        break;
       }
+      case FieldKind::Text:
+        if (const auto n = text::read_whole_number(v.toString()))
+          r = *n;
+        else
+          good = false;
+        break;
       case FieldKind::Picture:
         good = false;
         break;
@@ -275,12 +257,9 @@ double Field::dbl(bool* ok) const {
       case FieldKind::Boolean:
         r = v.toBool() ? -1 : 0;
         break;
-      case FieldKind::Date: {
-        QDateTime d = v.toDateTime();
-        r = double(d.date().toJulianDay() - QDate(1899, 12, 30).toJulianDay()) +
-            d.time().msecsSinceStartOfDay() / 86400000.0;
+      case FieldKind::Date:
+        r = text::date_to_ole(v.toDateTime());
         break;
-      }
       case FieldKind::Text: {
         auto d = parse_double(v.toString());
         if (d)

@@ -104,3 +104,24 @@ TEST_F(DialectConnection, SchemaUpgradeStatementsFailOnlyWhereTheyShould) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name that holds "]" is written with the bracket doubled; a lone one still ends the name.
+TEST_F(DialectConnection, ADoubledClosingBracketStandsForItselfInAName) {
+  ASSERT_TRUE(conn.execute(QStringLiteral("alter table 自定数据 add column [型]]号 A] text(20)")))
+      << conn.lastError().toStdString();
+  ASSERT_TRUE(
+      conn.execute(QStringLiteral("update 自定数据 set [型]]号 A]='x]' where 资产编号='A001'")));
+  db::Recordset rs(&conn);
+  ASSERT_TRUE(
+      rs.open(QStringLiteral("select b.[型]]号 A] from 自定数据 as b where b.[型]]号 A]='x]'")))
+      << rs.lastError().toStdString();
+  ASSERT_EQ(rs.recordCount(), 1);
+  EXPECT_EQ(rs.fieldName(0), QStringLiteral("型]号 A"));
+  EXPECT_EQ(rs.text(0), QStringLiteral("x]"));
+  rs.close();
+  EXPECT_FALSE(rs.open(QStringLiteral("select [型]号 A] from 自定数据")));
+}
+
+}  // namespace

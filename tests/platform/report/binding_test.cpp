@@ -209,7 +209,7 @@ TEST(Fields, ValuesConvertBetweenKindsAndRejectWhatDoesNotFit) {
   report::Field* t = r->field(QStringLiteral("资产编号"));
   EXPECT_EQ(r->field(QStringLiteral("TAG")), r->field(QStringLiteral("tag")));
   EXPECT_TRUE(n->setText(QStringLiteral(" 12.5 ")));
-  EXPECT_EQ(n->integer(), 13);
+  EXPECT_EQ(n->integer(), 12);  // half to even, as the data layer rounds
   EXPECT_EQ(n->text(), QStringLiteral("12.5"));
   EXPECT_FALSE(n->setText(QStringLiteral("abc")));
   EXPECT_TRUE(n->isNull());

@@ -1,0 +1,121 @@
+// The value table through the real connection: what a statement or a recordset writes is read
+// back through a second connection.
+#include <QString>
+
+#include "db_fixture.h"
+#include "support/value_cases.h"
+
+namespace {
+
+using db::Recordset;
+using db_test::DbFixture;
+using db_test::scalar;
+
+class ValuesThroughConnection : public DbFixture {
+ protected:
+  void SetUp() override {
+    DbFixture::SetUp();
+    ASSERT_TRUE(other.open(path, "secret")) << other.lastError().toStdString();
+  }
+
+  // Writes `literal` into `column` of a fresh row; the stored value as a second connection sees
+  // it, or nullopt when the statement was refused.
+  std::optional<QString> stored(const QString& column, const QString& literal) {
+    EXPECT_TRUE(conn.execute(QStringLiteral("DELETE FROM 资产")));
+    const QString sql = QStringLiteral("INSERT INTO 资产 (%1) VALUES (%2)").arg(column, literal);
+    if (!conn.execute(sql)) return std::nullopt;
+    EXPECT_FALSE(conn.inTransaction());
+    return scalar(other, QStringLiteral("SELECT %1 FROM 资产").arg(column));
+  }
+
+  // The same through a recordset's new row.
+  std::optional<QString> stored_by_field(const QString& column, const QString& text) {
+    EXPECT_TRUE(conn.execute(QStringLiteral("DELETE FROM 资产")));
+    Recordset rs(&conn);
+    EXPECT_TRUE(rs.open(QStringLiteral("资产"), Recordset::Mode::Table));
+    EXPECT_TRUE(rs.addNew());
+    if (!rs.setField(column, text) || !rs.update()) return std::nullopt;
+    return scalar(other, QStringLiteral("SELECT %1 FROM 资产").arg(column));
+  }
+
+  static QString quoted(const char* text) {
+    return u'\'' + QString::fromUtf8(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+  }
+
+  db::Connection other;
+};
+
+TEST_F(ValuesThroughConnection, DatesInEveryFormAsTextAndAsLiteral) {
+  for (const auto& c : value_cases::kDates) {
+    const auto want = c.value ? std::optional<QString>(QString::fromUtf8(c.value)) : std::nullopt;
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(stored(QStringLiteral("日期"), quoted(c.text)), want) << c.text << " " << c.why;
+    EXPECT_EQ(stored(QStringLiteral("日期"), u'#' + text + u'#'), want) << "#" << c.text << "#";
+    EXPECT_EQ(stored_by_field(QStringLiteral("日期"), text), want) << "field " << c.text;
+  }
+}
+
+TEST_F(ValuesThroughConnection, YesNoTexts) {
+  for (const auto& c : value_cases::kYesNo) {
+    const auto want = c.value ? std::optional<QString>(*c.value ? "-1" : "0") : std::nullopt;
+    EXPECT_EQ(stored(QStringLiteral("标志"), quoted(c.text)), want) << c.text << " " << c.why;
+    EXPECT_EQ(stored_by_field(QStringLiteral("标志"), QString::fromUtf8(c.text)), want)
+        << "field " << c.text;
+  }
+}
+
+TEST_F(ValuesThroughConnection, NumberTextsIntoNumberAndIntegerColumns) {
+  for (const auto& c : value_cases::kNumbers) {
+    if (!*c.text) continue;  // an empty text stores Null
+    const auto got = stored(QStringLiteral("重量"), quoted(c.text));
+    ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text << " " << c.why;
+    if (got) EXPECT_DOUBLE_EQ(got->toDouble(), *c.value) << c.text;
+    const auto by_field = stored_by_field(QStringLiteral("重量"), QString::fromUtf8(c.text));
+    ASSERT_EQ(by_field.has_value(), c.value.has_value()) << "field " << c.text;
+    if (by_field) EXPECT_DOUBLE_EQ(by_field->toDouble(), *c.value) << c.text;
+  }
+  for (const auto& c : value_cases::kWholeNumbers) {
+    const auto want = c.value ? std::optional<QString>(QString::number(*c.value)) : std::nullopt;
+    EXPECT_EQ(stored(QStringLiteral("数量"), quoted(c.text)), want) << c.text << " " << c.why;
+    EXPECT_EQ(stored_by_field(QStringLiteral("数量"), QString::fromUtf8(c.text)), want)
+        << "field " << c.text;
+  }
+}
+
+TEST_F(ValuesThroughConnection, DatesAsNumbersAndNumbersAsText) {
+  Recordset rs(&conn);
+  ASSERT_TRUE(rs.open(QStringLiteral(
+      "select cdbl(#1899-12-29 06:00#), cdate(-1.25), cstr(0.00001), str(5), 0.1 + 0.2")));
+  EXPECT_DOUBLE_EQ(rs.dbl(0), -1.25);
+  EXPECT_EQ(rs.date(1), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+  EXPECT_EQ(rs.text(2), QStringLiteral("1E-05"));
+  EXPECT_EQ(rs.text(3), QStringLiteral(" 5"));
+  EXPECT_EQ(rs.text(4), QStringLiteral("0.3"));
+}
+
+// Two-decimal amounts summed as doubles read as the decimal sum, not with binary noise.
+TEST_F(ValuesThroughConnection, ASumOfDoublesReadsAsItsDecimals) {
+  ASSERT_TRUE(conn.beginTrans());
+  qint64 cents = 0;
+  double plain_sum = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const qint64 c = 1000 + (qint64(i) * 104729 % 30000000) + (i * 37 % 100);
+    cents += c;
+    const QString amount =
+        QStringLiteral("%1.%2").arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0'));
+    plain_sum += amount.toDouble();
+    ASSERT_TRUE(conn.execute(QStringLiteral("INSERT INTO 资产 (重量) VALUES (%1)").arg(amount)));
+  }
+  ASSERT_TRUE(conn.commitTrans());
+  QString want = QString::number(cents / 100);
+  if (cents % 100) {
+    want += QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    if (want.endsWith(u'0')) want.chop(1);
+  }
+  Recordset rs(&other);
+  ASSERT_TRUE(rs.open(QStringLiteral("select sum(重量) from 资产")));
+  EXPECT_EQ(rs.text(0), want);
+  EXPECT_NE(QString::number(plain_sum, 'g', 17), want);  // the binary sum does carry noise
+}
+
+}  // namespace
