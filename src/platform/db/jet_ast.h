@@ -44,6 +44,7 @@ struct Expr {
   bool negated = false;         // NOT BETWEEN / NOT IN / NOT LIKE / IS NOT NULL
   bool star = false;            // Count(*)
   int param = -1;               // Number / String / Date: the parameter it stands for
+  int depth = 1;                // levels of the tree from here down (the parser bounds it)
 };
 
 struct SelectItem {

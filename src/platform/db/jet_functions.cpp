@@ -141,6 +141,29 @@ bool need_number(sqlite3_context* ctx, sqlite3_value* v, double* out, const char
   return false;
 }
 
+void result_overflow(sqlite3_context* ctx, const char* fn) {
+  result_error(ctx, QStringLiteral("overflow in %1").arg(QLatin1String(fn)));
+}
+
+bool need_whole(sqlite3_context* ctx, sqlite3_value* v, qint64* out, const char* fn, double lo,
+                double hi) {
+  if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+    *out = sqlite3_value_int64(v);
+    if (double(*out) >= lo && double(*out) <= hi) return true;
+    result_overflow(ctx, fn);
+    return false;
+  }
+  double d;
+  if (!need_number(ctx, v, &d, fn)) return false;
+  const double r = std::nearbyint(d);
+  if (!(r >= lo && r <= hi && r >= kInt64Min && r < kInt64Limit)) {
+    result_overflow(ctx, fn);
+    return false;
+  }
+  *out = qint64(r);
+  return true;
+}
+
 bool arg_date(sqlite3_value* v, QDateTime* out) {
   *out = parse_stored_date(arg_variant(v));
   return out->isValid();
@@ -317,11 +340,15 @@ template <int Op>  // 0 \, 1 Mod
 JET_FN(fn_intdiv) {
   UNUSED_ARGS;
   if (any_null(2, argv)) return sqlite3_result_null(ctx);
-  double a, b;
   const char* name = Op == 0 ? "\\" : "Mod";
-  if (!need_number(ctx, argv[0], &a, name) || !need_number(ctx, argv[1], &b, name)) return;
-  const qint64 x = qint64(std::nearbyint(a)), y = qint64(std::nearbyint(b));
+  qint64 x, y;
+  if (!need_whole(ctx, argv[0], &x, name, kInt64Min, kInt64Limit) ||
+      !need_whole(ctx, argv[1], &y, name, kInt64Min, kInt64Limit))
+    return;
   if (y == 0) return sqlite3_result_null(ctx);
+  // The one quotient outside the range; its remainder is 0 (x % -1 would trap as well).
+  if (y == -1 && x == std::numeric_limits<qint64>::min())
+    return Op == 0 ? result_overflow(ctx, name) : sqlite3_result_int64(ctx, 0);
   sqlite3_result_int64(ctx, Op == 0 ? x / y : x % y);
 }
 

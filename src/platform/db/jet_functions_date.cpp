@@ -110,11 +110,14 @@ JET_FN(fn_dateadd) {
   if (iv == Interval::Bad)
     return result_error(ctx,
                         QStringLiteral("invalid DateAdd interval '%1'").arg(arg_text(argv[0])));
-  double n = 0;
-  if (!need_number(ctx, argv[1], &n, "DateAdd")) return;
+  qint64 k = 0;
+  if (!need_whole(ctx, argv[1], &k, "DateAdd", kLongMin, kLongMax)) return;
   QDateTime dt;
   if (!need_date(ctx, argv[2], &dt, "DateAdd")) return;
-  const qint64 k = qint64(std::nearbyint(n));
+  // Past 10,000 years every result is out of range; QDate takes its months as an int.
+  if ((iv == Interval::Year || iv == Interval::Quarter || iv == Interval::Month) &&
+      std::abs(k) > 120000)
+    return result_error(ctx, QStringLiteral("date out of range"));
   QDateTime r;
   switch (iv) {
     case Interval::Year:
@@ -262,30 +265,32 @@ JET_FN(fn_datepart) {
 JET_FN(fn_dateserial) {
   UNUSED_ARGS;
   if (any_null(3, argv)) return sqlite3_result_null(ctx);
-  double y, m, d;
-  if (!need_number(ctx, argv[0], &y, "DateSerial") ||
-      !need_number(ctx, argv[1], &m, "DateSerial") || !need_number(ctx, argv[2], &d, "DateSerial"))
+  qint64 y, m, d;
+  if (!need_whole(ctx, argv[0], &y, "DateSerial", kIntMin, kIntMax) ||
+      !need_whole(ctx, argv[1], &m, "DateSerial", kIntMin, kIntMax) ||
+      !need_whole(ctx, argv[2], &d, "DateSerial", kIntMin, kIntMax))
     return;
-  int year = int(std::nearbyint(y));
+  int year = int(y);
   if (year >= 0 && year < 30)
     year += 2000;
   else if (year >= 30 && year < 100)
     year += 1900;
   // Months and days out of range roll over, as DateSerial does.
   QDate base(year, 1, 1);
-  base = base.addMonths(int(std::nearbyint(m)) - 1);
-  base = base.addDays(qint64(std::nearbyint(d)) - 1);
+  base = base.addMonths(int(m) - 1);
+  base = base.addDays(d - 1);
   result_date(ctx, QDateTime(base, QTime(0, 0)));
 }
 
 JET_FN(fn_timeserial) {
   UNUSED_ARGS;
   if (any_null(3, argv)) return sqlite3_result_null(ctx);
-  double h, m, s;
-  if (!need_number(ctx, argv[0], &h, "TimeSerial") ||
-      !need_number(ctx, argv[1], &m, "TimeSerial") || !need_number(ctx, argv[2], &s, "TimeSerial"))
+  qint64 h, m, s;
+  if (!need_whole(ctx, argv[0], &h, "TimeSerial", kIntMin, kIntMax) ||
+      !need_whole(ctx, argv[1], &m, "TimeSerial", kIntMin, kIntMax) ||
+      !need_whole(ctx, argv[2], &s, "TimeSerial", kIntMin, kIntMax))
     return;
-  const qint64 secs = qint64(h) * 3600 + qint64(m) * 60 + qint64(s);
+  const qint64 secs = h * 3600 + m * 60 + s;
   result_date(ctx, zero_date().addSecs(secs));
 }
 

@@ -26,6 +26,17 @@ bool arg_number(sqlite3_value* v, double* out);
 bool need_number(sqlite3_context* ctx, sqlite3_value* v, double* out, const char* fn);
 bool arg_date(sqlite3_value* v, QDateTime* out);
 bool need_date(sqlite3_context* ctx, sqlite3_value* v, QDateTime* out, const char* fn);
+// A number argument rounded to a whole number (half to even, as Jet converts it); false, with
+// Jet's overflow error, when it lies outside [lo, hi] (never an out-of-range cast).
+bool need_whole(sqlite3_context* ctx, sqlite3_value* v, qint64* out, const char* fn, double lo,
+                double hi);
+void result_overflow(sqlite3_context* ctx, const char* fn);
+// The range of Jet's Long and Integer, which counts and date parts convert to.
+constexpr double kLongMin = -2147483648.0, kLongMax = 2147483647.0;
+constexpr double kIntMin = -32768.0, kIntMax = 32767.0;
+// The range of a 64-bit integer: 2^63 itself is already outside it.
+constexpr double kInt64Min = -9223372036854775808.0, kInt64Limit = 9223372036854775808.0;
+
 // The text of a value as Jet converts it (CStr).
 QString value_text(sqlite3_value* v);
 // Weekday with Sunday = 1 by default (vbSunday); `first` is the vb constant of the first day.

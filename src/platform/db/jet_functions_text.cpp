@@ -24,9 +24,7 @@ JET_FN(fn_len) {
 }
 
 bool need_count(sqlite3_context* ctx, sqlite3_value* v, qint64* out, const char* fn, qint64 min) {
-  double d;
-  if (!need_number(ctx, v, &d, fn)) return false;
-  *out = qint64(std::nearbyint(d));
+  if (!need_whole(ctx, v, out, fn, kLongMin, kLongMax)) return false;
   if (*out < min) {
     result_error(ctx,
                  QStringLiteral("invalid argument to %1: %2").arg(QLatin1String(fn)).arg(*out));
@@ -109,9 +107,7 @@ JET_FN(fn_instrrev) {
   const QString s1 = value_text(argv[0]), s2 = value_text(argv[1]);
   qint64 start = -1;
   if (argc > 2 && !is_null(argv[2])) {
-    double d;
-    if (!need_number(ctx, argv[2], &d, "InStrRev")) return;
-    start = qint64(d);
+    if (!need_whole(ctx, argv[2], &start, "InStrRev", kLongMin, kLongMax)) return;
   }
   const qsizetype from = start < 0 ? -1 : qsizetype(start - 1);
   const qsizetype at = s1.lastIndexOf(s2, from, Qt::CaseInsensitive);
@@ -145,9 +141,9 @@ JET_FN(fn_string) {
     if (s.isEmpty()) return result_error(ctx, QStringLiteral("invalid argument to String"));
     c = s[0];
   } else {
-    double code;
-    if (!need_number(ctx, argv[1], &code, "String")) return;
-    c = QChar(char16_t(int(code) & 0xffff));
+    qint64 code;
+    if (!need_whole(ctx, argv[1], &code, "String", kLongMin, kLongMax)) return;
+    c = QChar(char16_t(code & 0xffff));
   }
   result_text(ctx, QString(qsizetype(std::min<qint64>(n, 1 << 20)), c));
 }
@@ -184,9 +180,9 @@ JET_FN(fn_asc) {
 JET_FN(fn_chr) {
   UNUSED_ARGS;
   if (is_null(argv[0])) return sqlite3_result_null(ctx);
-  double c;
-  if (!need_number(ctx, argv[0], &c, "Chr")) return;
-  result_text(ctx, QString(QChar(char16_t(int(c) & 0xffff))));
+  qint64 c;
+  if (!need_whole(ctx, argv[0], &c, "Chr", kLongMin, kLongMax)) return;
+  result_text(ctx, QString(QChar(char16_t(c & 0xffff))));
 }
 
 JET_FN(fn_str) {

@@ -136,19 +136,35 @@ bool Parser::parse_name(QString* name, bool allow_string) {
   return fail_here("a name");
 }
 
+Parser::Nest::Nest(Parser& parser) : p(parser), ok(++parser.nesting_ <= kMaxNesting) {
+  if (!ok)
+    p.fail(QStringLiteral("query is too complex: nested deeper than %1 levels").arg(kMaxNesting));
+}
+
+ExprP Parser::settle(ExprP e) {
+  if (!e) return e;
+  for (const ExprP& a : e->args)
+    if (a) e->depth = std::max(e->depth, a->depth + 1);
+  if (e->depth <= kMaxDepth) return e;
+  fail(QStringLiteral("query is too complex: an expression deeper than %1 levels").arg(kMaxDepth));
+  return nullptr;
+}
+
 ExprP Parser::parse_expr() {
+  const Nest nest(*this);
+  if (!nest.ok) return nullptr;
   return parse_imp();
 }
 
-#define BINARY_LEVEL(fn, sub, word)                                                \
-  ExprP Parser::fn() {                                                             \
-    ExprP left = sub();                                                            \
-    while (left && accept_word(word)) {                                            \
-      ExprP right = sub();                                                         \
-      if (!right) return nullptr;                                                  \
-      left = make_binary(QStringLiteral(word), std::move(left), std::move(right)); \
-    }                                                                              \
-    return left;                                                                   \
+#define BINARY_LEVEL(fn, sub, word)                                           \
+  ExprP Parser::fn() {                                                        \
+    ExprP left = sub();                                                       \
+    while (left && accept_word(word)) {                                       \
+      ExprP right = sub();                                                    \
+      if (!right) return nullptr;                                             \
+      left = binary(QStringLiteral(word), std::move(left), std::move(right)); \
+    }                                                                         \
+    return left;                                                              \
   }
 
 BINARY_LEVEL(parse_imp, parse_eqv, "imp")
@@ -160,11 +176,13 @@ BINARY_LEVEL(parse_mod, parse_intdiv, "mod")
 
 ExprP Parser::parse_not() {
   if (accept_word("not")) {
+    const Nest nest(*this);
+    if (!nest.ok) return nullptr;
     ExprP inner = parse_not();
     if (!inner) return nullptr;
     auto e = make(EK::Unary, QStringLiteral("not"));
     e->args.push_back(std::move(inner));
-    return e;
+    return settle(std::move(e));
   }
   return parse_compare();
 }
@@ -183,7 +201,8 @@ ExprP Parser::parse_compare() {
       next();
       ExprP right = parse_concat();
       if (!right) return nullptr;
-      left = make_binary(op, std::move(left), std::move(right));
+      left = binary(op, std::move(left), std::move(right));
+      if (!left) return nullptr;
       continue;
     }
     bool negated = false;
@@ -199,7 +218,8 @@ ExprP Parser::parse_compare() {
       e->negated = negated;
       e->args.push_back(std::move(left));
       e->args.push_back(std::move(pattern));
-      left = std::move(e);
+      left = settle(std::move(e));
+      if (!left) return nullptr;
       continue;
     }
     if (accept_word("between")) {
@@ -212,7 +232,8 @@ ExprP Parser::parse_compare() {
       e->args.push_back(std::move(left));
       e->args.push_back(std::move(lo));
       e->args.push_back(std::move(hi));
-      left = std::move(e);
+      left = settle(std::move(e));
+      if (!left) return nullptr;
       continue;
     }
     if (accept_word("in")) {
@@ -231,7 +252,8 @@ ExprP Parser::parse_compare() {
         } while (accept_op(","));
       }
       if (!expect_op(")")) return nullptr;
-      left = std::move(e);
+      left = settle(std::move(e));
+      if (!left) return nullptr;
       continue;
     }
     if (negated) {
@@ -244,7 +266,8 @@ ExprP Parser::parse_compare() {
       auto e = make(EK::IsNull);
       e->negated = is_not;
       e->args.push_back(std::move(left));
-      left = std::move(e);
+      left = settle(std::move(e));
+      if (!left) return nullptr;
       continue;
     }
     return left;
@@ -256,7 +279,8 @@ ExprP Parser::parse_concat() {
   while (left && accept_op("&")) {
     ExprP right = parse_add();
     if (!right) return nullptr;
-    left = make_binary(QStringLiteral("&"), std::move(left), std::move(right));
+    left = binary(QStringLiteral("&"), std::move(left), std::move(right));
+    if (!left) return nullptr;
   }
   return left;
 }
@@ -267,7 +291,8 @@ ExprP Parser::parse_add() {
     const QString op = next().text;
     ExprP right = parse_mod();
     if (!right) return nullptr;
-    left = make_binary(op, std::move(left), std::move(right));
+    left = binary(op, std::move(left), std::move(right));
+    if (!left) return nullptr;
   }
   return left;
 }
@@ -277,7 +302,8 @@ ExprP Parser::parse_intdiv() {
   while (left && accept_op("\\")) {
     ExprP right = parse_mul();
     if (!right) return nullptr;
-    left = make_binary(QStringLiteral("\\"), std::move(left), std::move(right));
+    left = binary(QStringLiteral("\\"), std::move(left), std::move(right));
+    if (!left) return nullptr;
   }
   return left;
 }
@@ -288,7 +314,8 @@ ExprP Parser::parse_mul() {
     const QString op = next().text;
     ExprP right = parse_unary();
     if (!right) return nullptr;
-    left = make_binary(op, std::move(left), std::move(right));
+    left = binary(op, std::move(left), std::move(right));
+    if (!left) return nullptr;
   }
   return left;
 }
@@ -296,12 +323,14 @@ ExprP Parser::parse_mul() {
 ExprP Parser::parse_unary() {
   if (peek().is_op("-") || peek().is_op("+")) {
     const QString op = next().text;
+    const Nest nest(*this);
+    if (!nest.ok) return nullptr;
     ExprP inner = parse_unary();
     if (!inner) return nullptr;
     if (op == u"+") return inner;
     auto e = make(EK::Unary, QStringLiteral("-"));
     e->args.push_back(std::move(inner));
-    return e;
+    return settle(std::move(e));
   }
   return parse_pow();
 }
@@ -316,11 +345,13 @@ ExprP Parser::parse_pow() {
       if (!inner) return nullptr;
       right = make(EK::Unary, QStringLiteral("-"));
       right->args.push_back(std::move(inner));
+      right = settle(std::move(right));
     } else {
       right = parse_primary();
     }
     if (!right) return nullptr;
-    left = make_binary(QStringLiteral("^"), std::move(left), std::move(right));
+    left = binary(QStringLiteral("^"), std::move(left), std::move(right));
+    if (!left) return nullptr;
   }
   return left;
 }
@@ -430,7 +461,7 @@ ExprP Parser::parse_primary() {
         e->args.push_back(std::move(a));
       } while (accept_op(","));
       if (!expect_op(")")) return nullptr;
-      return e;
+      return settle(std::move(e));
     }
   }
   // A column, qualified or not; t.* where a star is allowed is read by the select list.
@@ -458,6 +489,8 @@ ExprP Parser::parse_primary() {
 }
 
 std::unique_ptr<Select> Parser::parse_select() {
+  const Nest nest(*this);
+  if (!nest.ok) return nullptr;
   auto first = parse_select_core();
   if (!first) return nullptr;
   Select* last = first.get();
@@ -595,6 +628,8 @@ std::unique_ptr<FromItem> Parser::parse_join_chain() {
 }
 
 std::unique_ptr<FromItem> Parser::parse_source() {
+  const Nest nest(*this);
+  if (!nest.ok) return nullptr;
   std::unique_ptr<FromItem> item;
   if (accept_op("(")) {
     if (peek().is_word("select")) {

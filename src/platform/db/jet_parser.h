@@ -9,6 +9,8 @@
 
 namespace db::jet {
 
+ExprP make_binary(const QString& op, ExprP a, ExprP b);
+
 // A recursive-descent reader over the tokens of one statement. Every parse_* returns null/false
 // on a syntax error and leaves the first error text in error().
 class Parser {
@@ -42,6 +44,22 @@ class Parser {
   ExprP parse_primary_public() { return parse_unary(); }
 
  private:
+  // Past these the statement is refused: reading and translating it recurse once per level.
+  static constexpr int kMaxNesting = 200;  // parentheses, unary - and NOT, sub-selects
+  static constexpr int kMaxDepth = 1000;   // levels of one expression's tree
+  // One level of nesting while it lives; false (with the error set) when past the limit.
+  struct Nest {
+    explicit Nest(Parser& p);
+    ~Nest() { --p.nesting_; }
+    Parser& p;
+    bool ok;
+  };
+  // `e` with its depth taken from its arguments; null (with the error set) when too deep.
+  ExprP settle(ExprP e);
+  ExprP binary(const QString& op, ExprP a, ExprP b) {
+    return settle(make_binary(op, std::move(a), std::move(b)));
+  }
+
   ExprP parse_imp();
   ExprP parse_eqv();
   ExprP parse_xor();
@@ -65,9 +83,8 @@ class Parser {
   size_t i_ = 0;
   QString error_;
   bool value_used_ = false;
+  int nesting_ = 0;
 };
-
-ExprP make_binary(const QString& op, ExprP a, ExprP b);
 
 // The stored form of the text of a #date# literal; nullopt when it is not a date.
 std::optional<QString> date_literal(const QString& text);
