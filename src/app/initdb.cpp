@@ -1,17 +1,33 @@
 // gdzc-initdb: creates the initial database data/gdzc.mdb of a run directory from the schema
 // script built into the program, with the database password and the initial administrator
-// password of the run directory's gdzc.ini. An existing database is never touched.
+// password of the run directory's gdzc.ini. An existing database is never touched, unless it is
+// the empty or table-less file that an interrupted run of an older version left.
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
 
 #include "core/initial_database.h"
 #include "core/installation.h"
-#include "platform/ui/run_directory.h"
+#include "platform/db/connection.h"
 #include "platform/text/format.h"
+#include "platform/ui/run_directory.h"
+
+namespace {
+
+// What an interrupted run of an older version left: an empty file, or our database with no
+// table of the program's. Neither holds anything to keep.
+bool is_unfinished_database(const QString& path, const QString& password) {
+  if (QFileInfo(path).size() == 0 && !QFileInfo::exists(path + QStringLiteral("-wal"))) return true;
+  db::Connection c;
+  if (!c.open(path, password)) return false;
+  return c.userTables().isEmpty();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   text::pin_local_time_zone();
@@ -35,8 +51,12 @@ int main(int argc, char** argv) {
   const InstallationSettings settings = read_installation_settings(settings_path);
   const QString database = ui::run_path(QStringLiteral("data/gdzc.mdb"));
   if (QFileInfo::exists(database)) {
-    std::printf("gdzc-initdb: %s exists, left as it is\n", qPrintable(database));
-    return 0;
+    if (!is_unfinished_database(database, settings.database_password)) {
+      std::printf("gdzc-initdb: %s exists, left as it is\n", qPrintable(database));
+      return 0;
+    }
+    std::printf("gdzc-initdb: %s holds no tables, built anew\n", qPrintable(database));
+    for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(database + QLatin1String(suffix));
   }
   QString error;
   if (!create_initial_database(database, settings.database_password,

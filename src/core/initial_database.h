@@ -15,3 +15,9 @@ QString initial_database_script();
 // the script and stores the digest of the initial administrator password for 管理员.
 bool create_initial_database(const QString& path, const QString& database_password,
                              const QString& initial_admin_password, QString* error);
+
+// The same with another script: the file is built at database_build_path(path) and renamed to
+// `path` only when complete; on failure nothing is left at either name.
+bool build_database(const QString& path, const QString& database_password,
+                    const QString& initial_admin_password, const QString& script, QString* error);
+QString database_build_path(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -165,9 +166,20 @@ sheet::FileKind file_kind_of(ExportType type) {
   return sheet::FileKind::Xlsx;
 }
 
+QString export_notice(const ExportResult& result) {
+  QStringList lines;
+  if (result.lossy_rows > 0)
+    lines << QStringLiteral("有%1行含有GBK编码不能表示的字符，这些字符已写为“?”。")
+                 .arg(result.lossy_rows);
+  if (result.cut_cells > 0)
+    lines << QStringLiteral("有%1个单元格的文字超过32767个字符，超出部分未导出。")
+                 .arg(result.cut_cells);
+  return lines.join(u'\n');
+}
 
 bool export_report(Report& report, sheet::FileKind kind, const QString& path, QString* error,
-                   const ExportOptions& options) {
+                   const ExportOptions& options, ExportResult* result) {
+  if (result) *result = {};
   if (path.isEmpty()) {
     set_error(error, QStringLiteral("没有指定导出文件名"));
     return false;
@@ -267,6 +279,10 @@ bool export_report(Report& report, sheet::FileKind kind, const QString& path, QS
 
   QString err;
   const bool finished = writer->finish(&err);
+  if (result) {
+    result->lossy_rows = writer->lossyRows();
+    result->cut_cells = writer->cutCells();
+  }
   writer.reset();
   if (cancelled || !ok || !finished) {
     QFile::remove(path);

@@ -26,9 +26,19 @@ struct ExportOptions {
   std::function<bool(int done, int total)> progress;
 };
 
+// What a written file could not hold as it stood.
+struct ExportResult {
+  int lossy_rows = 0;  // comma and tab text: rows with characters GBK cannot hold, written as "?"
+  int cut_cells = 0;   // workbook: texts cut to the 32,767 characters a cell holds
+};
+
 // Writes the file. False with *error when the data could not be fetched, the file not written
-// or the export was cancelled (a partial file is removed).
+// or the export was cancelled (a partial file is removed). On success *result tells what the
+// file could not hold.
 bool export_report(Report& report, sheet::FileKind kind, const QString& path, QString* error,
-                   const ExportOptions& options = {});
+                   const ExportOptions& options = {}, ExportResult* result = nullptr);
+
+// The message telling the user what an export could not hold; empty when it held everything.
+QString export_notice(const ExportResult& result);
 
 }  // namespace report

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "platform/ui/prompts.h"
+
 namespace report {
 namespace {
 
@@ -27,7 +29,8 @@ QString choose_save_file(QWidget* parent, const QString& title, const QString& s
 }
 
 bool export_report(Report& report, ExportType type, const QString& file_name, bool show_dialog,
-                   QWidget* parent, QString* error, const ExportOptions& options) {
+                   QWidget* parent, QString* error, const ExportOptions& options,
+                   ExportResult* result) {
   if (error) error->clear();
   QString path = file_name;
   if (show_dialog || path.isEmpty()) {
@@ -62,7 +65,17 @@ bool export_report(Report& report, ExportType type, const QString& file_name, bo
       return !progress->wasCanceled();
     };
   }
-  return export_report(report, file_kind_of(type), path, error, opts);
+  ExportResult held;
+  const bool ok = export_report(report, file_kind_of(type), path, error, opts, &held);
+  progress.reset();
+  if (result) *result = held;
+  if (ok) {
+    const QString notice = export_notice(held);
+    if (!notice.isEmpty())
+      ui::message_box(notice, ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("导出报表"),
+                      parent);
+  }
+  return ok;
 }
 
 }  // namespace report

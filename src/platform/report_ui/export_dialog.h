@@ -14,9 +14,11 @@ namespace report {
 
 // The export operation as callers name it: with `show_dialog`, or when `file_name` is empty,
 // a save-file dialog asks for the file (starting at `file_name`); a progress window shows while
-// a long export runs. False when cancelled or failed (*error empty on cancel).
+// a long export runs. False when cancelled or failed (*error empty on cancel). When the file could
+// not hold every character or text, a message tells the user, and *result the caller.
 bool export_report(Report& report, ExportType type, const QString& file_name, bool show_dialog,
-                   QWidget* parent, QString* error, const ExportOptions& options = {});
+                   QWidget* parent, QString* error, const ExportOptions& options = {},
+                   ExportResult* result = nullptr);
 
 // The save-file question used by the dialog form (tests install their own; an empty function
 // restores the real dialog). Returns the chosen path, empty on cancel.

@@ -1,5 +1,6 @@
 #include "platform/sheet/cell.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text/format.h"
@@ -98,13 +99,75 @@ QDateTime serial_to_date(double serial, bool date1904) {
                    Qt::UTC);
 }
 
+Row::Row(std::initializer_list<Cell> cells) : width_(cells.size()) {
+  cells_.reserve(cells.size());
+  size_t c = 0;
+  for (const Cell& cell : cells) cells_.emplace_back(c++, cell);
+}
+
+const Cell& Row::operator[](size_t column) const {
+  static const Cell empty;
+  // Rows filled in column order from the first are dense: their position is their column.
+  if (column < cells_.size() && cells_[column].first == column) return cells_[column].second;
+  const auto it = std::lower_bound(cells_.begin(), cells_.end(), column,
+                                   [](const auto& e, size_t c) { return e.first < c; });
+  if (it == cells_.end() || it->first != column || column >= width_) return empty;
+  return it->second;
+}
+
+Cell& Row::operator[](size_t column) {
+  if (column < cells_.size() && cells_[column].first == column) return cells_[column].second;
+  if (column >= width_) width_ = column + 1;
+  if (cells_.empty() || cells_.back().first < column)
+    return cells_.emplace_back(column, Cell()).second;
+  auto it = std::lower_bound(cells_.begin(), cells_.end(), column,
+                             [](const auto& e, size_t c) { return e.first < c; });
+  if (it == cells_.end() || it->first != column) it = cells_.emplace(it, column, Cell());
+  return it->second;
+}
+
+void Row::push_back(Cell cell) {
+  cells_.emplace_back(width_++, std::move(cell));
+}
+
+void Row::pop_back() {
+  if (width_ == 0) return;
+  --width_;
+  if (!cells_.empty() && cells_.back().first == width_) cells_.pop_back();
+}
+
+void Row::resize(size_t width) {
+  width_ = width;
+  while (!cells_.empty() && cells_.back().first >= width_) cells_.pop_back();
+}
+
+bool Row::operator==(const Row& o) const {
+  if (width_ != o.width_) return false;
+  // Stored cells on either side must match the other's cell at that column (empty where none).
+  for (const auto& [c, cell] : cells_)
+    if (!(cell == o[c])) return false;
+  for (const auto& [c, cell] : o.cells_)
+    if (!(cell == (*this)[c])) return false;
+  return true;
+}
+
+double date_to_workbook_serial(const QDateTime& d, bool date1904) {
+  const double serial = date_to_serial(d, date1904);
+  if (!date1904 && d.date() >= QDate(1900, 1, 1) && d.date() < QDate(1900, 3, 1)) return serial - 1;
+  return serial;
+}
+
+QDateTime workbook_serial_to_date(double serial, bool date1904) {
+  if (!date1904 && serial >= 1 && serial < 60) return serial_to_date(serial + 1);
+  return serial_to_date(serial, date1904);
+}
+
 std::vector<std::vector<QString>> to_texts(const Rows& rows) {
   std::vector<std::vector<QString>> out;
   out.reserve(rows.size());
   for (const Row& r : rows) {
-    std::vector<QString> t;
-    t.reserve(r.size());
-    for (const Cell& c : r) t.push_back(c.toText());
+    std::vector<QString> t(r.size());
+    for (const auto& [c, cell] : r.stored()) t[c] = cell.toText();
     out.push_back(std::move(t));
   }
   return out;

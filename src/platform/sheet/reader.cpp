@@ -16,6 +16,9 @@ void set_error(QString* error, const QString& text) {
   if (error) *error = text;
 }
 
+// A workbook member larger than this is refused rather than loaded whole.
+constexpr zip_uint64_t kMaxMemberBytes = 1024ull * 1024 * 1024;
+
 class Zip {
  public:
   explicit Zip(const QString& path) {
@@ -29,12 +32,18 @@ class Zip {
   Zip& operator=(const Zip&) = delete;
   bool ok() const { return z_ != nullptr; }
 
-  // The member's bytes; false when it is absent or unreadable.
-  bool read(const std::string& name, std::string* out) const {
+  // The member's bytes; false when it is absent, unreadable or larger than kMaxMemberBytes
+  // (then *too_large is set).
+  bool read(const std::string& name, std::string* out, bool* too_large = nullptr) const {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(z_, name.c_str(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
       return false;
+    // The size is the archive's claim: refuse before allocating what a hostile file asks for.
+    if (st.size > kMaxMemberBytes) {
+      if (too_large) *too_large = true;
+      return false;
+    }
     zip_file_t* f = zip_fopen(z_, name.c_str(), ZIP_FL_NOCASE);
     if (!f) return false;
     out->resize(st.size);
@@ -53,9 +62,10 @@ class Zip {
   zip_t* z_ = nullptr;
 };
 
-bool load_xml(const Zip& zip, const std::string& name, pugi::xml_document* doc) {
+bool load_xml(const Zip& zip, const std::string& name, pugi::xml_document* doc,
+              bool* too_large = nullptr) {
   std::string bytes;
-  if (!zip.read(name, &bytes)) return false;
+  if (!zip.read(name, &bytes, too_large)) return false;
   // Keep a text that is only blanks (a cell of one space).
   return doc->load_buffer(bytes.data(), bytes.size(),
                           pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
@@ -98,8 +108,17 @@ QString unescape(const char* utf8) {
   out.reserve(s.size());
   for (qsizetype i = 0; i < s.size(); ++i) {
     if (s[i] == u'_' && i + 6 < s.size() && s[i + 1] == u'x' && s[i + 6] == u'_') {
-      bool ok = false;
-      const uint code = s.mid(i + 2, 4).toUInt(&ok, 16);
+      uint code = 0;
+      bool ok = true;
+      for (qsizetype k = i + 2; k < i + 6 && ok; ++k) {
+        const char16_t c = s[k].unicode();
+        if (c >= '0' && c <= '9')
+          code = code * 16 + (c - '0');
+        else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+          code = code * 16 + ((c | 0x20) - 'a' + 10);
+        else
+          ok = false;
+      }
       if (ok) {
         out += QChar(static_cast<char16_t>(code));
         i += 6;
@@ -208,9 +227,114 @@ std::string first_sheet_member(const Zip& zip) {
   return "xl/" + target;
 }
 
+// What the cells of a sheet need from the rest of the workbook.
+struct Book {
+  bool date1904 = false;
+  std::vector<QString> shared;
+  std::vector<bool> style_is_date;  // by cell style index (the s attribute)
+};
+
+bool read_date_system(const Zip& zip) {
+  pugi::xml_document wb;
+  if (!load_xml(zip, "xl/workbook.xml", &wb)) return false;
+  const std::string v = attr(child(child(wb, "workbook"), "workbookPr"), "date1904").value();
+  return v == "1" || v == "true";
+}
+
+void read_styles(const Zip& zip, Book* book) {
+  pugi::xml_document doc;
+  if (!load_xml(zip, "xl/styles.xml", &doc)) return;
+  pugi::xml_node ss = child(doc, "styleSheet");
+  QHash<int, bool> custom;
+  each_child(child(ss, "numFmts"), "numFmt", [&](const pugi::xml_node& f) {
+    custom.insert(f.attribute("numFmtId").as_int(),
+                  is_date_format_code(QString::fromUtf8(f.attribute("formatCode").value())));
+  });
+  each_child(child(ss, "cellXfs"), "xf", [&](const pugi::xml_node& xf) {
+    const int id = xf.attribute("numFmtId").as_int();
+    book->style_is_date.push_back(custom.contains(id) ? custom.value(id)
+                                                      : is_builtin_date_format(id));
+  });
+}
+
+Cell read_cell(const pugi::xml_node& c, const Book& book) {
+  const std::string t = c.attribute("t").value();
+  const char* v = child(c, "v").text().get();
+  if (t == "s") {
+    const long idx = std::strtol(v, nullptr, 10);
+    if (*v && idx >= 0 && idx < static_cast<long>(book.shared.size()))
+      return Cell::fromText(book.shared[idx]);
+    return {};
+  }
+  if (t == "inlineStr") return Cell::fromText(string_item(child(c, "is")));
+  if (t == "str" || t == "e") return *v ? Cell::fromText(unescape(v)) : Cell();
+  if (t == "b") {
+    if (!*v) return {};
+    return Cell::fromText(std::strcmp(v, "1") == 0 ? QStringLiteral("TRUE")
+                                                   : QStringLiteral("FALSE"));
+  }
+  if (t == "d") {
+    const QDateTime d = QDateTime::fromString(QString::fromLatin1(v), Qt::ISODate);
+    return d.isValid() ? Cell::fromDate(d) : Cell::fromText(QString::fromLatin1(v));
+  }
+  if (!*v) return {};
+  char* end = nullptr;
+  const double num = std::strtod(v, &end);
+  if (!end || *end != 0) return Cell::fromText(QString::fromUtf8(v));
+  const int s = c.attribute("s").as_int(0);
+  if (s >= 0 && s < static_cast<int>(book.style_is_date.size()) && book.style_is_date[s])
+    return Cell::fromDate(workbook_serial_to_date(num, book.date1904));
+  return Cell::fromNumber(num);
+}
+
+// The rows of <sheetData>; false when the sheet holds more than max_cells values.
+bool read_sheet_data(const pugi::xml_node& ws, const Book& book, qint64 max_cells, Rows* rows) {
+  int next_row = 0;
+  qint64 cells = 0;
+  for (pugi::xml_node row_node = child(child(ws, "sheetData"), "row"); row_node;
+       row_node = row_node.next_sibling()) {
+    if (row_node.type() != pugi::node_element || std::strcmp(local(row_node), "row") != 0) continue;
+    int r = row_node.attribute("r").as_int(next_row + 1) - 1;
+    if (r < next_row || r > 1048575) r = next_row;
+    next_row = r + 1;
+    int next_col = 0;
+    Row row;
+    each_child(row_node, "c", [&](const pugi::xml_node& c) {
+      int rr = r, col = next_col;
+      if (const char* ref = c.attribute("r").value(); *ref) {
+        if (!parse_ref(ref, &rr, &col)) col = next_col;
+      }
+      // Cells out of order are not the sheet's own: a later one never replaces an earlier.
+      if (col < next_col || col > 16383) return;
+      next_col = col + 1;
+      Cell cell = read_cell(c, book);
+      if (cell.isEmpty()) return;
+      ++cells;
+      row[static_cast<size_t>(col)] = std::move(cell);
+    });
+    if (cells > max_cells) return false;
+    if (static_cast<int>(rows->size()) <= r) rows->resize(r + 1);
+    if (!row.empty()) (*rows)[r] = std::move(row);
+  }
+  return true;
+}
+
+void read_merges(const pugi::xml_node& ws, std::vector<Range>* merges) {
+  each_child(child(ws, "mergeCells"), "mergeCell", [&](const pugi::xml_node& m) {
+    const QString ref = QString::fromLatin1(m.attribute("ref").value());
+    const QStringList parts = ref.split(u':');
+    Range range;
+    if (parts.size() == 2 &&
+        parse_ref(parts[0].toLatin1().constData(), &range.first_row, &range.first_column) &&
+        parse_ref(parts[1].toLatin1().constData(), &range.last_row, &range.last_column))
+      merges->push_back(range);
+  });
+}
+
 }  // namespace
 
-bool read_xlsx(const QString& path, Rows* rows, QString* error, std::vector<Range>* merges) {
+bool read_xlsx(const QString& path, Rows* rows, QString* error, std::vector<Range>* merges,
+               qint64 max_cells) {
   rows->clear();
   if (merges) merges->clear();
   if (!QFileInfo::exists(path)) {
@@ -222,111 +346,31 @@ bool read_xlsx(const QString& path, Rows* rows, QString* error, std::vector<Rang
     set_error(error, QStringLiteral("不是有效的Excel文件：%1").arg(path));
     return false;
   }
-
-  bool date1904 = false;
-  {
-    pugi::xml_document wb;
-    if (load_xml(zip, "xl/workbook.xml", &wb)) {
-      const std::string v = attr(child(child(wb, "workbook"), "workbookPr"), "date1904").value();
-      date1904 = v == "1" || v == "true";
-    }
-  }
-
-  std::vector<QString> shared;
+  const QString too_large_text = QStringLiteral("Excel文件过大，无法读取：%1").arg(path);
+  Book book;
+  book.date1904 = read_date_system(zip);
+  bool too_large = false;
   {
     pugi::xml_document doc;
-    if (load_xml(zip, "xl/sharedStrings.xml", &doc))
+    if (load_xml(zip, "xl/sharedStrings.xml", &doc, &too_large))
       each_child(child(doc, "sst"), "si",
-                 [&](const pugi::xml_node& si) { shared.push_back(string_item(si)); });
+                 [&](const pugi::xml_node& si) { book.shared.push_back(string_item(si)); });
   }
-
-  std::vector<bool> style_is_date;  // by cell style index (the s attribute)
-  {
-    pugi::xml_document doc;
-    if (load_xml(zip, "xl/styles.xml", &doc)) {
-      pugi::xml_node ss = child(doc, "styleSheet");
-      QHash<int, bool> custom;
-      each_child(child(ss, "numFmts"), "numFmt", [&](const pugi::xml_node& f) {
-        custom.insert(f.attribute("numFmtId").as_int(),
-                      is_date_format_code(QString::fromUtf8(f.attribute("formatCode").value())));
-      });
-      each_child(child(ss, "cellXfs"), "xf", [&](const pugi::xml_node& xf) {
-        const int id = xf.attribute("numFmtId").as_int();
-        style_is_date.push_back(custom.contains(id) ? custom.value(id)
-                                                    : is_builtin_date_format(id));
-      });
-    }
-  }
-
+  read_styles(zip, &book);
   pugi::xml_document doc;
-  if (!load_xml(zip, first_sheet_member(zip), &doc)) {
-    set_error(error, QStringLiteral("Excel文件中没有工作表：%1").arg(path));
+  if (too_large || !load_xml(zip, first_sheet_member(zip), &doc, &too_large)) {
+    set_error(error,
+              too_large ? too_large_text : QStringLiteral("Excel文件中没有工作表：%1").arg(path));
     return false;
   }
   pugi::xml_node ws = child(doc, "worksheet");
-  int next_row = 0;
-  each_child(child(ws, "sheetData"), "row", [&](const pugi::xml_node& row_node) {
-    int r = row_node.attribute("r").as_int(next_row + 1) - 1;
-    if (r < next_row || r > 1048575) r = next_row;
-    next_row = r + 1;
-    if (static_cast<int>(rows->size()) <= r) rows->resize(r + 1);
-    Row& row = (*rows)[r];
-    int next_col = 0;
-    each_child(row_node, "c", [&](const pugi::xml_node& c) {
-      int rr = r, col = next_col;
-      if (const char* ref = c.attribute("r").value(); *ref) {
-        if (!parse_ref(ref, &rr, &col)) col = next_col;
-      }
-      next_col = col + 1;
-      const std::string t = c.attribute("t").value();
-      const char* v = child(c, "v").text().get();
-      Cell cell;
-      if (t == "s") {
-        const long idx = std::strtol(v, nullptr, 10);
-        if (*v && idx >= 0 && idx < static_cast<long>(shared.size()))
-          cell = Cell::fromText(shared[idx]);
-      } else if (t == "inlineStr") {
-        cell = Cell::fromText(string_item(child(c, "is")));
-      } else if (t == "str" || t == "e") {
-        if (*v) cell = Cell::fromText(unescape(v));
-      } else if (t == "b") {
-        if (*v)
-          cell = Cell::fromText(std::strcmp(v, "1") == 0 ? QStringLiteral("TRUE")
-                                                         : QStringLiteral("FALSE"));
-      } else if (t == "d") {
-        const QDateTime d = QDateTime::fromString(QString::fromLatin1(v), Qt::ISODate);
-        cell = d.isValid() ? Cell::fromDate(d) : Cell::fromText(QString::fromLatin1(v));
-      } else if (*v) {
-        char* end = nullptr;
-        const double num = std::strtod(v, &end);
-        if (end && *end == 0) {
-          const int s = c.attribute("s").as_int(0);
-          if (s >= 0 && s < static_cast<int>(style_is_date.size()) && style_is_date[s])
-            cell = Cell::fromDate(serial_to_date(num, date1904));
-          else
-            cell = Cell::fromNumber(num);
-        } else {
-          cell = Cell::fromText(QString::fromUtf8(v));
-        }
-      }
-      if (cell.isEmpty()) return;
-      if (col > 16383) return;
-      if (static_cast<int>(row.size()) <= col) row.resize(col + 1);
-      row[col] = std::move(cell);
-    });
-  });
-
-  if (merges) {
-    each_child(child(ws, "mergeCells"), "mergeCell", [&](const pugi::xml_node& m) {
-      const QString ref = QString::fromLatin1(m.attribute("ref").value());
-      const QStringList parts = ref.split(u':');
-      Range range;
-      if (parts.size() == 2 &&
-          parse_ref(parts[0].toLatin1().constData(), &range.first_row, &range.first_column) &&
-          parse_ref(parts[1].toLatin1().constData(), &range.last_row, &range.last_column))
-        merges->push_back(range);
-    });
+  if (!read_sheet_data(ws, book, max_cells, rows)) {
+    rows->clear();
+    set_error(error,
+              QStringLiteral("工作表的单元格超过%1个，无法读取：%2").arg(max_cells).arg(path));
+    return false;
   }
+  if (merges) read_merges(ws, merges);
   return true;
 }
 

@@ -20,11 +20,15 @@ struct Range {
   bool operator==(const Range&) const = default;
 };
 
+// Values a sheet may hold before reading it is refused: 100,000 rows of 50 columns.
+constexpr qint64 kMaxSheetCells = 5'000'000;
+
 // The first worksheet of an .xlsx file: shared and inline strings as text, numbers as numbers,
 // numbers in a date format as dates, booleans as "TRUE"/"FALSE", formula cells by their cached
-// value. False with *error set when the file is missing or not a workbook.
+// value. False with *error set when the file is missing, not a workbook, or holds more than
+// max_cells values.
 bool read_xlsx(const QString& path, Rows* rows, QString* error,
-               std::vector<Range>* merges = nullptr);
+               std::vector<Range>* merges = nullptr, qint64 max_cells = kMaxSheetCells);
 
 // GBK comma- (or other separator-) text: quoted fields may hold separators, quotes ("" inside)
 // and line breaks; CRLF, LF and CR end lines. A UTF-8 file that starts with a byte-order mark is

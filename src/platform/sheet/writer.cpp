@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <xlsxwriter.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -72,6 +73,46 @@ bool gbk_append(QStringView s, std::string* out) {
 
 // ---------------------------------------------------------------- workbook
 
+bool is_hex(char16_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// "_x0041_" in a workbook is the escape of "A": a text that holds one literally gets its "_"
+// escaped as "_x005F_". A cell holds at most kMaxCellText characters (counted as the sheet
+// programs count them, and as the library counts what it is given, escapes included): the rest
+// is cut, and *cut says so.
+QByteArray workbook_text(const QString& text, bool* cut) {
+  constexpr qsizetype kMaxCellText = 32767;
+  *cut = false;
+  if (text.size() <= kMaxCellText && !text.contains(QLatin1String("_x"))) return text.toUtf8();
+  QString out;
+  out.reserve(std::min(text.size(), kMaxCellText) + 16);
+  qsizetype shown = 0, given = 0;  // UTF-16 units of the text kept; code points written
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar ch = text[i];
+    const bool pair = ch.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate();
+    const bool escape = ch == u'_' && i + 6 < n && text[i + 1] == u'x' && text[i + 6] == u'_' &&
+                        is_hex(text[i + 2].unicode()) && is_hex(text[i + 3].unicode()) &&
+                        is_hex(text[i + 4].unicode()) && is_hex(text[i + 5].unicode());
+    const qsizetype units = pair ? 2 : 1;
+    const qsizetype points = escape ? 7 : 1;
+    if (shown + units > kMaxCellText || given + points > kMaxCellText) {
+      *cut = true;
+      break;
+    }
+    if (escape) {
+      out += QLatin1String("_x005F_");
+    } else {
+      out += ch;
+      if (pair) out += text[++i];
+    }
+    shown += units;
+    given += points;
+  }
+  return out.toUtf8();
+}
+
 class XlsxWriter final : public Writer {
  public:
   bool open(const QString& path, QString* error) {
@@ -116,7 +157,9 @@ class XlsxWriter final : public Writer {
       if (s.last_column > s.first_column) {
         const Cell first =
             s.first_column < static_cast<int>(cells.size()) ? cells[s.first_column] : Cell();
-        const QByteArray t = first.toText().toUtf8();
+        bool cut = false;
+        const QByteArray t = workbook_text(first.toText(), &cut);
+        if (cut) ++cut_cells_;
         worksheet_merge_range(sheet_, r, s.first_column, r, s.last_column, t.constData(), f);
       }
       if (s.first_column < static_cast<int>(cells.size())) span_format[s.first_column] = f;
@@ -135,7 +178,9 @@ class XlsxWriter final : public Writer {
             if (f) e = worksheet_write_blank(sheet_, r, col, f);
             break;
           }
-          utf8_ = cell.text.toUtf8();
+          bool cut = false;
+          utf8_ = workbook_text(cell.text, &cut);
+          if (cut) ++cut_cells_;
           e = worksheet_write_string(sheet_, r, col, utf8_.constData(), f);
           break;
         }
@@ -144,12 +189,11 @@ class XlsxWriter final : public Writer {
           break;
         case Cell::Kind::Date:
           e = worksheet_write_number(
-              sheet_, r, col, date_to_serial(cell.date),
+              sheet_, r, col, date_to_workbook_serial(cell.date),
               f ? f : (cell.date.time() == QTime(0, 0) ? date_format_ : datetime_format_));
           break;
       }
-      // A text over the sheet's cell limit is cut by the library; anything else is a fault.
-      if (e != LXW_NO_ERROR && e != LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) {
+      if (e != LXW_NO_ERROR) {
         failed_ = QString::fromUtf8(lxw_strerror(e));
         return false;
       }

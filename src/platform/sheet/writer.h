@@ -48,10 +48,13 @@ class Writer {
   int rowCount() const { return rows_; }
   // Comma and tab text: rows in which some character GBK cannot hold was written as '?'.
   int lossyRows() const { return lossy_rows_; }
+  // Workbook: cells whose text was cut to the 32,767 characters a cell can hold.
+  int cutCells() const { return cut_cells_; }
 
  protected:
   int rows_ = 0;
   int lossy_rows_ = 0;
+  int cut_cells_ = 0;
 };
 
 // Whole-file helper: writes `rows` to `path` in the kind its extension names.

@@ -119,9 +119,11 @@ bool IniFile::save_as(const QString& path) {
   return save();
 }
 
+// Names are looked up trimmed, as set_value stores them: " 安装 " and "安装" are one section.
 int IniFile::find_section(const QString& section) const {
+  const QString name = trim_blanks(section);
   for (size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Kind::Section && ini_names_equal(lines_[i].name, section))
+    if (lines_[i].kind == Kind::Section && ini_names_equal(lines_[i].name, name))
       return static_cast<int>(i);
   return -1;
 }
@@ -133,9 +135,10 @@ int IniFile::section_end(int sec) const {
 }
 
 int IniFile::find_key(int sec, const QString& key) const {
+  const QString name = trim_blanks(key);
   const int end = section_end(sec);
   for (int i = sec + 1; i < end; ++i)
-    if (lines_[i].kind == Kind::Key && ini_names_equal(lines_[i].name, key)) return i;
+    if (lines_[i].kind == Kind::Key && ini_names_equal(lines_[i].name, name)) return i;
   return -1;
 }
 

@@ -3,12 +3,13 @@
 #include <QTemporaryDir>
 
 #include "platform/db/connection.h"
-#include "platform/report_ui/export_dialog.h"
 #include "platform/report/report.h"
+#include "platform/report_ui/export_dialog.h"
 #include "platform/report_ui/viewer_fixture.h"
 #include "platform/report_ui/viewer_ticks.h"
 #include "platform/sheet/reader.h"
 #include "platform/text/gbk.h"
+#include "support/scripted_prompts.h"
 
 namespace {
 
@@ -170,6 +171,64 @@ TEST_F(ExportTest, DialogFormAsksForTheFileAndCancelWritesNothing) {
   EXPECT_TRUE(QFile::exists(answer));
   EXPECT_FALSE(QFile::exists(path("start.xlsx")));
   report::set_save_file_chooser({});
+}
+
+// A character GBK cannot hold (text files) or a text longer than a cell holds (workbooks): the
+// export succeeds, the caller gets the counts and the user is told.
+TEST_F(ExportTest, WhatTheFileCannotHoldReachesTheCallerAndTheUser) {
+  struct Case {
+    const char* name;
+    report::ExportType type;
+    QString note;
+    int lossy_rows, cut_cells;
+    QString notice;  // a part of the message shown; empty: no message
+  };
+  const Case cases[] = {
+      {"comma text, Korean syllable", report::ExportType::Csv, QStringLiteral("韩文가"), 1, 0,
+       QStringLiteral("有1行含有GBK编码不能表示的字符")},
+      {"tab text, emoji", report::ExportType::Text, QStringLiteral("\U0001F600"), 1, 0,
+       QStringLiteral("已写为“?”")},
+      {"workbook, 40,000 characters", report::ExportType::Excel, QString(40000, u'长'), 0, 1,
+       QStringLiteral("有1个单元格的文字超过32767个字符")},
+      {"workbook holds what GBK cannot", report::ExportType::Excel, QStringLiteral("韩文가"), 0, 0,
+       QString()},
+      {"comma text, all GBK", report::ExportType::Csv, QStringLiteral("备注"), 0, 0, QString()},
+  };
+  report::RecordSet* rs = r_.recordSet();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rs->moveTo(1);
+    rs->edit();
+    rs->field(QStringLiteral("备注"))->setText(c.note);
+    rs->post();
+    test_support::ScriptedPrompts prompts;
+    const QString ext = c.type == report::ExportType::Excel ? "xlsx"
+                        : c.type == report::ExportType::Csv ? "csv"
+                                                            : "txt";
+    const QString file = path("held.") + ext;
+    QString error;
+    report::ExportResult result;
+    ASSERT_TRUE(report::export_report(r_, c.type, file, false, nullptr, &error, {}, &result))
+        << error.toStdString();
+    EXPECT_EQ(result.lossy_rows, c.lossy_rows);
+    EXPECT_EQ(result.cut_cells, c.cut_cells);
+    if (c.notice.isEmpty()) {
+      EXPECT_TRUE(prompts.shown().empty());
+    } else {
+      ASSERT_EQ(prompts.shown().size(), 1u);
+      EXPECT_TRUE(prompts.last().text.contains(c.notice)) << prompts.last().text.toStdString();
+      EXPECT_EQ(prompts.last().icon, ui::Icon::Warning);
+    }
+    sheet::Rows rows;
+    ASSERT_TRUE(sheet::read_rows(file, &rows, &error)) << error.toStdString();
+    const QString written = rows[3 + 1][4].text;
+    if (c.cut_cells)
+      EXPECT_EQ(written, c.note.left(32767));
+    else if (c.lossy_rows)
+      EXPECT_TRUE(written.contains(u'?'));
+    else
+      EXPECT_EQ(written, c.note);
+  }
 }
 
 TEST_F(ExportTest, CancelledOrFailedExportLeavesNoFile) {
