@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -104,6 +105,41 @@ TEST(PrintReport, DataThatCannotBeFetchedIsReportedAndNoWindowOpens) {
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(report::print_report(r, true, nullptr, &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Pages laid out from a template are gone once another template is loaded into the report: the
+// viewer stops at its next paint or command instead of drawing from the old one.
+TEST(PrintViewerOfAReport, StopsWhenAnotherTemplateIsLoadedIntoTheReport) {
+  struct Case {
+    const char* name;
+    std::function<void(report::PrintViewer&)> next;
+  };
+  for (const Case& c : {Case{"paint",
+                             [](report::PrintViewer& v) {
+                               v.scrollArea()->widget()->repaint();
+                               QApplication::processEvents();
+                             }},
+                        Case{"next page", [](report::PrintViewer& v) { v.nextPage(); }},
+                        Case{"last page", [](report::PrintViewer& v) { v.lastPage(); }},
+                        Case{"pdf", [](report::PrintViewer& v) { v.saveAsPdf(); }}}) {
+    report::Report r;
+    build_list(r, 200);
+    report::PrintViewer viewer;
+    viewer.resize(800, 600);
+    viewer.show();
+    viewer.setReport(&r);
+    QString error;
+    ASSERT_TRUE(viewer.start(&error)) << error.toStdString();
+    QApplication::processEvents();
+    ASSERT_TRUE(r.loadFromText(r.saveToText(), &error)) << error.toStdString();
+    c.next(viewer);
+    EXPECT_FALSE(viewer.isRunning()) << c.name;
+    EXPECT_FALSE(viewer.action(PrintTool::Print)->isEnabled()) << c.name;
+  }
 }
 
 }  // namespace
