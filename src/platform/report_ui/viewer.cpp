@@ -172,14 +172,17 @@ class RecordTableModel final : public QAbstractTableModel {
 
   // The display rows for the records as they are now (group bands among them).
   void layoutRows() { map_ = report_ && !stale() ? layout_display_rows(*report_) : DisplayRows{}; }
+  void setRowMap(DisplayRows map) { map_ = std::move(map); }
   const DisplayRows& rowMap() const { return map_; }
+  // The records the rows show.
   int records() const {
-    return report_ && !stale() ? std::min(rows_, report_->recordSet()->recordCount()) : 0;
+    if (!report_ || stale()) return 0;
+    return map_.identity() ? rows_ : int(map_.record_rows.size());
   }
 
   // Follows a change of the record count without a reset, which would lose the header layout.
   void setRows(int records) {
-    const int rows = map_.rowCount(records);
+    const int rows = records == 0 ? 0 : map_.rowCount(records);
     if (rows == rows_) return;
     if (rows > rows_) {
       beginInsertRows({}, rows_, rows - 1);
@@ -485,10 +488,10 @@ class RecordTableView final : public QTableView {
 namespace {
 
 // Draws a band's boxes inside `area` (positions from its top left). Field boxes show `record`
-// (-1: the current record); `place` moves a box placed over grid columns onto them; `summary`
-// gives a summary box's text.
+// (-1: the current record); `place` moves a box placed over grid columns onto them, false when
+// the box is not to be drawn; `summary` gives a summary box's text.
 void paint_boxes(QPainter& p, const Section& section, const QRect& area, const Report& rep,
-                 int record, const std::function<void(const Box&, QRect*)>& place,
+                 int record, const std::function<bool(const Box&, QRect*)>& place,
                  const std::function<QString(const Box&)>& summary, const QFont& base) {
   const double px_per_cm = p.device()->logicalDpiX() / 2.54;
   for (const auto& b : section.boxes) {
@@ -496,7 +499,7 @@ void paint_boxes(QPainter& p, const Section& section, const QRect& area, const R
     QRect r(area.left() + int(b->left * px_per_cm), area.top() + int(b->top * px_per_cm),
             int(b->width * px_per_cm), int(b->height * px_per_cm));
     if (b->dock == Dock::Fill) r = area;
-    place(*b, &r);
+    if (!place(*b, &r)) continue;
     if (b->back_color.isValid()) p.fillRect(r, b->back_color);
     p.setPen(b->fore_color.isValid() ? b->fore_color : QColor(Qt::black));
     p.setFont(font_of(b->font, base));
@@ -587,7 +590,11 @@ class SectionView final : public QWidget {
       return it->second;
     };
     paint_boxes(
-        p, *section_, rect(), *rep, -1, [this](const Box& b, QRect* r) { spanOverColumns(b, r); },
+        p, *section_, rect(), *rep, -1,
+        [this](const Box& b, QRect* r) {
+          spanOverColumns(b, r);
+          return true;
+        },
         summary, font());
   }
 
@@ -738,6 +745,7 @@ bool DisplayViewer::start(QString* error) {
 
 void DisplayViewer::stop() {
   running_ = false;
+  header_dragging_ = layout_pending_ = false;
   last_current_ = -2;
   model_->attach(nullptr, 0, font());
   for (SectionView* s : header_views_) delete s;
@@ -803,16 +811,19 @@ void DisplayViewer::paintBand(QPainter* p, const QRect& rect, int band_index,
   p->save();
   p->setClipRect(rect);
   p->fillRect(rect, s->back_color.isValid() ? s->back_color : view->palette().base().color());
-  // Boxes placed over columns follow the columns as shown; the others lie from the band's left.
+  // Boxes placed over columns follow the columns as shown (the frozen overlay draws only those
+  // over its own columns); the others lie from the band's left.
   auto place = [&](const Box& b, QRect* r) {
-    if (b.span_from_column.isEmpty()) return;
+    if (b.span_from_column.isEmpty()) return true;
     const int from = modelColumn(b.span_from_column);
     const int to = modelColumn(b.span_to_column.isEmpty() ? b.span_from_column : b.span_to_column);
-    if (from < 0 || to < 0 || view->isColumnHidden(from) || view->isColumnHidden(to)) return;
+    if (from < 0 || to < 0) return true;
+    if (view->isColumnHidden(from) || view->isColumnHidden(to)) return false;
     const int x1 = view->columnViewportPosition(from);
     const int x2 = view->columnViewportPosition(to) + view->columnWidth(to);
     r->setLeft(qMin(x1, x2));
     r->setRight(qMax(x1, x2) - 1);
+    return true;
   };
   auto summary = [&](const Box& b) {
     auto key = std::make_pair(band_index, &b);
@@ -923,14 +934,18 @@ bool DisplayViewer::templateCurrent() {
 void DisplayViewer::refresh() {
   if (!templateCurrent() || !running_ || !report_) return;
   summaries_.clear();
-  if (!model_->rowMap().identity() || !layout_display_rows(*report_).identity()) {
-    // Bands move with the records: the rows go and come back (the layout stays).
+  DisplayRows rows = layout_display_rows(*report_);
+  if (!model_->rowMap().identity() || !rows.identity()) {
+    // Bands move with the records: the rows go and come back (the column layout and the
+    // current record stay).
+    const int current = currentRow();
     resetting_rows_ = true;
     model_->setRows(0);
-    model_->layoutRows();
+    model_->setRowMap(std::move(rows));
     model_->setRows(report_->recordSet()->recordCount());
     resetting_rows_ = false;
     applyBands();
+    if (current >= 0 && current < rowCount()) setCurrentRow(current);
   } else {
     model_->setRows(report_->recordSet()->recordCount());
   }
