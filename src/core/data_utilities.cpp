@@ -52,10 +52,7 @@ QString format_date_ymd(const QDateTime& date) {
 }
 
 double ole_date_value(const QDateTime& when) {
-  static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
-  const double days = double(when.date().toJulianDay() - epoch);
-  const double fraction = when.time().msecsSinceStartOfDay() / 86400000.0;
-  return days >= 0 ? days + fraction : days - fraction;
+  return text::date_to_ole(when);
 }
 
 double convert_ole_date_to_linear(double ole_date) {

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -21,17 +20,7 @@ QString number_text(double d) {
 }
 
 QString date_text(const QDateTime& dt) {
-  // The general date form of a Chinese-locale system: date without leading zeros, the time when
-  // it is not midnight, a time alone on the zero date.
-  const bool zero_day = dt.date() == zero_date().date();
-  const bool midnight = dt.time() == QTime(0, 0);
-  QString out;
-  if (!zero_day || midnight) out = dt.toString(QStringLiteral("yyyy-M-d"));
-  if (!midnight) {
-    if (!out.isEmpty()) out += u' ';
-    out += dt.toString(QStringLiteral("H:mm:ss"));
-  }
-  return out;
+  return text::cstr_date_text(dt);
 }
 
 double round_half_even(double x, int digits) {
@@ -114,9 +103,10 @@ bool arg_number(sqlite3_value* v, double* out) {
       break;
   }
   const QString t = arg_text(v).trimmed();
-  bool ok = false;
-  *out = t.toDouble(&ok);
-  if (ok) return true;
+  if (const auto n = text::parse_number(t)) {
+    *out = *n;
+    return true;
+  }
   const QString lower = t.toLower();
   if (lower == u"true" || lower == u"yes") {
     *out = -1;
@@ -205,15 +195,7 @@ JET_FN(fn_val) {
   if (is_null(argv[0])) return sqlite3_result_null(ctx);
   const int t = sqlite3_value_type(argv[0]);
   if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
-  QString s = arg_text(argv[0]);
-  s.remove(u' ').remove(u'\t').remove(u'\n').remove(u'\r');
-  static const QRegularExpression num(
-      QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
-  const QRegularExpressionMatch m = num.match(s);
-  if (!m.hasMatch()) return sqlite3_result_int(ctx, 0);
-  QString txt = m.captured(0);
-  txt.replace(u'd', u'e').replace(u'D', u'e');
-  result_number(ctx, txt.toDouble());
+  result_number(ctx, text::to_number(arg_text(argv[0])));
 }
 
 JET_FN(fn_isnumeric) {
@@ -221,9 +203,7 @@ JET_FN(fn_isnumeric) {
   const int t = sqlite3_value_type(argv[0]);
   if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return sqlite3_result_int(ctx, -1);
   if (t != SQLITE_TEXT) return sqlite3_result_int(ctx, 0);
-  bool ok = false;
-  arg_text(argv[0]).trimmed().toDouble(&ok);
-  sqlite3_result_int(ctx, ok ? -1 : 0);
+  sqlite3_result_int(ctx, text::parse_number(arg_text(argv[0])) ? -1 : 0);
 }
 
 // CInt/CLng/CByte: banker's rounding into the type's range.

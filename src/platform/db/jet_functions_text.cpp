@@ -491,9 +491,9 @@ JET_FN(fn_format) {
   // A text: a numeric text takes number formats; others come back as they are, or through the
   // text placeholders @ and & / the case marks < and >.
   const QString s = arg_text(argv[0]);
-  bool ok = false;
-  const double d = s.trimmed().toDouble(&ok);
-  if (ok && !fmt.isEmpty() && !fmt.contains(u'@') && !fmt.contains(u'<') && !fmt.contains(u'>'))
+  const auto number = text::parse_number(s);
+  const double d = number.value_or(0);
+  if (number && !fmt.isEmpty() && !fmt.contains(u'@') && !fmt.contains(u'<') && !fmt.contains(u'>'))
     return result_text(ctx, format_number(d, fmt));
   if (fmt == u"<") return result_text(ctx, s.toLower());
   if (fmt == u">") return result_text(ctx, s.toUpper());

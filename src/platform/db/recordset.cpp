@@ -69,9 +69,7 @@ bool canonical_date(const char* p, int n, QDateTime* out) {
 }
 
 QString date_text(const QDateTime& dt) {
-  if (!dt.isValid()) return {};
-  return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
-                                  : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return text::display_date_text(dt);
 }
 
 QDateTime cell_date(const CellView& c, bool* ok) {

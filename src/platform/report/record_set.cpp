@@ -2,10 +2,12 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/text/values.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -189,18 +191,16 @@ bool store_value(ColumnStore& c, FieldKind kind, int row, const QVariant& v) {
       break;
     case FieldKind::Integer:
       if (is_text) {
+        // Digits alone exactly, also past the 53 bits of a double; a fraction half to even.
         bool iok = false;
-        qint64 n = s.trimmed().toLongLong(&iok);
-        if (!iok) {
-          auto d = parse_double(s);
-          ok = d.has_value() && std::isfinite(*d);
-          if (ok) n = qint64(std::llround(*d));
-        }
-        if (ok) c.ints[row] = n;
+        std::optional<qint64> n = s.trimmed().toLongLong(&iok);
+        if (!iok) n = text::read_whole_number(s);
+        ok = n.has_value();
+        if (ok) c.ints[row] = *n;
       } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        double d = v.toDouble();
-        ok = std::isfinite(d);
-        if (ok) c.ints[row] = qint64(std::llround(d));
+        const auto n = text::whole_number(v.toDouble());
+        ok = n.has_value();
+        if (ok) c.ints[row] = *n;
       } else {
         c.ints[row] = v.toLongLong(&ok);
       }

@@ -55,8 +55,7 @@ std::optional<bool> parse_bool(const QString& s) {
 }
 
 QString date_plain_text(const QDateTime& dt) {
-  if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-  return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return text::display_date_text(dt);
 }
 
 }  // namespace detail

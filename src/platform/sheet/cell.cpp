@@ -8,9 +8,8 @@
 namespace sheet {
 namespace {
 
-const QDate kEpoch1900(1899, 12, 30);
-const QDate kEpoch1904(1904, 1, 1);
-constexpr qint64 kMsPerDay = 86400000;
+// Day 0 of the 1904 date system, 1904-01-01, is day 1462 of the 1900 one.
+constexpr double k1904Offset = 1462;
 
 }  // namespace
 
@@ -51,8 +50,7 @@ QString Cell::toText() const {
     case Kind::Number:
       return text::number_text(number);
     case Kind::Date:
-      if (date.time() == QTime(0, 0)) return date.date().toString(QStringLiteral("yyyy-MM-dd"));
-      return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      return text::display_date_text(date);
   }
   return QString();
 }
@@ -73,30 +71,11 @@ bool Cell::operator==(const Cell& o) const {
 }
 
 double date_to_serial(const QDateTime& d, bool date1904) {
-  const QDate epoch = date1904 ? kEpoch1904 : kEpoch1900;
-  const double days = static_cast<double>(epoch.daysTo(d.date()));
-  return days + d.time().msecsSinceStartOfDay() / static_cast<double>(kMsPerDay);
+  return text::date_to_ole(d) - (date1904 ? k1904Offset : 0);
 }
 
 QDateTime serial_to_date(double serial, bool date1904) {
-  if (!std::isfinite(serial)) return QDateTime();
-  const QDate epoch = date1904 ? kEpoch1904 : kEpoch1900;
-  // Round to the millisecond first, so 0.99999999 of a day does not show as 23:59:59.999.
-  const qint64 ms = std::llround(serial * kMsPerDay);
-  qint64 days = ms / kMsPerDay;
-  qint64 rest = ms % kMsPerDay;
-  if (rest < 0) {
-    rest += kMsPerDay;
-    --days;
-  }
-  // Whole seconds: a sheet shows no milliseconds, and stored floating values carry noise.
-  rest = (rest + 500) / 1000 * 1000;
-  if (rest >= kMsPerDay) {
-    rest -= kMsPerDay;
-    ++days;
-  }
-  return QDateTime(epoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(rest)),
-                   Qt::UTC);
+  return text::ole_to_date(serial + (date1904 ? k1904Offset : 0), Qt::UTC);
 }
 
 Row::Row(std::initializer_list<Cell> cells) : width_(cells.size()) {

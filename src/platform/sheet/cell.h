@@ -91,8 +91,8 @@ class Row {
 
 using Rows = std::vector<Row>;
 
-// Spreadsheet date serials (days since 1899-12-30, the fraction is the time of day; with the
-// 1904 system days since 1904-01-01).
+// Spreadsheet date serials: Jet's date serials (text::date_to_ole), with the 1904 system counted
+// from 1904-01-01; the dates are in UTC. Invalid outside years 100 to 9999.
 double date_to_serial(const QDateTime& d, bool date1904 = false);
 QDateTime serial_to_date(double serial, bool date1904 = false);
 

@@ -185,6 +185,25 @@ QDateTime ole_to_date(double serial, Qt::TimeSpec spec) {
   return QDateTime(date, QTime(0, 0).addSecs(int(secs)), spec);
 }
 
+QString display_date_text(const QDateTime& value) {
+  if (!value.isValid()) return {};
+  return value.toString(value.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
+                                                    : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString cstr_date_text(const QDateTime& value) {
+  if (!value.isValid()) return {};
+  const bool zero_day = value.date() == kOleZero;
+  const bool midnight = value.time() == QTime(0, 0);
+  QString out;
+  if (!zero_day || midnight) out = value.toString(QStringLiteral("yyyy-M-d"));
+  if (!midnight) {
+    if (!out.isEmpty()) out += u' ';
+    out += value.toString(QStringLiteral("H:mm:ss"));
+  }
+  return out;
+}
+
 std::optional<bool> read_yes_no(const QString& s) {
   const QStringView t = QStringView(s).trimmed();
   for (const char* yes : {"yes", "true", "on"})

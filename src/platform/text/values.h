@@ -30,6 +30,13 @@ double date_to_ole(const QDateTime& value);
 // Rounded to whole seconds; invalid outside Jet's date range (years 100 to 9999) or for NaN.
 QDateTime ole_to_date(double serial, Qt::TimeSpec spec = Qt::LocalTime);
 
+// A date as the user reads it and as files carry it: "2026-01-05", with a time of day
+// "2026-01-05 08:05:09"; invalid gives "".
+QString display_date_text(const QDateTime& value);
+// A date as Jet's CStr (and "&") writes it on a Chinese-locale system: "2026-1-5",
+// "2026-1-5 8:05:09", a time alone on the zero date as "8:05:09".
+QString cstr_date_text(const QDateTime& value);
+
 // ---- yes/no ----
 
 // True for yes/true/on/是 and a number other than 0, false for no/false/off/否 and 0 (Latin

@@ -82,15 +82,39 @@ TEST_F(ValuesThroughConnection, NumberTextsIntoNumberAndIntegerColumns) {
   }
 }
 
+TEST_F(ValuesThroughConnection, NumberFunctionsReadTextsAlike) {
+  for (const auto& c : value_cases::kNumbers) {
+    Recordset rs(&conn);
+    const QString arg = quoted(c.text);
+    ASSERT_TRUE(rs.open(QStringLiteral("select isnumeric(%1)").arg(arg))) << c.text;
+    EXPECT_EQ(rs.yesNo(0), c.value.has_value()) << c.text << " " << c.why;
+    const bool converted = rs.open(QStringLiteral("select cdbl(%1)").arg(arg));
+    EXPECT_EQ(converted, c.value.has_value()) << "cdbl " << c.text;
+    if (converted && c.value) EXPECT_DOUBLE_EQ(rs.dbl(0), *c.value) << c.text;
+  }
+  const struct {
+    const char* text;
+    double val;
+  } vals[] = {{"12abc", 12}, {" 1 2.5x", 12.5}, {"abc", 0}, {"2D2", 200}, {"-.5e1", -5}};
+  for (const auto& v : vals) {
+    Recordset rs(&conn);
+    ASSERT_TRUE(rs.open(QStringLiteral("select val(%1)").arg(quoted(v.text)))) << v.text;
+    EXPECT_DOUBLE_EQ(rs.dbl(0), v.val) << v.text;
+  }
+}
+
 TEST_F(ValuesThroughConnection, DatesAsNumbersAndNumbersAsText) {
   Recordset rs(&conn);
   ASSERT_TRUE(rs.open(QStringLiteral(
-      "select cdbl(#1899-12-29 06:00#), cdate(-1.25), cstr(0.00001), str(5), 0.1 + 0.2")));
+      "select cdbl(#1899-12-29 06:00#), cdate(-1.25), cstr(0.00001), str(5), 0.1 + 0.2, "
+      "cstr(#2026-01-05 08:05#), 'd' & #1899-12-30 08:05#")));
   EXPECT_DOUBLE_EQ(rs.dbl(0), -1.25);
   EXPECT_EQ(rs.date(1), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
   EXPECT_EQ(rs.text(2), QStringLiteral("1E-05"));
   EXPECT_EQ(rs.text(3), QStringLiteral(" 5"));
   EXPECT_EQ(rs.text(4), QStringLiteral("0.3"));
+  EXPECT_EQ(rs.text(5), QStringLiteral("2026-1-5 8:05:00"));
+  EXPECT_EQ(rs.text(6), QStringLiteral("d8:05:00"));
 }
 
 // Two-decimal amounts summed as doubles read as the decimal sum, not with binary noise.

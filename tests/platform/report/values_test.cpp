@@ -16,6 +16,7 @@ class FieldValues : public ::testing::Test {
     yes_no = rs->addField(QStringLiteral("标志"), FieldKind::Boolean);
     number = rs->addField(QStringLiteral("数量"), FieldKind::Float);
     text = rs->addField(QStringLiteral("编号"), FieldKind::Text);
+    whole = rs->addField(QStringLiteral("序号"), FieldKind::Integer);
     r.prepareRecordset();
     rs->append();
   }
@@ -25,6 +26,7 @@ class FieldValues : public ::testing::Test {
   report::Field* yes_no = nullptr;
   report::Field* number = nullptr;
   report::Field* text = nullptr;
+  report::Field* whole = nullptr;
 };
 
 TEST_F(FieldValues, DateTexts) {
@@ -60,14 +62,24 @@ TEST_F(FieldValues, NumberTexts) {
     if (stored && c.value) EXPECT_DOUBLE_EQ(number->dbl(), *c.value) << c.text;
   }
   for (const auto& c : value_cases::kWholeNumbers) {
+    // Read from a text field, and written into an integer field.
     ASSERT_TRUE(text->setText(QString::fromUtf8(c.text)));
     bool ok = false;
     const qint64 n = text->integer(&ok);
     EXPECT_EQ(ok, c.value.has_value()) << c.text << " " << c.why;
     if (ok && c.value) EXPECT_EQ(n, *c.value) << c.text;
+    EXPECT_EQ(whole->setText(QString::fromUtf8(c.text)), c.value.has_value()) << c.text;
+    if (c.value) EXPECT_EQ(whole->integer(), *c.value) << c.text;
   }
-  ASSERT_TRUE(number->setDbl(2.5));
-  EXPECT_EQ(number->integer(), 2);  // half to even
+  ASSERT_TRUE(whole->setText(QStringLiteral("9007199254740993")));  // 2^53 + 1
+  EXPECT_EQ(whole->integer(), 9007199254740993LL);
+  const std::pair<double, qint64> halves[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}};
+  for (const auto& [v, n] : halves) {
+    ASSERT_TRUE(number->setDbl(v));
+    EXPECT_EQ(number->integer(), n) << v;
+    ASSERT_TRUE(whole->setDbl(v));
+    EXPECT_EQ(whole->integer(), n) << v;
+  }
   ASSERT_TRUE(number->setDbl(150448074.6000001));
   EXPECT_EQ(number->text(), QStringLiteral("150448074.6"));
   ASSERT_TRUE(text->setDbl(1e-5));

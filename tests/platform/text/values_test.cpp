@@ -68,6 +68,27 @@ TEST(Values, OleSerialBothWays) {
   EXPECT_EQ(text::ole_to_date(0.5, Qt::UTC).timeSpec(), Qt::UTC);
 }
 
+TEST(Values, DateAsText) {
+  const struct {
+    QDateTime when;
+    const char* display;
+    const char* cstr;
+  } cases[] = {
+      {QDateTime(QDate(2026, 1, 5), QTime(0, 0)), "2026-01-05", "2026-1-5"},
+      {QDateTime(QDate(2026, 1, 5), QTime(8, 5, 9)), "2026-01-05 08:05:09", "2026-1-5 8:05:09"},
+      // Jet writes a time alone for the zero date; the display keeps the date.
+      {QDateTime(QDate(1899, 12, 30), QTime(8, 5)), "1899-12-30 08:05:00", "8:05:00"},
+      {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "1899-12-30", "1899-12-30"},
+      {QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC), "2026-01-05 08:00:00",
+       "2026-1-5 8:00:00"},
+      {QDateTime(), "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::display_date_text(c.when), c.display) << c.display;
+    EXPECT_EQ(text::cstr_date_text(c.when), c.cstr) << c.cstr;
+  }
+}
+
 TEST(Values, YesNoTexts) {
   for (const auto& c : value_cases::kYesNo)
     EXPECT_EQ(text::read_yes_no(QString::fromUtf8(c.text)), c.value) << c.text << " " << c.why;
