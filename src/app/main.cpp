@@ -7,12 +7,14 @@
 #include "core/runtime_error.h"
 #include "platform/text/format.h"
 #include "platform/ui/run_directory.h"
+#include "platform/ui/translations.h"
 #include "platform/ui/windows.h"
 #include "register/register_parts.h"
 
 int main(int argc, char** argv) {
   text::pin_local_time_zone();
   GuardedApplication app(argc, argv);
+  ui::install_qt_translations();
   const QString home = ui::run_directory_from_args(app.arguments());
   if (!QDir(home).exists()) {
     std::fprintf(stderr, "gdzc: run directory does not exist: %s\n", qPrintable(home));

@@ -20,6 +20,7 @@
 #include "core/data_utilities.h"
 #include "core/desktop_launch.h"
 #include "core/installation.h"
+#include "core/main_window_geometry.h"
 #include "core/runtime_error.h"
 #include "core/schema_upgrade.h"
 #include "core/status_panels.h"
@@ -104,11 +105,7 @@ MainWindow::StartupOutcome MainWindow::initialise_main_window() {
   set_runtime_error_callback(report_runtime_error);
 
   // 4. At the top of the screen, as tall as the screen leaves room for.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const int bar = statusBar()->sizeHint().height();
-    const int height = static_cast<int>(std::trunc(screen->geometry().height() - 1.5 * bar));
-    setGeometry(geometry().x(), 0, width(), height);
-  }
+  place_main_window();
 
   // 5, 6. The login is opened as the first login (step 14); F1 opens the user guide while the
   // program runs, whichever of its windows is active.
@@ -220,6 +217,38 @@ void MainWindow::exit_with_backup() {
     }
   }
   end_program();
+}
+
+void MainWindow::place_main_window() {
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect frame = frameGeometry();
+  const QRect client = geometry();
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+  placement_ = margins.isNull() ? Placement::Unframed : Placement::Framed;
+  const QRect target =
+      main_window_placement(screen->availableGeometry(), screen->geometry().height(), margins,
+                            frame.left(), client.width(), statusBar()->sizeHint().height());
+  if (placement_ == Placement::Framed) {
+    setGeometry(target);
+  } else {
+    // move() places the frame, title bar included, wherever the window manager puts it; the
+    // height is corrected once the frame's size is known.
+    resize(target.size());
+    move(target.topLeft());
+  }
+}
+
+bool MainWindow::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  // The frame's size is known only once the window manager has framed the shown window.
+  if (placement_ == Placement::Unframed && isVisible() &&
+      (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+       event->type() == QEvent::Show) &&
+      frameGeometry() != geometry())
+    place_main_window();
+  return handled;
 }
 
 void MainWindow::handle_hot_key(int hot_key_id) {

@@ -89,9 +89,16 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void end_program();
+  // Start-up step 4; again once the window manager has framed the window, whose frame it
+  // places.
+  void place_main_window();
+
+  enum class Placement { None, Unframed, Framed };
+  Placement placement_ = Placement::None;
 
   DatabaseSession session_;
   QLabel* hot_key_label_ = nullptr;

@@ -1,5 +1,6 @@
 #include "core/main_window_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 MainPaneGeometry design_pane_geometry() {
@@ -104,4 +105,16 @@ void toggle_card_pane(MainPaneGeometry& g, int client_width) {
     g.card_pane_shown = true;
     g.asset_list.width = base - g.card_splitter.width - g.card_grid.width;
   }
+}
+
+QRect main_window_placement(const QRect& available, int screen_height, const QMargins& frame,
+                            int left, int client_width, int status_bar_height) {
+  const int frame_width = std::min(client_width + frame.left() + frame.right(), available.width());
+  const int frame_height = std::min(
+      static_cast<int>(std::trunc(screen_height - 1.5 * status_bar_height)), available.height());
+  const int frame_left =
+      std::clamp(left, available.left(), available.left() + available.width() - frame_width);
+  return QRect(frame_left + frame.left(), available.top() + frame.top(),
+               frame_width - frame.left() - frame.right(),
+               frame_height - frame.top() - frame.bottom());
 }

@@ -4,6 +4,9 @@
 // pane is shown or hidden. Plain numbers in pixels of the window's client area, so that the
 // rules can be checked without a window; main_window_layout.cpp applies them to the controls.
 
+#include <QMargins>
+#include <QRect>
+
 struct PaneRect {
   int left = 0;
   int top = 0;
@@ -43,3 +46,11 @@ bool drag_card_splitter(MainPaneGeometry& g, int old_left, int new_left);
 // 显示资产卡片: flips card_pane_shown and sets the list's width for the new state. The caller
 // shows or hides the card controls and, when shown again, refreshes the card.
 void toggle_card_pane(MainPaneGeometry& g, int client_width);
+
+// Where the start-up puts the main window on the screen it starts on, as a client rectangle.
+// The frame (title bar included, `frame` its margins, empty before the window manager framed
+// the window) goes to the top of the screen's available area, its left kept but moved in so
+// that it fits, its width kept but at most the available width; its height is the screen's
+// height less one and a half status bars, and at most the available height.
+QRect main_window_placement(const QRect& available, int screen_height, const QMargins& frame,
+                            int left, int client_width, int status_bar_height);

@@ -128,8 +128,7 @@ void apply(QMainWindow* window, PaneState* s) {
   pane<QWidget>(a, MainWindow::kCardSplitter)->setVisible(g.card_pane_shown);
   pane<QWidget>(a, MainWindow::kCardGrid)->setVisible(g.card_pane_shown);
   for (int i = 0; i < 3; ++i)
-    if (QLabel* panel = status_panel(window, MainWindow::kStatusBar, i))
-      panel->setFixedWidth(std::max(0, g.status_panel_widths[i]));
+    set_status_panel_width(window, MainWindow::kStatusBar, i, g.status_panel_widths[i]);
 }
 
 int screen_width(const QWidget* w) {

@@ -4,10 +4,29 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace {
 QString panel_name(const QString& bar, int index) {
   return bar + QStringLiteral("_面板") + QString::number(index);
 }
+
+// A panel whose width is a preference: the status bar gives it that width where the window is
+// wide enough and less where it is not, so that the panels never make a window wider than
+// the screen.
+class PanelLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  int preferred_width = -1;
+  QSize sizeHint() const override {
+    const QSize hint = QLabel::sizeHint();
+    return preferred_width < 0 ? hint : QSize(preferred_width, hint.height());
+  }
+  QSize minimumSizeHint() const override {
+    const QSize hint = QLabel::minimumSizeHint();
+    return preferred_width < 0 ? hint : QSize(0, hint.height());
+  }
+};
 }  // namespace
 
 QStatusBar* make_panel_status_bar(QWidget* window, const char* name, int panels) {
@@ -15,7 +34,7 @@ QStatusBar* make_panel_status_bar(QWidget* window, const char* name, int panels)
   bar->setObjectName(QString::fromUtf8(name));
   bar->setSizeGripEnabled(false);
   for (int i = 0; i < panels; ++i) {
-    auto* label = new QLabel(bar);
+    auto* label = new PanelLabel(bar);
     label->setObjectName(panel_name(bar->objectName(), i));
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
@@ -44,4 +63,13 @@ bool set_status_panel_text(const QWidget* window, const char* bar_name, int inde
 QString status_panel_text(const QWidget* window, const char* bar_name, int index) {
   QLabel* panel = status_panel(window, bar_name, index);
   return panel ? panel->text() : QString();
+}
+
+bool set_status_panel_width(const QWidget* window, const char* bar_name, int index, int width) {
+  auto* panel = dynamic_cast<PanelLabel*>(status_panel(window, bar_name, index));
+  if (!panel) return false;
+  panel->preferred_width = std::max(0, width);
+  panel->setMaximumWidth(panel->preferred_width);
+  panel->updateGeometry();
+  return true;
 }

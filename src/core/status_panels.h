@@ -19,4 +19,6 @@ QLabel* status_panel(const QWidget* window, const char* bar_name, int index);
 // False when the window has no such panel.
 bool set_status_panel_text(const QWidget* window, const char* bar_name, int index,
                            const QString& text);
+// The panel's width where the status bar has room for it; a narrower window narrows it.
+bool set_status_panel_width(const QWidget* window, const char* bar_name, int index, int width);
 QString status_panel_text(const QWidget* window, const char* bar_name, int index);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QLabel>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -9,6 +11,7 @@
 #include "core/main_window_layout.h"
 #include "core/main_window_menus.h"
 #include "core/main_window_parts.h"
+#include "core/status_panels.h"
 
 namespace {
 
@@ -78,6 +81,80 @@ TEST_F(MainWindowPanes, DraggingTheHorizontalSplitterOntoTheStatusBarChangesNoth
   drag_main_detail_splitter(window.get(), client_rect(MainWindow::kDetailSplitter).top,
                             client_rect(MainWindow::kDetailSplitter).top - 100);
   EXPECT_EQ(client_rect(MainWindow::kAssetList).height, list_before.height - 100);
+}
+
+// The status panels keep the screen-based widths as their preference, but a window as wide as
+// the screen (or narrower) still holds them: the panels never make the window wider.
+TEST_F(MainWindowPanes, TheStatusPanelsLetTheWindowFitTheScreen) {
+  const int screen_width = window->screen()->geometry().width();
+  const int shares[3] = {4, 3, 4};
+  for (int i = 0; i < 3; ++i) {
+    QLabel* panel = status_panel(window.get(), MainWindow::kStatusBar, i);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->sizeHint().width(), screen_width * shares[i] / 11) << "panel " << i;
+  }
+  EXPECT_LT(window->minimumSizeHint().width(), window->screen()->availableGeometry().width());
+  window->resize(window->screen()->availableGeometry().width() - 40, 600);
+  QTest::qWait(20);
+  EXPECT_EQ(window->width(), window->screen()->availableGeometry().width() - 40);
+}
+
+struct PlacementCase {
+  const char* name;
+  QRect available;
+  int screen_height;
+  QMargins frame;
+  int left;
+  int width;
+  QRect client;
+};
+
+TEST(MainWindowPlacement, TheFrameFitsTheScreenItStartsOn) {
+  const QMargins none;
+  const QMargins framed(4, 23, 4, 4);
+  const PlacementCase cases[] = {
+      {"not yet framed: top of the screen, width kept",
+       {0, 0, 1280, 800},
+       800,
+       none,
+       0,
+       1024,
+       {0, 0, 1024, 770}},
+      {"framed: the title bar is on the screen",
+       {0, 0, 1280, 800},
+       800,
+       framed,
+       100,
+       1024,
+       {104, 23, 1024, 743}},
+      {"as wide as a 1024 screen: narrowed to fit",
+       {0, 0, 1024, 768},
+       768,
+       framed,
+       0,
+       1024,
+       {4, 23, 1016, 711}},
+      {"too far right: moved in", {0, 0, 1280, 800}, 800, framed, 600, 1024, {252, 23, 1024, 743}},
+      {"a panel above the available area",
+       {0, 30, 1280, 770},
+       800,
+       framed,
+       0,
+       1024,
+       {4, 53, 1024, 743}},
+      {"a panel below: at most the available height",
+       {0, 0, 1280, 740},
+       800,
+       framed,
+       0,
+       1024,
+       {4, 23, 1024, 713}},
+  };
+  for (const PlacementCase& c : cases) {
+    EXPECT_EQ(main_window_placement(c.available, c.screen_height, c.frame, c.left, c.width, 20),
+              c.client)
+        << c.name;
+  }
 }
 
 }  // namespace
