@@ -381,21 +381,27 @@ void Painter::paintBarcode(QPainter& p, const Box& box, const QRectF& rect, cons
   else
     data = expand(box.text, ctx);
   if (data.isEmpty()) return;
+  // The symbol is drawn in device units, so that bars fall on whole pixels of a raster device.
+  const QTransform to_device = p.transform();
+  const double scale = std::sqrt(std::abs(to_device.determinant()));
   BarcodeStyle style;
   if (!box.barcode_type.isEmpty()) style.type = box.barcode_type;
   style.show_text = box.barcode_show_text;
-  style.module_width = box.barcode_module_width * K;
+  style.module_width = box.barcode_module_width * K * scale;
   style.qr_error_level = box.barcode_error_level;
   if (box.fore_color.isValid()) style.color = box.fore_color;
-  style.font = font(box.font, report_);
+  const QFont text_font = font(box.font, report_);
+  style.font = text_font;
+  style.font.setPixelSize(std::max(1, int(std::lround(text_font.pixelSize() * scale))));
   QString why;
   p.save();
-  const bool drawn = report::paintBarcode(p, rect, data, style, &why);
+  p.resetTransform();
+  const bool drawn = report::paintBarcode(p, to_device.mapRect(rect), data, style, &why);
   p.restore();
   if (drawn) return;
   // No symbol for this data: a framed box with the text, so the label is not silently blank.
   draw_sides(p, rect, kBorderAll, 0, Qt::black, BorderStyle::Dash);
-  p.setFont(style.font);
+  p.setFont(text_font);
   p.setPen(Qt::black);
   p.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, data);
 }

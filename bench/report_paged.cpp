@@ -1,0 +1,257 @@
+// Paged output. The first page of a 100,000-row asset list (a dozen columns, page header, and
+// "page N of M" in the footer) against the data layer's walk of the same query; every page of a
+// 1,000-row list to PDF, and 1,000 labels with a barcode each to PDF, against QPainter drawing
+// the same texts bare into a PDF. Pages per second are shown as counters.
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "db_bench_support.h"
+#include "platform/db/recordset.h"
+#include "platform/report/page_source.h"
+#include "platform/report/pdf.h"
+#include "platform/report/report.h"
+#include "report_bench_util.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* kQuery = "select * from 大表";
+const char* kSmallQuery = "select * from 大表 where id <= 1000";
+
+struct Data {
+  QTemporaryDir dir;
+  db::Connection conn;
+  Data() {
+    db_bench::make_database(dir, conn);
+    db_bench::fill_wide_table(conn, kRows, [](int r) { return (r * 7919) % kRows; });
+  }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+// Columns of the list: (field, kind, width in cm).
+struct ListColumn {
+  const char* field;
+  report::FieldKind kind;
+  double width;
+};
+const ListColumn kColumns[] = {
+    {"c20", report::FieldKind::Text, 3.2},    {"c21", report::FieldKind::Text, 3.2},
+    {"c22", report::FieldKind::Text, 2.6},    {"c1", report::FieldKind::Integer, 1.2},
+    {"c10", report::FieldKind::Float, 2.0},   {"c11", report::FieldKind::Currency, 2.2},
+    {"c23", report::FieldKind::Text, 2.6},    {"c24", report::FieldKind::Text, 2.6},
+    {"c30", report::FieldKind::Date, 2.0},    {"c31", report::FieldKind::Date, 2.0},
+    {"c35", report::FieldKind::Boolean, 1.0}, {"c25", report::FieldKind::Text, 2.6},
+};
+
+void make_list(report::Report& r, const char* query) {
+  r.title = QStringLiteral("固定资产清单");
+  r.page.orientation = report::Orientation::Landscape;
+  r.page.left_margin = r.page.right_margin = 1;
+  r.setConnection(&data().conn);
+  report::RecordSet& rs = *r.recordSet();
+  rs.query_sql = QString::fromUtf8(query);
+  rs.sort_fields = QStringLiteral("c30");
+  report::DetailGrid& g = *r.ensureGrid();
+  for (const ListColumn& c : kColumns) {
+    report::Field* f = rs.addField(QString::fromLatin1(c.field), c.kind);
+    if (c.kind == report::FieldKind::Date) f->format = QStringLiteral("yyyy-MM-dd");
+    if (c.kind == report::FieldKind::Currency) f->format = QStringLiteral("#,##0.00");
+    if (c.kind == report::FieldKind::Boolean) f->format = QStringLiteral("是:否");
+    g.addColumn(f->name, QStringLiteral("标题") + f->name, f->name, c.width);
+  }
+  r.page_header = std::make_unique<report::Section>(report::SectionKind::PageHeader);
+  report::Box* t = r.page_header->addBox(report::BoxKind::StaticText);
+  t->width = r.pageWidth();
+  t->text = r.title;
+  t->h_align = report::HAlign::Center;
+  t->font.size = 16;
+  r.page_footer = std::make_unique<report::Section>(report::SectionKind::PageFooter);
+  report::Box* n = r.page_footer->addBox(report::BoxKind::PageNumber);
+  n->width = 6;
+  n->text = QStringLiteral("第[#PageNumber#]页 共[#PageCount#]页");
+}
+
+void BM_FetchWalk(benchmark::State& state) {
+  db::Recordset rs(&data().conn);
+  for (auto _ : state) {
+    rs.open(QString::fromUtf8(kQuery));
+    qsizetype total = 0;
+    const int n = rs.fieldCount();
+    for (; !rs.eof(); rs.moveNext())
+      for (int c = 0; c < n; ++c) total += rs.text(c).size();
+    rs.close();
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(BM_FetchWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// As the preview opens: generate, lay out and draw page 1 at screen resolution.
+void BM_FirstPageOurs(benchmark::State& state) {
+  report::Report r;
+  make_list(r, kQuery);
+  QImage screen(1123, 794, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QString error;
+    auto pages = report::makePageSource(r, &error);
+    if (!pages) {
+      state.SkipWithError(qPrintable(error));
+      break;
+    }
+    QPainter p(&screen);
+    pages->paintPage(0, p, QRectF(0, 0, screen.width(), screen.height()));
+    state.counters["pages"] = pages->pagesLaidOut();
+  }
+}
+BENCHMARK(BM_FirstPageOurs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+QString pdf_path(const char* name) {
+  return data().dir.filePath(QString::fromLatin1(name));
+}
+
+void BM_ListPdfOurs(benchmark::State& state) {
+  report::Report r;
+  make_list(r, kSmallQuery);
+  int pages = 0;
+  for (auto _ : state) {
+    QString error;
+    auto source = report::makePageSource(r, &error);
+    if (!source || !report::writePdf(*source, r.title, pdf_path("list.pdf"), &error)) {
+      state.SkipWithError(qPrintable(error));
+      break;
+    }
+    pages = source->pageCount();
+  }
+  state.counters["pages_per_s"] =
+      benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ListPdfOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same texts at the same places, drawn one by one into a PDF.
+void BM_ListPdfBare(benchmark::State& state) {
+  report::Report r;
+  make_list(r, kSmallQuery);
+  r.generate();
+  const report::RecordSet& rs = *r.recordSet();
+  const int rows_per_page = int((r.page.height() - 6) / 0.5);
+  int pages = 0;
+  for (auto _ : state) {
+    QPdfWriter w(pdf_path("bare.pdf"));
+    w.setResolution(1200);
+    w.setPageOrientation(QPageLayout::Landscape);
+    QPainter p(&w);
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPixelSize(150);
+    p.setFont(f);
+    const double cm = 1200 / 2.54;
+    pages = 0;
+    for (int row = 0; row < rs.recordCount(); ++row) {
+      const int line = row % rows_per_page;
+      if (line == 0) {
+        if (pages++) w.newPage();
+        p.drawText(QRectF(cm, cm, 20 * cm, cm), Qt::AlignCenter, r.title);
+        double x = cm;
+        for (const ListColumn& c : kColumns) {
+          p.drawText(QRectF(x, 2 * cm, c.width * cm, 0.6 * cm), Qt::AlignVCenter,
+                     QStringLiteral("标题") + QString::fromLatin1(c.field));
+          x += c.width * cm;
+        }
+        p.drawText(QRectF(cm, 19 * cm, 6 * cm, cm), 0, QStringLiteral("第%1页").arg(pages));
+      }
+      double x = cm;
+      for (int c = 0; c < int(std::size(kColumns)); ++c) {
+        p.drawText(QRectF(x, (2.6 + line * 0.5) * cm, kColumns[c].width * cm, 0.5 * cm),
+                   Qt::AlignVCenter, r.displayText(row, c));
+        x += kColumns[c].width * cm;
+      }
+    }
+  }
+  state.counters["pages_per_s"] =
+      benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ListPdfBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void make_labels(report::Report& r) {
+  r.setConnection(&data().conn);
+  r.recordSet()->query_sql = QString::fromUtf8(kSmallQuery);
+  r.recordSet()->addField(QStringLiteral("c20"));
+  r.recordSet()->addField(QStringLiteral("c1"), report::FieldKind::Integer);
+  r.page.left_margin = r.page.right_margin = 0.5;
+  r.page.top_margin = 1;
+  r.labels.across = 3;
+  r.labels.down = 8;
+  r.labels.label_width = 6.5;
+  r.labels.label_height = 3.4;
+  r.labels.column_gap = 0.2;
+  r.detail_section = std::make_unique<report::Section>(report::SectionKind::Detail);
+  report::Box* name = r.detail_section->addBox(report::BoxKind::Field);
+  name->data_field = QStringLiteral("c20");
+  name->width = 6;
+  report::Box* code = r.detail_section->addBox(report::BoxKind::Barcode);
+  code->data_field = QStringLiteral("c1");
+  code->top = 0.6;
+  code->width = 6;
+  code->height = 2.4;
+}
+
+void BM_LabelsPdfOurs(benchmark::State& state) {
+  report::Report r;
+  make_labels(r);
+  int pages = 0;
+  for (auto _ : state) {
+    QString error;
+    auto source = report::makePageSource(r, &error);
+    if (!source || !report::writePdf(*source, r.title, pdf_path("labels.pdf"), &error)) {
+      state.SkipWithError(qPrintable(error));
+      break;
+    }
+    pages = source->pageCount();
+  }
+  state.counters["pages_per_s"] =
+      benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LabelsPdfOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LabelsPdfBare(benchmark::State& state) {
+  report::Report r;
+  make_labels(r);
+  r.generate();
+  const report::RecordSet& rs = *r.recordSet();
+  int pages = 0;
+  for (auto _ : state) {
+    QPdfWriter w(pdf_path("bare_labels.pdf"));
+    w.setResolution(1200);
+    QPainter p(&w);
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPixelSize(150);
+    p.setFont(f);
+    const double cm = 1200 / 2.54;
+    pages = 0;
+    for (int row = 0; row < rs.recordCount(); ++row) {
+      const int k = row % 24;
+      if (k == 0 && pages++) w.newPage();
+      const double x = (0.5 + (k % 3) * 6.7) * cm, y = (1 + (k / 3) * 3.4) * cm;
+      p.drawText(QRectF(x, y, 6 * cm, 0.5 * cm), Qt::AlignVCenter, rs.text(row, 0));
+      p.drawText(QRectF(x, y + 2.6 * cm, 6 * cm, 0.4 * cm), Qt::AlignCenter, rs.text(row, 1));
+    }
+  }
+  state.counters["pages_per_s"] =
+      benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LabelsPdfBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The goals of the PDF pairs are not given; they are shown to follow the ratio over time.
+  bench_util::RatioReporter reporter({{"BM_FirstPageOurs", "BM_FetchWalk"},
+                                      {"BM_ListPdfOurs", "BM_ListPdfBare"},
+                                      {"BM_LabelsPdfOurs", "BM_LabelsPdfBare"}},
+                                     {2.0, 3.0, 5.0});
+  return bench_util::run_with_widgets(argc, argv, &reporter, [] { data(); });
+}
