@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <zip.h>
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "platform/text/gbk.h"
@@ -46,10 +47,14 @@ class Zip {
     }
     zip_file_t* f = zip_fopen(z_, name.c_str(), ZIP_FL_NOCASE);
     if (!f) return false;
-    out->resize(st.size);
+    // Grown as the bytes arrive: a few hostile bytes can claim a size they do not hold.
+    constexpr zip_uint64_t kChunk = 1 << 20;
+    out->clear();
     zip_int64_t got = 0;
     while (got < static_cast<zip_int64_t>(st.size)) {
-      const zip_int64_t n = zip_fread(f, out->data() + got, st.size - got);
+      const zip_uint64_t want = std::min<zip_uint64_t>(kChunk, st.size - got);
+      out->resize(static_cast<size_t>(got + want));
+      const zip_int64_t n = zip_fread(f, out->data() + got, want);
       if (n <= 0) break;
       got += n;
     }
