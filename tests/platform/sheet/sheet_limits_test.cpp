@@ -99,7 +99,7 @@ TEST(SheetXlsxLimits, AMemberClaimingMoreBytesThanItHoldsIsRefused) {
   Rows rows;
   QString error;
   EXPECT_FALSE(sheet::read_xlsx(path, &rows, &error));
-  EXPECT_TRUE(error.contains(QStringLiteral("没有工作表"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("已损坏"))) << error.toStdString();
   EXPECT_TRUE(rows.empty());
 }
 
