@@ -192,7 +192,11 @@ QString Painter::boxText(const Box& box, const Context& ctx) const {
       }
       // An empty range sums nothing (summary_text takes a negative end as "every record").
       if (first < 0 || last < first) first = last = count;
-      return summary_text(report_, box, first, last);
+      const auto key = std::make_tuple(&box, first, last);
+      auto it = summaries_.find(key);
+      if (it == summaries_.end())
+        it = summaries_.emplace(key, summary_text(report_, box, first, last)).first;
+      return it->second;
     }
     default:
       return {};
