@@ -15,13 +15,16 @@ namespace db {
 
 // What the translator needs to know of the database: the columns of a table.
 class SchemaCatalog {
-public:
+ public:
   virtual ~SchemaCatalog() = default;
   // Columns in table order; null when there is no such table. Names match case-insensitively.
   // Shared, not copied: the translator looks tables up for every statement.
   virtual std::shared_ptr<const std::vector<ColumnInfo>> columns(const QString& table) const = 0;
   // The SQLite CREATE INDEX texts of a table (for rebuilding it); empty when none.
-  virtual QStringList index_sql(const QString& table) const { (void)table; return {}; }
+  virtual QStringList index_sql(const QString& table) const {
+    (void)table;
+    return {};
+  }
 };
 
 // The Jet column kind (and Text(n) length) that a declared SQLite column type stands for; the
@@ -35,8 +38,8 @@ struct TranslateOptions {
 };
 
 struct RowidColumn {
-  QString table;   // base table name as in the schema
-  QString alias;   // its alias in the statement (the table name when none)
+  QString table;           // base table name as in the schema
+  QString alias;           // its alias in the statement (the table name when none)
   int result_column = -1;  // index of the added column in the result
 };
 
@@ -56,15 +59,30 @@ struct LiteralParam {
 };
 
 struct Translation {
-  enum class Kind { Select, Insert, Update, Delete, CreateTable, AlterTable, DropTable, CreateIndex,
-                    DropIndex, SelectInto, Identity, Other };
+  enum class Kind {
+    Select,
+    Insert,
+    Update,
+    Delete,
+    CreateTable,
+    AlterTable,
+    DropTable,
+    CreateIndex,
+    DropIndex,
+    SelectInto,
+    Identity,
+    Other
+  };
   bool ok = false;
-  QString error;              // what could not be translated, when !ok
+  QString error;  // what could not be translated, when !ok
   Kind kind = Kind::Other;
-  QStringList statements;     // SQLite statements, run in order (several only for DDL rebuilds)
-  QStringList changed_tables; // tables whose layout changes (the schema cache forgets them)
+  QStringList statements;      // SQLite statements, run in order (several only for DDL rebuilds)
+  QStringList changed_tables;  // tables whose layout changes (the schema cache forgets them)
   QVector<RowidColumn> rowids;
-  int visible_columns = -1;   // number of result columns before the added rowid columns
+  int visible_columns = -1;  // number of result columns before the added rowid columns
+  // SELECT: the kind of each visible result column; Unknown where the translation cannot tell
+  // (a recordset then types an expression by its values).
+  std::vector<ColumnKind> column_kinds;
   std::vector<LiteralParam> params;  // only for a translation of a literal shape
 };
 

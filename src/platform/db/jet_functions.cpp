@@ -9,6 +9,7 @@
 
 #include "platform/db/dialect.h"
 #include "platform/db/jet_functions_private.h"
+#include "platform/db/money.h"
 #include "platform/db/values.h"
 
 namespace db {
@@ -421,6 +422,65 @@ JET_FN(fn_convert) {
   sqlite3_result_double(ctx, d);
 }
 
+// ---- money ----
+
+// A money operand in ten-thousandths; false with an error (not a number, or past the range).
+bool need_money(sqlite3_context* ctx, sqlite3_value* v, qint64* units, const char* op) {
+  double d;
+  if (!need_number(ctx, v, &d, op)) return false;
+  if (money_units(d, units)) return true;
+  result_overflow(ctx, op);
+  return false;
+}
+
+// a + b, a - b and a * b where a side is Currency: a Currency result, exact to four decimals.
+template <int Op>  // 0 +, 1 -, 2 *
+JET_FN(fn_money_op) {
+  UNUSED_ARGS;
+  if (any_null(2, argv)) return sqlite3_result_null(ctx);
+  static const char* names[] = {"+", "-", "*"};
+  const char* name = names[Op];
+  qint64 r;
+  if (Op == 2) {
+    // The product of the values as they are, rounded once.
+    double a, b;
+    if (!need_number(ctx, argv[0], &a, name) || !need_number(ctx, argv[1], &b, name)) return;
+    if (!money_units(a * b, &r)) return result_overflow(ctx, name);
+  } else {
+    qint64 a, b;
+    if (!need_money(ctx, argv[0], &a, name) || !need_money(ctx, argv[1], &b, name)) return;
+    if (Op == 0 ? __builtin_add_overflow(a, b, &r) : __builtin_sub_overflow(a, b, &r))
+      return result_overflow(ctx, name);
+  }
+  sqlite3_result_double(ctx, money_value(r));
+}
+
+// Sum and Avg of Currency values, counted in ten-thousandths.
+struct MoneySum {
+  qint64 units = 0;
+  qint64 count = 0;
+};
+
+template <bool Avg>
+void money_step(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  (void)argc;
+  if (is_null(argv[0])) return;
+  auto* st = static_cast<MoneySum*>(sqlite3_aggregate_context(ctx, sizeof(MoneySum)));
+  if (!st) return sqlite3_result_error_nomem(ctx);
+  const char* name = Avg ? "Avg" : "Sum";
+  qint64 u;
+  if (!need_money(ctx, argv[0], &u, name)) return;
+  if (__builtin_add_overflow(st->units, u, &st->units)) return result_overflow(ctx, name);
+  ++st->count;
+}
+
+template <bool Avg>
+void money_final(sqlite3_context* ctx) {
+  auto* st = static_cast<MoneySum*>(sqlite3_aggregate_context(ctx, 0));
+  if (!st || st->count == 0) return sqlite3_result_null(ctx);
+  sqlite3_result_double(ctx, money_value(Avg ? money_divide(st->units, st->count) : st->units));
+}
+
 // ---- aggregates First / Last ----
 
 struct FirstLast {
@@ -472,6 +532,9 @@ const Registration kFunctions[] = {
     {"jet_store_date", 1, fn_store_date, true},
     {"jet_store_yesno", 1, fn_store_yesno, true},
     {"jet_money", 1, fn_money, true},
+    {"jet_money_add", 2, fn_money_op<0>, true},
+    {"jet_money_sub", 2, fn_money_op<1>, true},
+    {"jet_money_mul", 2, fn_money_op<2>, true},
     {"jet_convert", -1, fn_convert, true},
 };
 
@@ -499,7 +562,13 @@ bool register_jet_functions(sqlite3* db, QString* error) {
   if (sqlite3_create_function_v2(db, "jet_first", 1, flags, nullptr, nullptr,
                                  jetfn::agg_step<false>, jetfn::agg_final, nullptr) != SQLITE_OK ||
       sqlite3_create_function_v2(db, "jet_last", 1, flags, nullptr, nullptr, jetfn::agg_step<true>,
-                                 jetfn::agg_final, nullptr) != SQLITE_OK) {
+                                 jetfn::agg_final, nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(db, "jet_money_sum", 1, flags, nullptr, nullptr,
+                                 jetfn::money_step<false>, jetfn::money_final<false>,
+                                 nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(db, "jet_money_avg", 1, flags, nullptr, nullptr,
+                                 jetfn::money_step<true>, jetfn::money_final<true>,
+                                 nullptr) != SQLITE_OK) {
     if (error) *error = QString::fromUtf8(sqlite3_errmsg(db));
     return false;
   }

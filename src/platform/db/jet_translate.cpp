@@ -82,6 +82,9 @@ bool is_numeric(ColumnKind k) {
 bool is_textual(ColumnKind k) {
   return k == ColumnKind::Text || k == ColumnKind::Memo;
 }
+bool is_money_pair(ColumnKind a, ColumnKind b) {
+  return (a == ColumnKind::Currency || b == ColumnKind::Currency) && is_numeric(a) && is_numeric(b);
+}
 
 // The column definition of a column of `table`, as translated DDL writes it. `identity` columns
 // are the rowid; Text(n) refuses a longer value by a named CHECK, whose name is the error text.

@@ -78,6 +78,7 @@ ColumnKind Translator::kind_of(const Expr& e, const Scope& scope) {
       }
       if (op == u"*") {
         if (a == ColumnKind::Integer && b == ColumnKind::Integer) return ColumnKind::Integer;
+        if (is_money_pair(a, b)) return ColumnKind::Currency;
         return ColumnKind::Double;
       }
       if (op == u"/" || op == u"^") return ColumnKind::Double;
@@ -98,6 +99,8 @@ ColumnKind Translator::kind_of(const Expr& e, const Scope& scope) {
                                        "count",  "sgn",      "asc",      "strcomp"};
       static const QStringList doubles = {"val", "cdbl",  "csng",   "avg", "sqr", "exp",
                                           "log", "stdev", "stdevp", "var", "varp"};
+      if (f == u"avg" && e.args.size() == 1 && kind_of(*e.args[0], scope) == ColumnKind::Currency)
+        return ColumnKind::Currency;
       if (dates.contains(f)) return ColumnKind::Date;
       if (texts.contains(f)) return ColumnKind::Memo;
       if (ints.contains(f)) return ColumnKind::Integer;
@@ -277,6 +280,7 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
           return QStringLiteral("jet_date_plus(%1, %2)").arg(l, r);
         if (kb == ColumnKind::Date && ka != ColumnKind::Date)
           return QStringLiteral("jet_date_plus(%1, %2)").arg(r, l);
+        if (is_money_pair(ka, kb)) return QStringLiteral("jet_money_add(%1, %2)").arg(l, r);
         if (is_numeric(ka) && is_numeric(kb)) return QStringLiteral("(%1 + %2)").arg(l, r);
         return QStringLiteral("jet_add(%1, %2)").arg(l, r);
       }
@@ -284,9 +288,13 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
         if (ka == ColumnKind::Date && kb == ColumnKind::Date)
           return QStringLiteral("jet_date_minus(%1, %2)").arg(l, r);
         if (ka == ColumnKind::Date) return QStringLiteral("jet_date_plus(%1, (- %2))").arg(l, r);
+        if (is_money_pair(ka, kb)) return QStringLiteral("jet_money_sub(%1, %2)").arg(l, r);
         return QStringLiteral("(%1 - %2)").arg(l, r);
       }
-      if (op == u"*") return QStringLiteral("(%1 * %2)").arg(l, r);
+      if (op == u"*") {
+        if (is_money_pair(ka, kb)) return QStringLiteral("jet_money_mul(%1, %2)").arg(l, r);
+        return QStringLiteral("(%1 * %2)").arg(l, r);
+      }
       // Jet's / always divides as floating point; by zero it gives Null here.
       if (op == u"/") return QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(l, r);
       if (op == u"\\") return QStringLiteral("jet_intdiv(%1, %2)").arg(l, r);
@@ -507,6 +515,8 @@ QString Translator::emit_func(const Expr& e, const Scope& scope) {
         .arg(arg(0), n > 1 ? arg(1) : QStringLiteral("''"),
              is_date ? QStringLiteral("1") : QStringLiteral("0"));
   }
+  if ((f == u"sum" || f == u"avg") && n == 1 && kind_of(*e.args[0], scope) == ColumnKind::Currency)
+    return QStringLiteral("jet_money_%1(%2)").arg(f, arg(0));
   for (const FnSpec& spec : kFunctionMap) {
     if (f != QLatin1String(spec.jet)) continue;
     if (!arity(spec.min_args, spec.max_args)) return {};

@@ -19,6 +19,9 @@ QString declared_type(ColumnKind kind, int length);
 QString kind_word(ColumnKind kind);
 bool is_numeric(ColumnKind k);
 bool is_textual(ColumnKind k);
+// Two operands of + - * of which one is money and the other a number: a money result, counted
+// exactly in ten-thousandths.
+bool is_money_pair(ColumnKind a, ColumnKind b);
 // The column definition of a column of `table`, as translated DDL writes it.
 QString column_sql(const QString& table, const ColumnInfo& c, const QString& default_sql = {});
 

@@ -203,6 +203,9 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
   const bool aggregate = is_aggregate_select(s);
   if (outermost && tr) {
     tr->visible_columns = unknown_shape ? -1 : int(out_cols->size());
+    tr->column_kinds.clear();
+    if (!unknown_shape)
+      for (const OutCol& c : *out_cols) tr->column_kinds.push_back(c.kind);
     if (options_.expose_rowids && !s.distinct && !aggregate && !s.union_next && !unknown_shape) {
       int index = int(out_cols->size());
       for (const Source& src : scope.sources) {

@@ -273,6 +273,10 @@ std::shared_ptr<StatementShape> shape_of(sqlite3_stmt* st, Recordset::Mode mode,
     if (dot > 0) f.alias_suffix = f.name.mid(dot + 1);
     f.table = utf8(sqlite3_column_table_name(st, c));
     f.column = utf8(sqlite3_column_origin_name(st, c));
+    // Money arithmetic and sums are Currency, whatever SQLite stores them as.
+    if (f.table.isEmpty() && tr && size_t(c) < tr->column_kinds.size() &&
+        tr->column_kinds[size_t(c)] == ColumnKind::Currency)
+      f.kind = ColumnKind::Currency;
     if (!f.table.isEmpty()) {
       if (const ColumnInfo* info = schema.column(f.table, f.column)) {
         f.kind = info->kind;

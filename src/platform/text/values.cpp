@@ -3,6 +3,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -319,8 +320,19 @@ std::optional<qint64> read_whole_number(const QString& s) {
 QString number_text(double v) {
   if (!std::isfinite(v)) return QString::number(v);
   if (v == 0) return QStringLiteral("0");
-  // 15 significant digits, as the values were typed and as amounts add up without noise.
   char buf[64];
+  {
+    // Most values were typed: their shortest exact text has at most 15 digits and is the answer.
+    const auto sci = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    int digits = 0;
+    for (const char* p = buf; p < sci.ptr && *p != 'e'; ++p) digits += *p >= '0' && *p <= '9';
+    const double mag = std::fabs(v);
+    if (digits <= 15 && mag >= 1e-5 && mag < 1e15) {
+      const auto fixed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+      return QString::fromLatin1(buf, qsizetype(fixed.ptr - buf));
+    }
+  }
+  // 15 significant digits, as the values were typed and as amounts add up without noise.
   std::snprintf(buf, sizeof buf, "%.14e", v);
   const double rounded = std::strtod(buf, nullptr);
   const double mag = std::fabs(rounded);
