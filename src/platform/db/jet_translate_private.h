@@ -117,6 +117,10 @@ class Translator {
   bool emit_core(const Select& s, const Scope* parent, bool outermost, QString* sql,
                  std::vector<OutCol>* out_cols, Translation* tr, Scope* scope_out);
   bool build_sources(const FromItem& item, const Scope* parent, Scope* scope, QString* sql);
+  bool order_may_tie(const Select& s, const Scope& scope);
+  QString top_with_ties(const Select& s, const QString& core, qsizetype list_end,
+                        const QString& order, const std::vector<OutCol>& cols,
+                        const Translation* tr);
 
   // expressions
   QString ex(const Expr& e, const Scope& scope);
@@ -139,6 +143,10 @@ class Translator {
   bool shape_ = false;
   bool tainted_ = false;
   std::vector<LiteralParam> params_;
+  // Of the last SELECT core written: where its select list ends, and whether a star of an
+  // unknown source left its columns unknown.
+  qsizetype core_list_end_ = 0;
+  bool core_unknown_shape_ = false;
 };
 
 }  // namespace db::jet

@@ -225,6 +225,7 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
   QString out = QStringLiteral("SELECT ");
   if (s.distinct) out += QStringLiteral("DISTINCT ");
   out += select_list.join(QStringLiteral(", "));
+  const qsizetype list_end = out.size();
   if (!from_parts.isEmpty())
     out += QStringLiteral(" FROM ") + from_parts.join(QStringLiteral(", "));
   if (s.where) {
@@ -246,7 +247,38 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
   if (s.having) out += QStringLiteral(" HAVING ") + ex(*s.having, scope);
   if (!error_.isEmpty()) return false;
   *sql = out;
+  // Set last: the sub-selects of WHERE and HAVING run emit_core themselves.
+  core_list_end_ = list_end;
+  core_unknown_shape_ = unknown_shape;
   return true;
+}
+
+// Whether rows can tie on the ORDER BY of `s`: not when it orders first by the identity or
+// primary key of its one table.
+bool Translator::order_may_tie(const Select& s, const Scope& scope) {
+  if (scope.sources.size() != 1 || !scope.sources.front().base) return true;
+  const Expr& first = *s.order_by.front().expr;
+  if (first.k != EK::Column) return true;
+  const ColumnInfo* c = resolve(first, scope);
+  return !(c && (c->identity || c->primary_key));
+}
+
+// TOP n with ORDER BY keeps the rows that tie with the n-th, as Jet does: the rows ranked n or
+// better, in rank order, under the names (and rowid columns) the plain select gives.
+QString Translator::top_with_ties(const Select& s, const QString& core, qsizetype list_end,
+                                  const QString& order, const std::vector<OutCol>& cols,
+                                  const Translation* tr) {
+  const QString rank = QStringLiteral("__top_rank");
+  QString inner = core;
+  inner.insert(list_end, QStringLiteral(", RANK() OVER (ORDER BY %1) AS %2").arg(order, qi(rank)));
+  QStringList names;
+  for (const OutCol& c : cols) names << qi(c.name);
+  if (tr)
+    for (const RowidColumn& r : tr->rowids)
+      names << qi(QStringLiteral("__rowid_%1").arg(r.result_column));
+  return QStringLiteral("SELECT %1 FROM (%2) WHERE %3 <= %4 ORDER BY %3")
+      .arg(names.join(QStringLiteral(", ")), inner, qi(rank))
+      .arg(s.top);
 }
 
 bool Translator::emit_select(const Select& s, const Scope* parent, bool outermost, QString* sql,
@@ -264,6 +296,9 @@ bool Translator::emit_select(const Select& s, const Scope* parent, bool outermos
     if (!emit_core(nxt, parent, false, &part, &cols, nullptr, &scope)) return false;
     out += (u->union_all ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION ")) + part;
   }
+  const qsizetype list_end = core_list_end_;
+  const bool unknown_shape = core_unknown_shape_;
+  QString order;
   if (!s.order_by.empty()) {
     QStringList parts;
     for (const OrderItem& o : s.order_by) {
@@ -285,7 +320,12 @@ bool Translator::emit_select(const Select& s, const Scope* parent, bool outermos
       parts << part;
     }
     if (!error_.isEmpty()) return false;
-    out += QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+    order = parts.join(QStringLiteral(", "));
+    if (s.top >= 0 && !s.distinct && !unknown_shape && order_may_tie(s, first_scope)) {
+      *sql = top_with_ties(s, out, list_end, order, *out_cols, outermost ? tr : nullptr);
+      return error_.isEmpty();
+    }
+    out += QStringLiteral(" ORDER BY ") + order;
   } else if (table_order && outermost && !s.union_next && !s.distinct && s.from.size() == 1 &&
              s.from.front()->type == FromItem::Type::Table && first_scope.sources.size() == 1 &&
              first_scope.sources.front().known && !is_aggregate_select(s)) {

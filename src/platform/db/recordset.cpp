@@ -60,7 +60,7 @@ bool canonical_date(const char* p, int n, QDateTime* out) {
     if (p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
     h = digits(p + 11, 2), mi = digits(p + 14, 2), s = digits(p + 17, 2);
   }
-  if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || s < 0) return false;
+  if (y < 100 || mo < 0 || d < 0 || h < 0 || mi < 0 || s < 0) return false;  // Jet's years
   const QDate date(y, mo, d);
   const QTime time(h, mi, s);
   if (!date.isValid() || !time.isValid()) return false;
@@ -673,9 +673,9 @@ qint64 Recordset::integer(int index, bool* ok) const {
         if (!n && c.type == kText) {
           if (auto b = normalize_yes_no(QVariant(QString::fromUtf8(c.p, c.n)))) n = *b;
         }
-        // Jet rounds half to even, as the default floating-point mode does.
-        if (n && std::fabs(*n) < 9.2e18)
-          v = qint64(std::nearbyint(*n));
+        const auto whole = n ? text::whole_number(*n) : std::nullopt;
+        if (whole)
+          v = *whole;
         else
           good = false;
       }

@@ -68,7 +68,7 @@ QDateTime parse_stored_date(const QVariant& stored) {
   if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ') {
     const QDate d(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
     const QTime t(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt());
-    if (d.isValid() && t.isValid()) return QDateTime(d, t);
+    if (d.isValid() && d.year() >= 100 && t.isValid()) return QDateTime(d, t);
   }
   return parse_date_text(text);
 }

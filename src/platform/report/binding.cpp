@@ -129,6 +129,8 @@ bool Report::generate(QString* error) {
   if (events.initialize) events.initialize();
   RecordSet& set = *recordset_;
 
+  // A query given after program records were prepared means the query's records are wanted.
+  if (set.program_supplied && !set.query_sql.trimmed().isEmpty()) set.program_supplied = false;
   if (set.program_supplied) {
     for (int p = 0; p < set.recordCount(); ++p) {
       set.moveTo(p);
@@ -179,9 +181,15 @@ bool Report::generate(QString* error) {
   if (!rs.open(set.query_sql)) return fail(rs.lastError());
 
   if (set.fieldCount() == 0) {
+    // Named plainly ("a.ID" gives "ID", the first of equal names wins), then bound as declared
+    // fields are, each of the kind of the column it binds to.
     for (int i = 0; i < rs.fieldCount(); ++i) {
-      const QString name = rs.fieldName(i);
-      if (set.fieldIndex(name) < 0) set.addField(name, kind_of(rs.fieldType(i)));
+      const QString name = unqualified(rs.fieldName(i));
+      if (set.fieldIndex(name) < 0) set.addField(name);
+    }
+    for (int f = 0; f < set.fieldCount(); ++f) {
+      const int c = bound_column(rs, *set.fieldAt(f));
+      if (c >= 0) set.fieldAt(f)->kind = kind_of(rs.fieldType(c));
     }
   }
   std::vector<std::pair<int, int>> binding;  // field index, query column

@@ -306,7 +306,7 @@ bool date_key_from_text(const QString& s, qint64* key) {
     if (p[10] != u' ' || p[13] != u':' || p[16] != u':') return false;
     h = num(11, 2), mi = num(14, 2), sec = num(17, 2);
   }
-  if (y < 0 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
+  if (y < 100 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
     return false;
   const QDate date(y, mo, d);
   if (!date.isValid()) return false;

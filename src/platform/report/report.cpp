@@ -330,6 +330,7 @@ Report::Report() : recordset_(std::make_unique<RecordSet>(this)) {}
 Report::~Report() = default;
 
 void Report::clear() {
+  ++generation_;  // before anything goes: holders of pointers into the template can tell
   title.clear();
   connection_text.clear();
   page = Page{};

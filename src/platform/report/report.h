@@ -302,8 +302,10 @@ class RecordSet {
   // --- definition (saved in the template) ---
   QString connection_text;  // empty: the report's own connection text
   QString query_sql;
-  QString sort_fields;            // "登记日期" or "a;b DESC"; empty: no sort
-  bool program_supplied = false;  // records come from append/post instead of a query
+  QString sort_fields;  // "登记日期" or "a;b DESC"; empty: no sort
+  // Records come from append/post instead of a query. Never saved (a template text may still
+  // set it); prepareRecordset sets it, and a query set afterwards clears it at generate.
+  bool program_supplied = false;
   Unknown unknown;
 
   int fieldCount() const;
@@ -434,6 +436,10 @@ struct Events {
   std::function<void(const QString& control, int row, const QString& column)> control_click;
   std::function<void(int key, Qt::KeyboardModifiers modifiers)> key_press;
   std::function<void(QPoint global_pos)> right_button_up;
+  // The mouse moved over the viewer (no button needed).
+  std::function<void(QPoint global_pos)> mouse_move;
+  // Once for each change of the shown columns' order, widths or visibility by the operator (a
+  // drag raises it when the button is let go).
   std::function<void()> column_layout_changed;
 };
 
@@ -452,6 +458,9 @@ class Report {
   // Back to a new, empty report (no grid, no sections, no parameters); events are kept.
   void clear();
   bool isEmpty() const;
+  // Changes each time the template is replaced (every clear and load): who keeps pointers to its
+  // sections, columns or boxes (a viewer) compares it to tell that they are gone.
+  quint64 generation() const { return generation_; }
 
   // --- template ---
   QString title;
@@ -510,9 +519,10 @@ class Report {
   // Raises initialize, then fetches the records: in query mode runs the query (none: no
   // records), binding each query column to the field of its name (the first of duplicates; a
   // column qualified "a.name" binds to "name" when no column is named so plainly); a record set
-  // without any field takes the query's columns as its fields. For each record raises
-  // fetch_record and before_post_record; then sorts. Program-supplied records are kept and each
-  // gets fetch_record. False with *error on a failed connection or query (no records then).
+  // without any field takes the query's columns as its fields, named plainly ("a.ID": "ID"). For
+  // each record raises fetch_record and before_post_record; then sorts. Program-supplied records
+  // are kept and each gets fetch_record. False with *error on a failed connection or query (no
+  // records then).
   bool generate(QString* error = nullptr);
   bool isGenerated() const { return generated_; }
   QString lastError() const { return last_error_; }
@@ -530,6 +540,7 @@ class Report {
   friend class Field;
   std::unique_ptr<RecordSet> recordset_;
   mutable bool in_display_event_ = false;
+  quint64 generation_ = 0;
   db::Connection* connection_ = nullptr;
   std::unique_ptr<db::Connection> own_connection_;
   bool generated_ = false;

@@ -124,6 +124,8 @@ bool decode_value(const QString& written, QString* value) {
 }
 
 bool parse_template_tree(const QString& text, RawNode* root, QString* error) {
+  // Templates nest a few levels (sub-reports a few more); a deeper text is hostile or broken, and
+  // reading, copying or writing it back would exhaust the stack or make a text of its square.
   static const QRegularExpression type_re(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
   auto fail = [&](int line, const QString& why) {
     if (error) *error = QStringLiteral("第%1行：%2").arg(line).arg(why);
@@ -158,6 +160,10 @@ bool parse_template_tree(const QString& text, RawNode* root, QString* error) {
       continue;
     }
     if (!type_re.match(t).hasMatch()) return fail(number, QStringLiteral("无法识别的行"));
+    if (int(stack.size()) >= kMaxTemplateDepth) {
+      *root = RawNode{};
+      return fail(number, QStringLiteral("对象嵌套超过 %1 层").arg(kMaxTemplateDepth));
+    }
     if (stack.empty()) {
       if (have_root) return fail(number, QStringLiteral("模板结束后还有内容"));
       have_root = true;
@@ -497,6 +503,14 @@ RawNode write_section(const char* type, const Section& s) {
   return o.finish(s.unknown);
 }
 
+// A known object that may appear once is written also when it holds only defaults if the unknown
+// objects keep a second one of its type: else that one would load as the known one next time.
+bool holds_child(const Unknown& u, const char* type) {
+  for (const RawNode& c : u.children)
+    if (c.type == QLatin1String(type)) return true;
+  return false;
+}
+
 bool section_is_default(const Section& s) {
   Section d(s.kind);
   return s.name.isEmpty() && s.height == d.height && s.visible == d.visible &&
@@ -550,7 +564,8 @@ RawNode write_report(const Report& r) {
     p.str("PrinterName", r.page.printer_name);
     p.integer("Copies", r.page.copies, dp.copies);
     RawNode n = p.finish(r.page.unknown);
-    if (!n.properties.empty() || !n.children.empty()) o.child(std::move(n));
+    if (!n.properties.empty() || !n.children.empty() || holds_child(r.unknown, "Page"))
+      o.child(std::move(n));
   }
   {
     Out p("LabelSheet");
@@ -563,7 +578,8 @@ RawNode write_report(const Report& r) {
     p.num("ColumnGap", l.column_gap, dl.column_gap);
     p.num("RowGap", l.row_gap, dl.row_gap);
     RawNode n = p.finish(l.unknown);
-    if (!n.properties.empty() || !n.children.empty()) o.child(std::move(n));
+    if (!n.properties.empty() || !n.children.empty() || holds_child(r.unknown, "LabelSheet"))
+      o.child(std::move(n));
   }
   for (const auto& prm : r.parameters) {
     Out p("Parameter");
@@ -578,7 +594,6 @@ RawNode write_report(const Report& r) {
     p.str("ConnectionText", rs.connection_text);
     p.str("QuerySQL", rs.query_sql);
     p.str("SortFields", rs.sort_fields);
-    p.flag("ProgramSupplied", rs.program_supplied, false);
     for (int i = 0; i < rs.fieldCount(); ++i) {
       const Field& f = *rs.fieldAt(i);
       Out fo("Field");
@@ -590,7 +605,8 @@ RawNode write_report(const Report& r) {
       p.child(fo.finish(f.unknown));
     }
     RawNode n = p.finish(rs.unknown);
-    if (!n.properties.empty() || !n.children.empty()) o.child(std::move(n));
+    if (!n.properties.empty() || !n.children.empty() || holds_child(r.unknown, "RecordSet"))
+      o.child(std::move(n));
   }
   for (const auto& s : r.report_headers) o.child(write_section("ReportHeader", *s));
   if (r.page_header) o.child(write_section("PageHeader", *r.page_header));
@@ -612,9 +628,11 @@ RawNode write_report(const Report& r) {
       co.num("Width", c->width, dc.width);
       co.flag("Visible", c->visible, dc.visible);
       RawNode t = write_cell("TitleCell", c->title);
-      if (!t.properties.empty() || !t.children.empty()) co.child(std::move(t));
+      if (!t.properties.empty() || !t.children.empty() || holds_child(c->unknown, "TitleCell"))
+        co.child(std::move(t));
       RawNode b = write_cell("ContentCell", c->content);
-      if (!b.properties.empty() || !b.children.empty()) co.child(std::move(b));
+      if (!b.properties.empty() || !b.children.empty() || holds_child(c->unknown, "ContentCell"))
+        co.child(std::move(b));
       p.child(co.finish(c->unknown));
     }
     for (const auto& gr : g.groups) {
@@ -625,8 +643,10 @@ RawNode write_report(const Report& r) {
       go.flag("PageBreak", gr->page_break, false);
       go.flag("RepeatHeader", gr->repeat_header, false);
       go.flag("HideDetail", gr->hide_detail, false);
-      if (!section_is_default(gr->header)) go.child(write_section("GroupHeader", gr->header));
-      if (!section_is_default(gr->footer)) go.child(write_section("GroupFooter", gr->footer));
+      if (!section_is_default(gr->header) || holds_child(gr->unknown, "GroupHeader"))
+        go.child(write_section("GroupHeader", gr->header));
+      if (!section_is_default(gr->footer) || holds_child(gr->unknown, "GroupFooter"))
+        go.child(write_section("GroupFooter", gr->footer));
       p.child(go.finish(gr->unknown));
     }
     o.child(p.finish(g.unknown));
@@ -788,6 +808,8 @@ bool read_grid(const RawNode& n, DetailGrid* g, QString* error) {
 
 bool read_recordset(const RawNode& n, RecordSet* rs, QString* error) {
   In in(n, error);
+  // ProgramSupplied is read as older texts and hand-written ones give it, never written: where
+  // the records come from is the program's choice at run time (a query given later clears it).
   if (!(in.str("ConnectionText", &rs->connection_text) && in.str("QuerySQL", &rs->query_sql) &&
         in.str("SortFields", &rs->sort_fields) &&
         in.flag("ProgramSupplied", &rs->program_supplied)))

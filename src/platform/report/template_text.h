@@ -25,7 +25,10 @@
 // Saving is canonical: known properties in a fixed order and only where they differ from their
 // default, then the properties and child objects this program does not know, in the order they
 // were read. Hence a text this program saved loads and saves back byte for byte; a text written
-// by hand loads to the same template and saves in canonical form.
+// by hand loads to the same template and saves in canonical form. Of an object that may appear
+// once (Page, RecordSet, TitleCell, ...) the first is the known one and any further one is kept
+// as unknown; the known one is left out when it holds only defaults, unless such a further one
+// is kept, so that the text loads back to the same template.
 //
 // Objects and their known properties, in canonical order (lengths in centimetres):
 //   Report        Version=1, Unit=cm, Title, ConnectionText, FontName, FontSize, FontBold,
@@ -37,7 +40,8 @@
 //   LabelSheet    Across, Down (0: no label sheet), LabelWidth, LabelHeight, ColumnGap, RowGap;
 //                 the Detail section is drawn once per record in each label
 //   Parameter     Name, Kind, Value
-//   RecordSet     ConnectionText, QuerySQL, SortFields, ProgramSupplied; children Field*
+//   RecordSet     ConnectionText, QuerySQL, SortFields (ProgramSupplied is read, never
+//                 written); children Field*
 //   Field         Name, Kind (Text/Integer/Float/Currency/Boolean/Date/Picture), DBColumn, Tag,
 //                 Format
 //   ReportHeader, ReportFooter, PageHeader, PageFooter, Detail, GroupHeader, GroupFooter
@@ -75,8 +79,11 @@
 
 namespace report {
 
+// Objects nest at most this deep (the root is level 1).
+inline constexpr int kMaxTemplateDepth = 64;
+
 // Parses the text into the generic tree (one root object). False with *error (line number and
-// cause) on a broken text.
+// cause) on a broken text or one nested deeper than kMaxTemplateDepth.
 bool parse_template_tree(const QString& text, RawNode* root, QString* error);
 QString write_template_tree(const RawNode& root);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "platform/report/report.h"
@@ -63,6 +64,41 @@ void draw_picture(QPainter* p, const QRect& r, int index) {
   p->drawPixmap(r.center().x() - size / 2, r.center().y() - size / 2, pm);
 }
 
+// Row lines under each shown row and column lines right of each shown column, each kind after its
+// own setting and in its own colour, over the cells the view painted.
+void paint_grid_lines(QTableView* v, const DetailGrid& g) {
+  if (!g.show_row_lines && !g.show_column_lines) return;
+  QWidget* port = v->viewport();
+  QHeaderView* h = v->horizontalHeader();
+  QHeaderView* rows = v->verticalHeader();
+  if (h->count() == 0 || rows->count() == 0) return;
+  const int right = std::min(port->width(), h->length() - h->offset());
+  const int bottom = std::min(port->height(), rows->length() - rows->offset());
+  QPainter p(port);
+  if (g.show_row_lines) {
+    p.setPen(g.row_line_color.isValid() ? g.row_line_color : QColor(Qt::black));
+    int first = rows->visualIndexAt(0);
+    int last = rows->visualIndexAt(port->height() - 1);
+    if (first < 0) first = 0;
+    if (last < 0) last = rows->count() - 1;
+    for (int vis = first; vis <= last; ++vis) {
+      const int logical = rows->logicalIndex(vis);
+      const int y = rows->sectionViewportPosition(logical) + rows->sectionSize(logical) - 1;
+      p.drawLine(0, y, right - 1, y);
+    }
+  }
+  if (g.show_column_lines) {
+    p.setPen(g.column_line_color.isValid() ? g.column_line_color : QColor(Qt::black));
+    for (int vis = 0; vis < h->count(); ++vis) {
+      const int logical = h->logicalIndex(vis);
+      if (h->isSectionHidden(logical)) continue;
+      const int x = h->sectionViewportPosition(logical) + h->sectionSize(logical) - 1;
+      if (x < 0 || x >= port->width()) continue;
+      p.drawLine(x, 0, x, bottom - 1);
+    }
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- model
@@ -86,9 +122,14 @@ class RecordTableModel final : public QAbstractTableModel {
     bool shown_flag = true;  // the column's visible flag when the viewer last applied it
   };
 
+  // Called (once until the next attach) when a read finds the report's template replaced.
+  std::function<void()> on_stale;
+
   void attach(Report* report, int rows, const QFont& base_font) {
     beginResetModel();
     report_ = report;
+    generation_ = report ? report->generation() : 0;
+    stale_seen_ = false;
     rows_ = rows;
     columns_.clear();
     if (report && report->grid()) {
@@ -133,19 +174,32 @@ class RecordTableModel final : public QAbstractTableModel {
     if (!columns_.empty()) emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
   }
 
+  // The columns point into the template: after a load into the report they are gone, and every
+  // read answers as for no column until the viewer rebinds or stops.
+  bool stale() const {
+    if (!report_ || report_->generation() == generation_) return false;
+    if (!stale_seen_ && on_stale) {
+      stale_seen_ = true;
+      on_stale();
+    }
+    return true;
+  }
+
   const ColumnInfo* info(int column) const {
+    if (stale()) return nullptr;
     return column >= 0 && column < int(columns_.size()) ? &columns_[column] : nullptr;
   }
   // Records the column's visible flag as applied; true when it differs from the one applied
   // before.
   bool takeVisibleFlag(int column) {
-    if (column < 0 || column >= int(columns_.size())) return false;
+    if (stale() || column < 0 || column >= int(columns_.size())) return false;
     ColumnInfo& c = columns_[column];
     const bool changed = c.shown_flag != c.column->visible;
     c.shown_flag = c.column->visible;
     return changed;
   }
   int columnOf(const QString& name) const {
+    if (stale()) return -1;
     for (int i = 0; i < int(columns_.size()); ++i)
       if (columns_[i].column->name.compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
@@ -159,7 +213,7 @@ class RecordTableModel final : public QAbstractTableModel {
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    if (!report_ || !index.isValid() || index.row() >= rows_) return {};
+    if (!report_ || !index.isValid() || index.row() >= rows_ || stale()) return {};
     const ColumnInfo& c = columns_[index.column()];
     RecordSet* rs = report_->recordSet();
     // Records fetched again behind the viewer's back show as empty until the next refresh.
@@ -189,7 +243,7 @@ class RecordTableModel final : public QAbstractTableModel {
   }
 
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
-    if (o != Qt::Horizontal || section < 0 || section >= int(columns_.size()))
+    if (o != Qt::Horizontal || section < 0 || section >= int(columns_.size()) || stale())
       return QAbstractTableModel::headerData(section, o, role);
     const ColumnInfo& c = columns_[section];
     switch (role) {
@@ -214,6 +268,8 @@ class RecordTableModel final : public QAbstractTableModel {
 
  private:
   Report* report_ = nullptr;
+  quint64 generation_ = 0;
+  mutable bool stale_seen_ = false;
   int rows_ = 0;
   std::vector<ColumnInfo> columns_;
 };
@@ -266,6 +322,7 @@ class RecordHeaderView final : public QHeaderView {
     const int logical = logicalIndexAt(e->position().toPoint());
     const bool was_press_on_section = pressed_ == logical && logical >= 0;
     QHeaderView::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton) viewer_->headerDragEnded();
     if (e->button() == Qt::LeftButton && was_press_on_section && !moved_)
       viewer_->onHeaderClicked(logical, e->position().toPoint());
     pressed_ = -1;
@@ -274,6 +331,7 @@ class RecordHeaderView final : public QHeaderView {
     pressed_ = logicalIndexAt(e->position().toPoint());
     moved_ = false;
     press_pos_ = e->position().toPoint();
+    if (e->button() == Qt::LeftButton) viewer_->header_dragging_ = true;
     QHeaderView::mousePressEvent(e);
   }
   void mouseMoveEvent(QMouseEvent* e) override {
@@ -301,6 +359,9 @@ class RecordTableView final : public QTableView {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // Lines are drawn by paintEvent: each kind has its own setting and colour.
+    setShowGrid(false);
+    viewport()->setMouseTracking(true);
     verticalHeader()->hide();
     // Fixed row heights keep 100,000 rows O(1) to lay out and scroll.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -343,6 +404,19 @@ class RecordTableView final : public QTableView {
   }
 
  protected:
+  void paintEvent(QPaintEvent* e) override {
+    QTableView::paintEvent(e);
+    const Report* r = viewer_->report();
+    const DetailGrid* g = r && viewer_->isRunning() ? r->grid() : nullptr;
+    if (g) paint_grid_lines(this, *g);
+  }
+
+  void mouseMoveEvent(QMouseEvent* e) override {
+    QTableView::mouseMoveEvent(e);
+    Report* r = viewer_->report();
+    if (r && r->events.mouse_move) r->events.mouse_move(e->globalPosition().toPoint());
+  }
+
   void mouseReleaseEvent(QMouseEvent* e) override {
     QTableView::mouseReleaseEvent(e);
     Report* r = viewer_->report();
@@ -376,6 +450,7 @@ class SectionView final : public QWidget {
     }
     const double px_per_cm = logicalDpiY() / 2.54;
     setFixedHeight(qMax(0, int(section->height * px_per_cm + 0.5)));
+    setMouseTracking(true);
   }
 
   Section* section() const { return section_; }
@@ -385,7 +460,19 @@ class SectionView final : public QWidget {
   }
 
  protected:
+  void mouseMoveEvent(QMouseEvent* e) override {
+    QWidget::mouseMoveEvent(e);
+    Report* r = viewer_->report();
+    if (r && r->events.mouse_move) r->events.mouse_move(e->globalPosition().toPoint());
+  }
+
   void paintEvent(QPaintEvent*) override {
+    if (viewer_->templateReplaced()) {
+      // The section went with the old template; the viewer stops once this paint is over.
+      QMetaObject::invokeMethod(
+          viewer_, [v = viewer_] { v->templateCurrent(); }, Qt::QueuedConnection);
+      return;
+    }
     QPainter p(this);
     const double px_per_cm = logicalDpiX() / 2.54;
     Report* rep = viewer_->report();
@@ -471,6 +558,10 @@ DisplayViewer::DisplayViewer(QWidget* parent) : QWidget(parent) {
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
   model_ = new RecordTableModel(this);
+  model_->on_stale = [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { templateCurrent(); }, Qt::QueuedConnection);
+  };
   view_ = new RecordTableView(this, false, this);
   view_->setObjectName(QStringLiteral("明细表格"));
   view_->setModel(model_);
@@ -593,6 +684,7 @@ void DisplayViewer::rebuild() {
   header_views_.clear();
   footer_views_.clear();
   last_current_ = -2;
+  generation_ = report_ ? report_->generation() : 0;
   programmatic_ = true;
   model_->attach(report_, report_ ? report_->recordSet()->recordCount() : 0, font());
   programmatic_ = false;
@@ -622,10 +714,7 @@ void DisplayViewer::applyGridToViews() {
     v->verticalHeader()->setMinimumSectionSize(1);
     v->verticalHeader()->setDefaultSectionSize(row_h);
     v->horizontalHeader()->setFixedHeight(title_h);
-    v->setShowGrid(g ? (g->show_column_lines || g->show_row_lines) : true);
-    if (g && g->column_line_color.isValid())
-      v->setStyleSheet(
-          QStringLiteral("QTableView { gridline-color: %1; }").arg(g->column_line_color.name()));
+    v->viewport()->update();
   }
   for (int i = 0; i < model_->columnCount(); ++i) {
     const auto* info = model_->info(i);
@@ -701,8 +790,18 @@ void DisplayViewer::resizeEvent(QResizeEvent* event) {
   layoutFrozen();
 }
 
+bool DisplayViewer::templateReplaced() const {
+  return running_ && report_ && report_->generation() != generation_;
+}
+
+bool DisplayViewer::templateCurrent() {
+  if (!templateReplaced()) return true;
+  stop();
+  return false;
+}
+
 void DisplayViewer::refresh() {
-  if (!running_ || !report_) return;
+  if (!templateCurrent() || !running_ || !report_) return;
   model_->setRows(report_->recordSet()->recordCount());
   model_->redrawAll();
   view_->viewport()->update();
@@ -715,7 +814,7 @@ void DisplayViewer::refresh() {
 
 bool DisplayViewer::regenerate(QString* error) {
   if (!report_) return false;
-  if (!running_) return start(error);
+  if (!templateCurrent() || !running_) return start(error);  // a new template: bound afresh
   QString err;
   const bool ok = report_->generate(&err);
   if (!ok && error) *error = err;
@@ -799,12 +898,22 @@ void DisplayViewer::onHeaderClicked(int logical, const QPoint& pos) {
 }
 
 void DisplayViewer::notifyLayoutChanged() {
+  if (header_dragging_) {
+    layout_pending_ = true;  // raised once, when the button is let go
+    return;
+  }
+  layout_pending_ = false;
   if (report_ && running_ && report_->events.column_layout_changed)
     report_->events.column_layout_changed();
 }
 
+void DisplayViewer::headerDragEnded() {
+  header_dragging_ = false;
+  if (layout_pending_) notifyLayoutChanged();
+}
+
 void DisplayViewer::applyColumnLayout() {
-  if (!report_ || !report_->grid() || !running_) return;
+  if (!templateCurrent() || !report_ || !report_->grid() || !running_) return;
   DetailGrid* g = report_->grid();
   QHeaderView* h = view_->horizontalHeader();
   for (int vis = 0; vis < h->count(); ++vis) {
@@ -826,6 +935,7 @@ void DisplayViewer::applyColumnLayout() {
 }
 
 bool DisplayViewer::setColumnVisible(const QString& column_name, bool visible) {
+  if (!templateCurrent()) return false;
   const int col = model_->columnOf(column_name);
   if (col < 0) return false;
   view_->setColumnHidden(col, !visible);
@@ -839,12 +949,13 @@ bool DisplayViewer::isColumnShown(const QString& column_name) const {
 }
 
 bool DisplayViewer::showColumnVisibleDialog() {
-  if (!report_ || model_->columnCount() == 0) return false;
+  if (!templateCurrent() || !report_ || model_->columnCount() == 0) return false;
   std::vector<ColumnVisibleDialog::Item> items;
   QHeaderView* h = view_->horizontalHeader();
   for (int vis = 0; vis < h->count(); ++vis) {
     const int logical = h->logicalIndex(vis);
     const auto* info = model_->info(logical);
+    if (!info) continue;
     QString title = info->column->title.text;
     if (title.isEmpty()) title = info->column->name;
     items.push_back({info->column->name, title, !view_->isColumnHidden(logical)});

@@ -5,7 +5,7 @@
 //
 // Rows are record positions; the viewer's current row is the record set's current record.
 // Events go to the attached report's Events (current row, cell and control clicks,
-// double-click, keys, right button, column layout changes).
+// double-click, keys, right button, mouse moves, column layout changes).
 
 #include <QWidget>
 
@@ -32,8 +32,8 @@ class DisplayViewer : public QWidget {
   ~DisplayViewer() override;
 
   // The report is not owned; it must outlive the viewer or be detached (setReport(nullptr))
-  // first. Attaching stops a running report. The viewer keeps pointers to the grid's columns
-  // while it runs: stop it before loading another template into the report.
+  // first. Attaching stops a running report. A template loaded into the report while the viewer
+  // runs stops it (the next regenerate or start shows the new one).
   void setReport(Report* report);
   Report* report() const { return report_; }
 
@@ -44,6 +44,9 @@ class DisplayViewer : public QWidget {
   bool start(QString* error = nullptr);
   void stop();
   bool isRunning() const { return running_; }
+  // False (and the viewer stopped) when another template was loaded into the report since start.
+  bool templateCurrent();
+  bool templateReplaced() const;
   // Redraws from the records as they are now (after edits through the record set).
   void refresh();
   // Fetches the data again and shows it, keeping the column layout shown; only a column whose
@@ -89,12 +92,16 @@ class DisplayViewer : public QWidget {
   void onCurrentChanged(int row);
   void onHeaderClicked(int logical, const QPoint& pos);
   void notifyLayoutChanged();
+  void headerDragEnded();
   int pixelsFor(double cm) const;
   double cmFor(int pixels) const;
 
   Report* report_ = nullptr;
   bool running_ = false;
-  bool programmatic_ = false;  // layout changes the viewer makes itself raise no event
+  bool programmatic_ = false;     // layout changes the viewer makes itself raise no event
+  bool header_dragging_ = false;  // a button is held on a title row: layout events wait
+  bool layout_pending_ = false;
+  quint64 generation_ = 0;  // the report's template generation the views were built for
   int last_current_ = -2;
   bool resetting_rows_ = false;
   QVBoxLayout* layout_ = nullptr;

@@ -2,6 +2,8 @@
 // back through a second connection.
 #include <QString>
 
+#include <memory>
+
 #include "db_fixture.h"
 #include "support/value_cases.h"
 
@@ -79,6 +81,42 @@ TEST_F(ValuesThroughConnection, NumberTextsIntoNumberAndIntegerColumns) {
     EXPECT_EQ(stored(QStringLiteral("数量"), quoted(c.text)), want) << c.text << " " << c.why;
     EXPECT_EQ(stored_by_field(QStringLiteral("数量"), QString::fromUtf8(c.text)), want)
         << "field " << c.text;
+  }
+}
+
+// A recordset's typed readers read a text column as the writers read the text.
+TEST_F(ValuesThroughConnection, TypedReadersOfATextColumn) {
+  auto read = [&](const char* text) {
+    EXPECT_TRUE(conn.execute(QStringLiteral("DELETE FROM 资产")));
+    EXPECT_TRUE(
+        conn.execute(QStringLiteral("INSERT INTO 资产 (备注) VALUES (%1)").arg(quoted(text))));
+    auto rs = std::make_unique<Recordset>(&conn);
+    EXPECT_TRUE(rs->open(QStringLiteral("select 备注 from 资产")));
+    return rs;
+  };
+  bool ok = false;
+  for (const auto& c : value_cases::kDates) {
+    if (!*c.text) continue;
+    const QDateTime d = read(c.text)->date(0, &ok);
+    EXPECT_EQ(ok, c.value != nullptr) << c.text << " " << c.why;
+    if (ok && c.value) EXPECT_EQ(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), c.value);
+  }
+  for (const auto& c : value_cases::kYesNo) {
+    if (!*c.text) continue;
+    const bool b = read(c.text)->yesNo(0, &ok);
+    EXPECT_EQ(ok, c.value.has_value()) << c.text << " " << c.why;
+    if (ok && c.value) EXPECT_EQ(b, *c.value) << c.text;
+  }
+  for (const auto& c : value_cases::kNumbers) {
+    if (!*c.text) continue;
+    const double d = read(c.text)->dbl(0, &ok);
+    EXPECT_EQ(ok, c.value.has_value()) << c.text << " " << c.why;
+    if (ok && c.value) EXPECT_DOUBLE_EQ(d, *c.value) << c.text;
+  }
+  for (const auto& c : value_cases::kWholeNumbers) {
+    const qint64 n = read(c.text)->integer(0, &ok);
+    EXPECT_EQ(ok, c.value.has_value()) << c.text << " " << c.why;
+    if (ok && c.value) EXPECT_EQ(n, *c.value) << c.text;
   }
 }
 

@@ -120,10 +120,11 @@ TEST(ProgramRecords, SortIsStableByValueAndKeepsTheCurrentRecord) {
   EXPECT_EQ(order(), QStringLiteral("a,A,b,c"));  // no date first, then time order, stable
   rs->sortBy(QStringLiteral("数量 DESC;资产编号"));
   EXPECT_EQ(order(), QStringLiteral("a,b,A,c"));
-  rs->moveTo(3);
+  rs->moveTo(2);  // "A", which the sort moves up one
   rs->sortBy(QStringLiteral("资产编号"));
   EXPECT_EQ(order(), QStringLiteral("a,A,b,c"));  // letters without regard to case: stable
-  EXPECT_EQ(r->field(QStringLiteral("资产编号"))->text(), QStringLiteral("c"));
+  EXPECT_EQ(rs->position(), 1);
+  EXPECT_EQ(r->field(QStringLiteral("资产编号"))->text(), QStringLiteral("A"));
 }
 
 // Texts sort as a case-free QString comparison orders them, also letters beyond Latin with a case
@@ -415,6 +416,63 @@ TEST_F(QueryReport, FieldsComeFromTheQueryWhenTheTemplateHasNone) {
   ASSERT_EQ(r.recordSet()->fieldCount(), 2);
   EXPECT_EQ(r.recordSet()->fieldAt(1)->kind, FieldKind::Currency);
   EXPECT_EQ(r.recordSet()->text(2, 0), QStringLiteral("A3"));
+}
+
+// A join's columns come qualified ("a.ID"); the fields taken from them are found by their plain
+// names, the first of equal names bound, each of its column's kind.
+TEST_F(QueryReport, FieldsTakenFromAJoinAreFoundByTheirPlainNames) {
+  report::Report r;
+  r.setConnection(&conn);
+  r.recordSet()->query_sql = QStringLiteral(
+      "select * from 固定资产 as a inner join 自定数据 as b on a.资产编号=b.资产编号 "
+      "order by a.资产编号");
+  QString error;
+  ASSERT_TRUE(r.generate(&error)) << error.toStdString();
+  ASSERT_EQ(r.recordSet()->recordCount(), 2);
+  ASSERT_NE(r.field(QStringLiteral("ID")), nullptr);
+  EXPECT_EQ(r.field(QStringLiteral("ID"))->integer(), 2);  // 固定资产's id of A1
+  EXPECT_EQ(r.field(QStringLiteral("资产编号"))->text(), QStringLiteral("A1"));
+  ASSERT_NE(r.field(QStringLiteral("颜色")), nullptr);
+  EXPECT_EQ(r.field(QStringLiteral("颜色"))->text(), QStringLiteral("红"));
+  EXPECT_EQ(r.field(QStringLiteral("资产数量"))->kind, FieldKind::Currency);
+  EXPECT_EQ(r.field(QStringLiteral("登记日期"))->kind, FieldKind::Date);
+}
+
+// Program records are the program's choice for one run: the template does not keep that, and a
+// query given afterwards brings the query's records, in the same object and after a save.
+TEST_F(QueryReport, AQueryGivenAfterProgramRecordsRunsAndTheChoiceIsNotSaved) {
+  report::Report r;
+  r.setConnection(&conn);
+  r.recordSet()->addField(QStringLiteral("资产编号"));
+  r.prepareRecordset();
+  r.recordSet()->appendRecordsText(QStringLiteral("资产编号=X1"));
+  ASSERT_TRUE(r.generate());
+  ASSERT_EQ(r.recordSet()->recordCount(), 1);
+  const QString saved = r.saveToText();
+  EXPECT_FALSE(saved.contains(QStringLiteral("ProgramSupplied"))) << saved.toStdString();
+
+  const QString query = QStringLiteral("select 资产编号 from 固定资产 order by id");
+  report::Report loaded;
+  ASSERT_TRUE(loaded.loadFromText(saved));
+  loaded.setConnection(&conn);
+  loaded.recordSet()->query_sql = query;
+  ASSERT_TRUE(loaded.generate());
+  EXPECT_EQ(loaded.recordSet()->recordCount(), 3);
+
+  r.recordSet()->query_sql = query;
+  ASSERT_TRUE(r.generate());
+  EXPECT_EQ(r.recordSet()->recordCount(), 3);
+  EXPECT_EQ(r.recordSet()->text(0, 0), QStringLiteral("A2"));
+
+  // An older text that still carries the flag loads, and its query runs.
+  report::Report old;
+  ASSERT_TRUE(old.loadFromText(QStringLiteral(
+      "Report\n  RecordSet\n    QuerySQL=select 资产编号 from 固定资产\n    ProgramSupplied=True\n"
+      "  End\nEnd\n")));
+  old.setConnection(&conn);
+  ASSERT_TRUE(old.generate());
+  EXPECT_EQ(old.recordSet()->recordCount(), 3);
+  EXPECT_FALSE(old.saveToText().contains(QStringLiteral("ProgramSupplied")));
 }
 
 TEST_F(QueryReport, OwnConnectionFromEitherTextAndFailures) {

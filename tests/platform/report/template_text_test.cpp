@@ -231,3 +231,81 @@ TEST(TemplateText, EverySeedTemplateRoundTrips) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text nested `levels` deep: the report, then unknown objects inside each other.
+QString nested_text(int levels) {
+  QString t = QStringLiteral("Report\n");
+  for (int i = 1; i < levels; ++i) t += QStringLiteral("Deep\n");
+  for (int i = 0; i < levels; ++i) t += QStringLiteral("End\n");
+  return t;
+}
+
+TEST(TemplateText, NestingPastTheLimitIsRefusedWithItsReason) {
+  report::Report r;
+  QString error;
+  ASSERT_TRUE(r.loadFromText(nested_text(report::kMaxTemplateDepth), &error))
+      << error.toStdString();
+  report::Report back;  // what was saved at the limit loads again
+  ASSERT_TRUE(back.loadFromText(r.saveToText()));
+  for (int levels : {report::kMaxTemplateDepth + 1, 200000}) {
+    report::Report deep;
+    EXPECT_FALSE(deep.loadFromText(nested_text(levels), &error)) << levels;
+    EXPECT_TRUE(error.contains(QStringLiteral("嵌套"))) << error.toStdString();
+    EXPECT_TRUE(deep.isEmpty());
+    EXPECT_TRUE(deep.unknown.empty());
+  }
+}
+
+// Of two objects of a kind that may appear once, the first is the template's and the second is
+// kept as unknown, also when the first holds only defaults: saved and loaded again, the template
+// is the same.
+TEST(TemplateText, ASecondObjectOfAOnceOnlyKindStaysUnknownThroughASave) {
+  using Probe = QString (*)(const report::Report&);
+  struct Case {
+    const char* name;
+    const char* text;
+    Probe probe;
+    const char* expected;
+  } cases[] = {
+      {"two pages", "Report\n Page\n End\n Page\n  PaperWidth=10\n End\nEnd\n",
+       [](const report::Report& r) { return QString::number(r.page.paper_width); }, "21"},
+      {"two label sheets", "Report\n LabelSheet\n End\n LabelSheet\n  Across=3\n End\nEnd\n",
+       [](const report::Report& r) { return QString::number(r.labels.across); }, "0"},
+      {"two record sets", "Report\n RecordSet\n End\n RecordSet\n  QuerySQL=select 1\n End\nEnd\n",
+       [](const report::Report& r) { return r.recordSet()->query_sql; }, ""},
+      {"two title cells",
+       "Report\n DetailGrid\n  Column\n   Name=c\n   TitleCell\n   End\n   TitleCell\n"
+       "    Text=second\n   End\n  End\n End\nEnd\n",
+       [](const report::Report& r) { return r.grid()->columnAt(0)->title.text; }, ""},
+      {"two content cells",
+       "Report\n DetailGrid\n  Column\n   Name=c\n   ContentCell\n   End\n   ContentCell\n"
+       "    DataField=second\n   End\n  End\n End\nEnd\n",
+       [](const report::Report& r) { return r.grid()->columnAt(0)->content.data_field; }, ""},
+      {"two group headers",
+       "Report\n DetailGrid\n  Group\n   GroupHeader\n   End\n   GroupHeader\n    Height=3\n"
+       "   End\n  End\n End\nEnd\n",
+       [](const report::Report& r) { return QString::number(r.grid()->groupAt(0)->header.height); },
+       "0"},
+      {"two group footers",
+       "Report\n DetailGrid\n  Group\n   GroupFooter\n   End\n   GroupFooter\n    Name=f\n"
+       "   End\n  End\n End\nEnd\n",
+       [](const report::Report& r) { return r.grid()->groupAt(0)->footer.name; }, ""},
+  };
+  for (const Case& c : cases) {
+    report::Report first;
+    QString error;
+    ASSERT_TRUE(first.loadFromText(QString::fromUtf8(c.text), &error))
+        << c.name << ": " << error.toStdString();
+    EXPECT_EQ(c.probe(first), QString::fromUtf8(c.expected)) << c.name;
+    const QString saved = first.saveToText();
+    report::Report again;
+    ASSERT_TRUE(again.loadFromText(saved)) << c.name;
+    EXPECT_EQ(c.probe(again), QString::fromUtf8(c.expected)) << c.name << "\n"
+                                                             << saved.toStdString();
+    EXPECT_EQ(again.saveToText(), saved) << c.name;
+  }
+}
+
+}  // namespace

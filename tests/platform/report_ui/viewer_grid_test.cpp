@@ -1,0 +1,126 @@
+// The display viewer's grid: lines, bands, the events of the mouse and of column drags, and a
+// template replaced under a running viewer.
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTest>
+
+#include "platform/report/report.h"
+#include "platform/report_ui/viewer.h"
+#include "platform/report_ui/viewer_fixture.h"
+
+namespace {
+
+using report::DisplayViewer;
+using report::Report;
+
+class ViewerGrid : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    viewer_test::build_asset_report(report_, 12);
+    viewer_.resize(900, 500);
+    viewer_.setReport(&report_);
+    ASSERT_TRUE(viewer_.start());
+    viewer_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer_));
+  }
+
+  static void send(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), QPointF(to->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(to, &e);
+  }
+
+  int column(const char* name) const { return viewer_.modelColumn(QString::fromUtf8(name)); }
+
+  Report report_;
+  DisplayViewer viewer_;
+};
+
+TEST_F(ViewerGrid, ADraggedColumnWidthRaisesTheLayoutEventOnceWhenLetGo) {
+  int layout_events = 0;
+  report_.events.column_layout_changed = [&] { ++layout_events; };
+  QHeaderView* h = viewer_.tableView()->horizontalHeader();
+  const int c = column("资产名称");
+  const int before = h->sectionSize(c);
+  const QPoint edge(h->sectionViewportPosition(c) + before - 1, h->height() / 2);
+  send(h->viewport(), QEvent::MouseButtonPress, edge, Qt::LeftButton);
+  for (int step = 1; step <= 20; ++step)
+    send(h->viewport(), QEvent::MouseMove, edge + QPoint(2 * step, 0), Qt::LeftButton);
+  EXPECT_EQ(layout_events, 0);  // not while the button is held
+  send(h->viewport(), QEvent::MouseButtonRelease, edge + QPoint(40, 0), Qt::NoButton);
+  EXPECT_EQ(h->sectionSize(c), before + 40);
+  EXPECT_EQ(layout_events, 1);
+}
+
+TEST_F(ViewerGrid, MouseMovesOverTheGridRaiseTheMoveEvent) {
+  std::vector<QPoint> moves;
+  report_.events.mouse_move = [&](QPoint p) { moves.push_back(p); };
+  QWidget* port = viewer_.tableView()->viewport();
+  send(port, QEvent::MouseMove, QPoint(30, 30), Qt::NoButton);
+  send(port, QEvent::MouseMove, QPoint(60, 35), Qt::NoButton);
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_EQ(moves[1], port->mapToGlobal(QPoint(60, 35)));
+}
+
+// Another template loaded into the report while the viewer shows it: the viewer reads nothing
+// of the old one, stops, and shows the new one when regenerated.
+TEST_F(ViewerGrid, ATemplateLoadedUnderTheViewerStopsItAndRegenerateShowsTheNewOne) {
+  Report other;
+  viewer_test::build_asset_report(other, 0);
+  other.grid()->removeColumn(QStringLiteral("备注"));
+  const QString other_text = other.saveToText();
+
+  ASSERT_TRUE(report_.loadFromText(QStringLiteral("Report\nEnd\n")));
+  QAbstractItemModel* m = viewer_.tableView()->model();
+  EXPECT_FALSE(m->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+  EXPECT_FALSE(m->index(0, 0).data().isValid());
+  viewer_.grab();  // paints without touching the freed columns
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(viewer_.isRunning());
+  EXPECT_EQ(m->columnCount(), 0);
+
+  ASSERT_TRUE(report_.loadFromText(other_text));
+  report_.prepareRecordset();
+  viewer_test::build_asset_report_records(report_, 3);
+  ASSERT_TRUE(viewer_.regenerate());
+  EXPECT_TRUE(viewer_.isRunning());
+  EXPECT_EQ(viewer_.rowCount(), 3);
+  EXPECT_EQ(m->columnCount(), 5);
+  EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("数量"));
+}
+
+// Row lines and column lines follow their own settings and colours.
+TEST_F(ViewerGrid, RowAndColumnLinesEachFollowTheirOwnSettingAndColour) {
+  const QColor red(255, 0, 0), blue(0, 0, 255);
+  struct Case {
+    const char* name;
+    bool rows, columns;
+  } cases[] = {{"rows only", true, false},
+               {"columns only", false, true},
+               {"both", true, true},
+               {"none", false, false}};
+  QTableView* v = viewer_.tableView();
+  const int c = column("资产名称"), r = 3;
+  const int cell_x = v->columnViewportPosition(c) + 6;
+  const int line_x = v->columnViewportPosition(c) + v->columnWidth(c) - 1;
+  const int cell_y = v->rowViewportPosition(r) + v->rowHeight(r) / 2;
+  const int line_y = v->rowViewportPosition(r) + v->rowHeight(r) - 1;
+  for (const Case& k : cases) {
+    report::DetailGrid* g = report_.grid();
+    g->show_row_lines = k.rows;
+    g->show_column_lines = k.columns;
+    g->row_line_color = red;
+    g->column_line_color = blue;
+    const QImage shot = v->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(cell_x, line_y) == red, k.rows) << k.name;
+    EXPECT_EQ(shot.pixelColor(line_x, cell_y) == blue, k.columns) << k.name;
+    EXPECT_NE(shot.pixelColor(cell_x, cell_y), red) << k.name;
+    EXPECT_NE(shot.pixelColor(cell_x, cell_y), blue) << k.name;
+  }
+}
+
+}  // namespace
