@@ -169,6 +169,9 @@ std::optional<QVariant> normalize_for_column(const QVariant& value, ColumnKind k
       if (value.typeId() == QMetaType::Bool) return QVariant(value.toBool() ? "True" : "False");
       if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
         return QVariant(*normalize_date(value));
+      // As Jet's CStr writes it, and as a number literal is written into a text column.
+      if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return QVariant(text::cstr_number_text(value.toDouble()));
       return QVariant(value.toString());
     }
     case ColumnKind::Unknown:

@@ -120,6 +120,31 @@ TEST_F(ValuesThroughConnection, TypedReadersOfATextColumn) {
   }
 }
 
+// A number written into a text column is the same text by statement and by recordset.
+TEST_F(ValuesThroughConnection, NumbersIntoATextColumn) {
+  const struct {
+    double v;
+    const char* literal;
+    const char* stored;
+  } cases[] = {
+      {0.1 + 0.2, "0.1 + 0.2", "0.3"},  // no binary noise
+      {1e-5, "0.00001", "1E-05"},
+      {2.5, "2.5", "2.5"},
+      {-3, "-3", "-3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(conn.execute(QStringLiteral("DELETE FROM 资产")));
+    Recordset rs(&conn);
+    ASSERT_TRUE(rs.open(QStringLiteral("资产"), Recordset::Mode::Table));
+    ASSERT_TRUE(rs.addNew());
+    ASSERT_TRUE(rs.setField(QStringLiteral("名称"), c.v));
+    ASSERT_TRUE(rs.update());
+    EXPECT_EQ(scalar(other, QStringLiteral("SELECT 名称 FROM 资产")), c.stored) << c.literal;
+    if (QString::fromUtf8(c.literal).contains(u' ')) continue;  // an expression, not a literal
+    EXPECT_EQ(stored(QStringLiteral("名称"), QString::fromUtf8(c.literal)), c.stored) << c.literal;
+  }
+}
+
 TEST_F(ValuesThroughConnection, NumberFunctionsReadTextsAlike) {
   for (const auto& c : value_cases::kNumbers) {
     Recordset rs(&conn);
