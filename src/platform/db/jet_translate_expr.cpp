@@ -208,6 +208,11 @@ QString Translator::emit_compare(const QString& op, const Expr& a, const Expr& b
   return u'(' + left + u' ' + op + u' ' + right + u')';
 }
 
+// A date in arithmetic counts as its day number (the stored text would read as its year).
+QString as_number(const QString& sql, ColumnKind kind) {
+  return kind == ColumnKind::Date ? QStringLiteral("jet_cdbl(%1)").arg(sql) : sql;
+}
+
 void Translator::collect_concat(const Expr& e, std::vector<const Expr*>* parts) {
   if (e.k == EK::Binary && e.text == u"&") {
     collect_concat(*e.args[0], parts);
@@ -248,7 +253,7 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
     case EK::Unary: {
       const QString inner = ex(*e.args[0], scope);
       if (e.text == u"not") return QStringLiteral("(NOT %1)").arg(inner);
-      return QStringLiteral("(- %1)").arg(inner);
+      return QStringLiteral("(- %1)").arg(as_number(inner, kind_of(*e.args[0], scope)));
     }
     case EK::Binary: {
       const QString& op = e.text;
@@ -293,10 +298,11 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
       }
       if (op == u"*") {
         if (is_money_pair(ka, kb)) return QStringLiteral("jet_money_mul(%1, %2)").arg(l, r);
-        return QStringLiteral("(%1 * %2)").arg(l, r);
+        return QStringLiteral("(%1 * %2)").arg(as_number(l, ka), as_number(r, kb));
       }
       // Jet's / always divides as floating point; by zero it gives Null here.
-      if (op == u"/") return QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(l, r);
+      if (op == u"/")
+        return QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(as_number(l, ka), as_number(r, kb));
       if (op == u"\\") return QStringLiteral("jet_intdiv(%1, %2)").arg(l, r);
       if (op == u"mod") return QStringLiteral("jet_mod(%1, %2)").arg(l, r);
       if (op == u"^") return QStringLiteral("jet_pow(%1, %2)").arg(l, r);

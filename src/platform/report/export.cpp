@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -31,8 +32,152 @@ struct OutColumn {
   int field;  // -1: no field, the content text
   FieldKind kind;
   QString format;
-  bool plain_text;  // text straight from storage: no format, no display event
+  bool plain_text;          // text straight from storage: no format, no display event
+  QString workbook_format;  // the format in the workbook's notation; empty: its default
 };
+
+// A literal part of a workbook number format, quoted.
+QString workbook_literal(const QString& text) {
+  if (text.isEmpty()) return {};
+  QString out = QStringLiteral("\"");
+  for (QChar c : text) {
+    if (c == u'"') out += u'\\';
+    out += c;
+  }
+  return out + u'"';
+}
+
+// A date pattern of the grid ("yyyy-MM-dd", "yyyy年M月d日", "HH:mm") in the workbook's notation.
+QString workbook_date_format(const QString& fmt) {
+  QString out;
+  QString literal;
+  auto flush = [&] {
+    out += workbook_literal(literal);
+    literal.clear();
+  };
+  for (int i = 0; i < fmt.size();) {
+    const QChar c = fmt[i];
+    int n = 1;
+    while (i + n < fmt.size() && fmt[i + n] == c) ++n;
+    QString token;
+    switch (c.unicode()) {
+      case u'y':
+        token = n >= 3 ? QStringLiteral("yyyy") : QStringLiteral("yy");
+        break;
+      case u'M':
+      case u'm':
+        token = QString(qMin(n, c == u'M' ? 4 : 2), u'm');
+        break;
+      case u'd':
+        token = QString(qMin(n, 4), u'd');
+        break;
+      case u'H':
+      case u'h':
+        token = QString(qMin(n, 2), u'h');
+        break;
+      case u's':
+        token = QString(qMin(n, 2), u's');
+        break;
+      case u'\'': {
+        // Quoted text as the grid's pattern writes it; '' is a quote.
+        if (n >= 2 && n % 2 == 0) {
+          literal += QString(n / 2, u'\'');
+          break;
+        }
+        const int end = fmt.indexOf(u'\'', i + 1);
+        literal += fmt.mid(i + 1, end < 0 ? -1 : end - i - 1);
+        i = end < 0 ? int(fmt.size()) : end + 1;
+        continue;
+      }
+      default:
+        if (QStringLiteral("-/: .,").contains(c)) {
+          flush();
+          token = QString(n, c);
+        } else {
+          literal += QString(n, c);
+        }
+        break;
+    }
+    if (!token.isEmpty()) {
+      flush();
+      out += token;
+    }
+    i += n;
+  }
+  flush();
+  return out;
+}
+
+// A column's display format in the workbook's notation, so that a cell shows what the grid
+// shows while it stays a number or a date.
+QString workbook_format(const QString& fmt, FieldKind kind) {
+  if (fmt.isEmpty()) return {};
+  switch (kind) {
+    case FieldKind::Integer:
+    case FieldKind::Float:
+    case FieldKind::Currency: {
+      // The number pattern as the grid reads it; text around it stays.
+      static const QRegularExpression re(QStringLiteral("[0#][0#,]*(\\.[0#]+)?|\\.[0#]+"));
+      const auto m = re.match(fmt);
+      if (!m.hasMatch()) return {};
+      return workbook_literal(fmt.left(m.capturedStart(0))) + m.captured(0) +
+             workbook_literal(fmt.mid(m.capturedEnd(0)));
+    }
+    case FieldKind::Date:
+      return workbook_date_format(fmt);
+    default:
+      return {};
+  }
+}
+
+// One cell of a record. Text files get what the grid shows; a workbook keeps numbers and dates
+// as such (the column's format shows them as the grid does) unless the display event changed
+// the text, which then goes as the grid shows it.
+void fill_cell(sheet::Cell& cell, const Report& report, const RecordSet& rs, const OutColumn& c,
+               int p, bool workbook) {
+  if (c.field < 0) {
+    cell.kind =
+        c.column->content.text.isEmpty() ? sheet::Cell::Kind::Empty : sheet::Cell::Kind::Text;
+    cell.text = c.column->content.text;
+    return;
+  }
+  if (rs.isNull(p, c.field)) {
+    cell.kind = sheet::Cell::Kind::Empty;
+    return;
+  }
+  if (c.kind == FieldKind::Picture) {
+    cell.kind = sheet::Cell::Kind::Empty;
+    return;
+  }
+  // Without a format or a display event, the stored value is what the grid shows.
+  bool as_stored = c.plain_text;
+  if (!as_stored && workbook && c.kind != FieldKind::Text && c.kind != FieldKind::Boolean)
+    as_stored = !report.events.field_display_text ||
+                report.displayText(p, *rs.fieldAt(c.field), c.format) ==
+                    format_value(rs.value(p, c.field), c.kind, c.format);
+  if (as_stored) {
+    switch (c.kind) {
+      case FieldKind::Integer:
+      case FieldKind::Float:
+      case FieldKind::Currency:
+        cell.kind = sheet::Cell::Kind::Number;
+        cell.number = rs.value(p, c.field).toDouble();
+        return;
+      case FieldKind::Date:
+        cell.date = rs.value(p, c.field).toDateTime();
+        cell.kind = cell.date.isValid() ? sheet::Cell::Kind::Date : sheet::Cell::Kind::Empty;
+        return;
+      case FieldKind::Text:
+        cell.kind = sheet::Cell::Kind::Text;
+        cell.text = rs.text(p, c.field);
+        return;
+      default:
+        break;  // yes/no: as shown
+    }
+  }
+  cell.kind = sheet::Cell::Kind::Text;
+  cell.text = report.displayText(p, *rs.fieldAt(c.field), c.format);
+}
 
 // Width units of a workbook column: characters of the default font, about 0.19 cm each.
 double characters_for(double cm) {
@@ -206,14 +351,18 @@ bool export_report(Report& report, sheet::FileKind kind, const QString& path, QS
         if (oc.format.isEmpty()) oc.format = f->format;
       }
       oc.plain_text = oc.format.isEmpty() && !report.events.field_display_text;
+      oc.workbook_format = workbook_format(oc.format, oc.kind);
       cols.push_back(oc);
     }
   }
 
   auto writer = sheet::Writer::create(kind, path, error);
   if (!writer) return false;
-  for (int i = 0; i < int(cols.size()); ++i)
+  for (int i = 0; i < int(cols.size()); ++i) {
     writer->setColumnWidth(i, characters_for(cols[i].column->width));
+    writer->setColumnFormat(i, cols[i].workbook_format);
+  }
+  const bool workbook = kind == sheet::FileKind::Xlsx;
 
   bool ok = true;
   for (const HeaderRow& h : header_rows(report, cols))
@@ -229,47 +378,8 @@ bool export_report(Report& report, sheet::FileKind kind, const QString& path, QS
   const int total = rs->recordCount();
   bool cancelled = false;
   for (int p = 0; ok && p < total && !cols.empty(); ++p) {
-    for (size_t i = 0; i < cols.size(); ++i) {
-      const OutColumn& c = cols[i];
-      // Cells of the one row are reused: only the kind and the value change.
-      sheet::Cell& cell = row[i];
-      if (c.field < 0) {
-        cell.kind =
-            c.column->content.text.isEmpty() ? sheet::Cell::Kind::Empty : sheet::Cell::Kind::Text;
-        cell.text = c.column->content.text;
-        continue;
-      }
-      if (rs->isNull(p, c.field)) {
-        cell.kind = sheet::Cell::Kind::Empty;
-        continue;
-      }
-      switch (c.kind) {
-        case FieldKind::Integer:
-        case FieldKind::Float:
-        case FieldKind::Currency:
-          cell.kind = sheet::Cell::Kind::Number;
-          cell.number = rs->value(p, c.field).toDouble();
-          break;
-        case FieldKind::Date:
-          cell.date = rs->value(p, c.field).toDateTime();
-          cell.kind = cell.date.isValid() ? sheet::Cell::Kind::Date : sheet::Cell::Kind::Empty;
-          break;
-        case FieldKind::Picture:
-          cell.kind = sheet::Cell::Kind::Empty;
-          break;
-        case FieldKind::Text:
-          if (c.plain_text) {
-            cell.kind = sheet::Cell::Kind::Text;
-            cell.text = rs->text(p, c.field);
-            break;
-          }
-          [[fallthrough]];
-        case FieldKind::Boolean:
-          cell.kind = sheet::Cell::Kind::Text;
-          cell.text = report.displayText(p, *rs->fieldAt(c.field), c.column->content.format);
-          break;
-      }
-    }
+    // Cells of the one row are reused: only the kind and the value change.
+    for (size_t i = 0; i < cols.size(); ++i) fill_cell(row[i], report, *rs, cols[i], p, workbook);
     ok = writer->addRow(row);
     if (options.progress && (p % 500 == 499 || p + 1 == total) && !options.progress(p + 1, total)) {
       cancelled = true;

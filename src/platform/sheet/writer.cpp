@@ -147,6 +147,17 @@ class XlsxWriter final : public Writer {
     if (sheet_ && rows_ == 0) worksheet_set_column(sheet_, column, column, characters, nullptr);
   }
 
+  void setColumnFormat(int column, const QString& number_format) override {
+    if (!book_ || column < 0) return;
+    if (column >= int(column_formats_.size())) column_formats_.resize(size_t(column) + 1, nullptr);
+    lxw_format* f = nullptr;
+    if (!number_format.isEmpty()) {
+      f = workbook_add_format(book_);
+      format_set_num_format(f, number_format.toUtf8().constData());
+    }
+    column_formats_[size_t(column)] = f;
+  }
+
   bool addRow(const Row& cells, const std::vector<Span>& spans) override {
     if (!sheet_) return false;
     const lxw_row_t r = static_cast<lxw_row_t>(rows_);
@@ -167,6 +178,7 @@ class XlsxWriter final : public Writer {
     for (size_t c = 0; c < cells.size(); ++c) {
       const Cell& cell = cells[c];
       lxw_format* f = span_format[c];
+      lxw_format* own = c < column_formats_.size() ? column_formats_[c] : nullptr;
       const lxw_col_t col = static_cast<lxw_col_t>(c);
       lxw_error e = LXW_NO_ERROR;
       switch (cell.kind) {
@@ -185,12 +197,14 @@ class XlsxWriter final : public Writer {
           break;
         }
         case Cell::Kind::Number:
-          e = worksheet_write_number(sheet_, r, col, cell.number, f);
+          e = worksheet_write_number(sheet_, r, col, cell.number, f ? f : own);
           break;
         case Cell::Kind::Date:
           e = worksheet_write_number(
               sheet_, r, col, date_to_workbook_serial(cell.date),
-              f ? f : (cell.date.time() == QTime(0, 0) ? date_format_ : datetime_format_));
+              f     ? f
+              : own ? own
+                    : (cell.date.time() == QTime(0, 0) ? date_format_ : datetime_format_));
           break;
       }
       if (e != LXW_NO_ERROR) {
@@ -239,6 +253,7 @@ class XlsxWriter final : public Writer {
   lxw_format* date_format_ = nullptr;
   lxw_format* datetime_format_ = nullptr;
   std::vector<std::pair<Span, lxw_format*>> span_formats_;
+  std::vector<lxw_format*> column_formats_;  // by column; null: the default
   QString failed_;
 };
 
@@ -409,6 +424,7 @@ std::optional<FileKind> file_kind_of(const QString& path) {
 Writer::~Writer() = default;
 
 void Writer::setColumnWidth(int, double) {}
+void Writer::setColumnFormat(int, const QString&) {}
 
 std::unique_ptr<Writer> Writer::create(FileKind kind, const QString& path, QString* error) {
   if (kind == FileKind::Xlsx) {

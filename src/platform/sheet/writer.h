@@ -39,6 +39,9 @@ class Writer {
 
   // Workbook only, before the first row: a column's width in characters.
   virtual void setColumnWidth(int column, double characters);
+  // Workbook only: the number format (in the workbook's notation, e.g. "0.00", "#,##0.00",
+  // "yyyy-mm-dd") that the column's number and date cells carry; empty: the default.
+  virtual void setColumnFormat(int column, const QString& number_format);
   // The next row. Spans must lie inside the row and not overlap.
   virtual bool addRow(const Row& cells, const std::vector<Span>& spans = {}) = 0;
   // Completes the file; false with *error set when it could not be written. Called by the

@@ -32,7 +32,8 @@ struct Record {
   std::string layout;   // ddl only: empty, oldest, full
   std::string outcome;  // ddl only: ok, fails-exists, fails
   bool sample = false;
-  std::string sql;  // UTF-8, exactly as in the file
+  std::string sql;     // UTF-8, exactly as in the file
+  std::string expect;  // the stated result ("-- => " line), or empty
 };
 
 // Shown by GoogleTest in place of the bytes of a failing case's parameter.
@@ -72,6 +73,8 @@ std::vector<Record> load_corpus() {
     base.line = int(i) + 2;  // the statement line, counted from 1
     base.sql = i + 1 < lines.size() ? lines[i + 1] : std::string();
     base.kind = words.value(0).toStdString();
+    if (i + 2 < lines.size() && lines[i + 2].rfind("-- => ", 0) == 0)
+      base.expect = lines[i + 2].substr(6);
     std::vector<std::pair<std::string, std::string>> layouts;
     for (const QString& w : words.mid(1)) {
       if (w == u"sample") {
@@ -169,6 +172,35 @@ QString describe(const TableState& s) {
                   : QStringLiteral("(no table)");
 }
 
+// A query's stated result: "rows N[; field=text, field=text]".
+void check_query_result(db::Recordset& rs, const QString& expect) {
+  const QString counts = expect.section(u';', 0, 0).trimmed();
+  ASSERT_TRUE(counts.startsWith(QLatin1String("rows ")))
+      << "bad expectation: " << expect.toStdString();
+  EXPECT_EQ(rs.recordCount(), counts.mid(5).toInt()) << "records";
+  const QString fields = expect.section(u';', 1).trimmed();
+  if (fields.isEmpty()) return;
+  ASSERT_FALSE(rs.eof()) << "no first row";
+  rs.moveFirst();
+  for (const QString& pair : fields.split(QStringLiteral(", "))) {
+    const QString name = pair.section(u'=', 0, 0), want = pair.section(u'=', 1);
+    ASSERT_GE(rs.fieldIndex(name), 0) << "no field " << name.toStdString();
+    EXPECT_EQ(rs.text(name).toStdString(), want.toStdString()) << "field " << name.toStdString();
+  }
+}
+
+// A change's stated effect: "after <query> gives <text>", read on the changing connection.
+void check_change_effect(db::Connection& c, const QString& expect) {
+  const qsizetype gives = expect.lastIndexOf(QLatin1String(" gives "));
+  ASSERT_TRUE(expect.startsWith(QLatin1String("after ")) && gives > 0)
+      << "bad expectation: " << expect.toStdString();
+  const QString query = expect.mid(6, gives - 6), want = expect.mid(gives + 7);
+  db::Recordset rs(&c);
+  ASSERT_TRUE(rs.open(query)) << query.toStdString() << ": " << rs.lastError().toStdString();
+  ASSERT_FALSE(rs.eof()) << query.toStdString() << " gave no row";
+  EXPECT_EQ(rs.text(0).toStdString(), want.toStdString()) << query.toStdString();
+}
+
 class CorpusTest : public ::testing::TestWithParam<Record> {
  protected:
   static void SetUpTestSuite() {
@@ -249,6 +281,7 @@ TEST_P(CorpusTest, Runs) {
     ASSERT_TRUE(shared_->isOpen()) << shared_->lastError().toStdString();
     db::Recordset rs(shared_.get());
     ASSERT_TRUE(rs.open(sql)) << rs.lastError().toStdString();
+    if (!r.expect.empty()) check_query_result(rs, QString::fromStdString(r.expect));
     // Read every value, so that the functions and conversions of the result run too.
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
       for (int i = 0; i < rs.fieldCount(); ++i) (void)rs.value(i);
@@ -262,6 +295,7 @@ TEST_P(CorpusTest, Runs) {
     ASSERT_TRUE(shared_->beginTrans()) << shared_->lastError().toStdString();
     const bool ran = shared_->execute(sql);
     const QString error = shared_->lastError();
+    if (ran && !r.expect.empty()) check_change_effect(*shared_, QString::fromStdString(r.expect));
     EXPECT_TRUE(shared_->rollbackTrans()) << shared_->lastError().toStdString();
     EXPECT_TRUE(ran) << error.toStdString();
     return;

@@ -130,3 +130,35 @@ TEST(DialectNesting, DeeplyNestedStatementsAreRefusedWithAClearError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A date is its day number in arithmetic; before 1899-12-30 the time of day still counts away
+// from zero (1899-12-29 06:00 is -1.25), as Jet's serial does.
+TEST(DialectDates, DatesBeforeTheZeroDayWithATimeAsNumbers) {
+  RawDb db;
+  db.ok("Create Table d ([ID] integer identity(1,1),[日期] datetime)");
+  db.ok("insert into d (日期) values (#1899-12-29 06:00:00#)");
+  struct Case {
+    const char* expr;
+    double expected;
+  };
+  const Case cases[] = {
+      {"CDbl(#1899-12-29 06:00:00#)", -1.25},
+      {"CDbl(#1899-12-28 18:00:00#)", -2.75},
+      {"CDbl(日期)", -1.25},
+      {"日期 * 1", -1.25},
+      {"日期 / 1", -1.25},
+      {"-日期", 1.25},
+      {"日期 - #1899-12-30#", -1.25},
+      {"CDbl(日期 + 1)", 0.25},
+      {"Int(日期)", -2},
+      {"Fix(CDbl(日期))", -1},
+  };
+  for (const Case& c : cases) {
+    const QVariant v = db.value(QStringLiteral("select %1 from d").arg(QString::fromUtf8(c.expr)));
+    EXPECT_EQ(v.toDouble(), c.expected) << c.expr;
+  }
+}
+
+}  // namespace

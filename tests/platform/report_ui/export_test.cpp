@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <map>
 
 #include "platform/db/connection.h"
 #include "platform/report/report.h"
@@ -109,9 +111,9 @@ TEST_F(ExportTest, CommaTextIsGbkWithQuotedFields) {
       text::qstring_to_gbk(QStringLiteral("低值易耗品盘点表,,,,\r\n"
                                           "制表单位：某某局,,打印时间：2026-1-5,,\r\n"
                                           "资产编号,数量,单价,入帐日期,备注\r\n"
-                                          "A0000,0,0,2010-03-01,\"备注,0\"\r\n"
-                                          "A0001,1,1.5,2010-03-02,\"备注,1\"\r\n"
-                                          "A0002,2,3,2010-03-03,\"备注,2\"\r\n"));
+                                          "A0000,0,0.00,2010-03-01,\"备注,0\"\r\n"
+                                          "A0001,1,1.50,2010-03-02,\"备注,1\"\r\n"
+                                          "A0002,2,3.00,2010-03-03,\"备注,2\"\r\n"));
   EXPECT_EQ(file_bytes(file), expected);
   sheet::Rows rows;
   ASSERT_TRUE(sheet::read_csv(file, &rows, &error));
@@ -125,7 +127,7 @@ TEST_F(ExportTest, TabTextIsGbk) {
   ASSERT_TRUE(report::export_report(r_, report::ExportType::Text, file, false, nullptr, &error));
   const QByteArray bytes = file_bytes(file);
   EXPECT_TRUE(bytes.contains(text::qstring_to_gbk(QStringLiteral(
-      "资产编号\t数量\t单价\t入帐日期\t备注\r\nA0000\t0\t0\t2010-03-01\t备注,0\r\n"))));
+      "资产编号\t数量\t单价\t入帐日期\t备注\r\nA0000\t0\t0.00\t2010-03-01\t备注,0\r\n"))));
   sheet::Rows rows;
   ASSERT_TRUE(sheet::read_rows(file, &rows, &error));
   ASSERT_EQ(rows.size(), 6u);
@@ -306,6 +308,82 @@ TEST(ExportFromQuery, TypedFieldsOfAQueryKeepTheirKinds) {
   ASSERT_TRUE(sheet::read_xlsx(file, &rows, &error));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1][1], Cell::fromText(QStringLiteral("纸")));
+}
+
+}  // namespace
+
+namespace {
+
+// Number formats of a workbook's cells as openpyxl reads them, by cell name ("C4"); empty when
+// python3 with openpyxl (python3-openpyxl) is not there.
+std::map<QString, QString> workbook_number_formats(const QString& file, const QStringList& cells) {
+  // The system's python, where the distribution's openpyxl is installed.
+  QProcess p;
+  p.start(
+      QStringLiteral("/usr/bin/python3"),
+      QStringList{QStringLiteral("-c"),
+                  QStringLiteral("import sys, openpyxl\n"
+                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                 "for c in sys.argv[2:]: print(c + '\\t' + ws[c].number_format)\n"),
+                  file} +
+          cells);
+  std::map<QString, QString> out;
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return out;
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+    const int tab = line.indexOf(u'\t');
+    if (tab > 0) out[line.left(tab)] = line.mid(tab + 1);
+  }
+  return out;
+}
+
+// Text files hold what the grid shows (formats, then the display event); a workbook keeps
+// numbers and dates as such, showing them in the grid's formats, and takes the text where the
+// event changed it.
+TEST_F(ExportTest, FilesHoldWhatTheGridShowsAndWorkbookNumbersStayNumbers) {
+  r_.grid()->column(QStringLiteral("资产单价"))->content.format = QStringLiteral("#,##0.00");
+  r_.grid()->column(QStringLiteral("入帐日期"))->content.format = QStringLiteral("yyyy年M月d日");
+  report::RecordSet* rs = r_.recordSet();
+  ASSERT_TRUE(rs->setValue(1, rs->fieldIndex(QStringLiteral("资产单价")), 1234567.5));
+  r_.events.field_display_text = [](report::Field& f, QString& text) {
+    if (f.name == QStringLiteral("资产数量") && f.integer() == 2) text = QStringLiteral("两个");
+  };
+  ASSERT_TRUE(r_.generate());
+  report::ExportOptions shown;
+  shown.regenerate = false;
+
+  for (sheet::FileKind kind : {sheet::FileKind::Csv, sheet::FileKind::Txt}) {
+    const QString file = path(kind == sheet::FileKind::Csv ? "shown.csv" : "shown.txt");
+    QString error;
+    ASSERT_TRUE(report::export_report(r_, kind, file, &error, shown)) << error.toStdString();
+    const QString sep = kind == sheet::FileKind::Csv ? QStringLiteral(",") : QStringLiteral("\t");
+    const QString q = kind == sheet::FileKind::Csv ? QStringLiteral("\"") : QString();
+    const QString text = text::gbk_to_qstring(file_bytes(file));
+    EXPECT_TRUE(text.contains(QStringList{QStringLiteral("A0001"), QStringLiteral("1"),
+                                          q + QStringLiteral("1,234,567.50") + q,
+                                          QStringLiteral("2010年3月2日")}
+                                  .join(sep)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringList{QStringLiteral("A0002"), QStringLiteral("两个"),
+                                          QStringLiteral("3.00"), QStringLiteral("2010年3月3日")}
+                                  .join(sep)))
+        << text.toStdString();
+  }
+
+  const QString file = path("shown.xlsx");
+  QString error;
+  ASSERT_TRUE(report::export_report(r_, sheet::FileKind::Xlsx, file, &error, shown));
+  sheet::Rows rows;
+  ASSERT_TRUE(sheet::read_xlsx(file, &rows, &error));
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[4][1], Cell::fromNumber(1));
+  EXPECT_EQ(rows[4][2], Cell::fromNumber(1234567.5));
+  EXPECT_EQ(rows[4][3], Cell::fromDate(QDate(2010, 3, 2)));
+  EXPECT_EQ(rows[5][1], Cell::fromText(QStringLiteral("两个")));
+  const auto formats = workbook_number_formats(file, {"C5", "D5", "B4"});
+  if (formats.empty()) GTEST_SKIP() << "python3 with openpyxl is needed to read number formats";
+  EXPECT_EQ(formats.at("C5"), QStringLiteral("#,##0.00"));
+  EXPECT_EQ(formats.at("D5"), QStringLiteral("yyyy\"年\"m\"月\"d\"日\""));
+  EXPECT_EQ(formats.at("B4"), QStringLiteral("General"));
 }
 
 }  // namespace
