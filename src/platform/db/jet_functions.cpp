@@ -16,14 +16,6 @@ namespace db {
 
 namespace jetfn {
 
-QString number_text(double d) {
-  return text::cstr_number_text(d);
-}
-
-QString date_text(const QDateTime& dt) {
-  return text::cstr_date_text(dt);
-}
-
 double round_half_even(double x, int digits) {
   if (!std::isfinite(x)) return x;
   const double scale = std::pow(10.0, digits);
@@ -117,9 +109,9 @@ bool arg_number(sqlite3_value* v, double* out) {
     *out = 0;
     return true;
   }
-  const QDateTime dt = parse_date_text(t);
+  const QDateTime dt = text::read_date(t);
   if (dt.isValid()) {
-    *out = date_to_serial(dt);
+    *out = text::date_to_ole(dt);
     return true;
   }
   return false;
@@ -173,7 +165,7 @@ QString value_text(sqlite3_value* v) {
     case SQLITE_INTEGER:
       return QString::number(sqlite3_value_int64(v));
     case SQLITE_FLOAT:
-      return number_text(sqlite3_value_double(v));
+      return text::cstr_number_text(sqlite3_value_double(v));
     default:
       return arg_text(v);
   }

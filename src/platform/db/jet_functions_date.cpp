@@ -312,7 +312,7 @@ JET_FN(fn_isdate) {
   if (is_null(argv[0])) return sqlite3_result_int(ctx, 0);
   const int t = sqlite3_value_type(argv[0]);
   if (t != SQLITE_TEXT) return sqlite3_result_int(ctx, 0);
-  sqlite3_result_int(ctx, parse_date_text(arg_text(argv[0])).isValid() ? -1 : 0);
+  sqlite3_result_int(ctx, text::read_date(arg_text(argv[0])).isValid() ? -1 : 0);
 }
 
 // date + days, date - days (the day count may carry a time fraction).
@@ -323,7 +323,7 @@ JET_FN(fn_date_plus) {
   double n;
   if (!need_date(ctx, argv[0], &dt, "+")) return;
   if (!need_number(ctx, argv[1], &n, "+")) return;
-  result_date(ctx, serial_to_date(date_to_serial(dt) + n));
+  result_date(ctx, text::ole_to_date(text::date_to_ole(dt) + n));
 }
 
 JET_FN(fn_date_minus) {
@@ -331,7 +331,7 @@ JET_FN(fn_date_minus) {
   if (any_null(2, argv)) return sqlite3_result_null(ctx);
   QDateTime a, b;
   if (!need_date(ctx, argv[0], &a, "-") || !need_date(ctx, argv[1], &b, "-")) return;
-  result_number(ctx, date_to_serial(a) - date_to_serial(b));
+  result_number(ctx, text::date_to_ole(a) - text::date_to_ole(b));
 }
 
 const Registration kFunctions[] = {

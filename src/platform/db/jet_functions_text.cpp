@@ -190,7 +190,7 @@ JET_FN(fn_str) {
   if (is_null(argv[0])) return sqlite3_result_null(ctx);
   double d;
   if (!need_number(ctx, argv[0], &d, "Str")) return;
-  const QString t = number_text(d);
+  const QString t = text::cstr_number_text(d);
   result_text(ctx, d >= 0 ? u' ' + t : t);
 }
 
@@ -206,7 +206,7 @@ JET_FN(fn_date_text) {
   if (is_null(argv[0])) return sqlite3_result_null(ctx);
   QDateTime dt;
   if (!arg_date(argv[0], &dt)) return result_text(ctx, value_text(argv[0]));
-  result_text(ctx, date_text(dt));
+  result_text(ctx, text::cstr_date_text(dt));
 }
 
 JET_FN(fn_concat) {
@@ -226,7 +226,7 @@ JET_FN(fn_concat) {
 
 QString format_date(const QDateTime& dt, const QString& fmt) {
   const QString lower = fmt.trimmed().toLower();
-  if (lower.isEmpty() || lower == u"general date") return date_text(dt);
+  if (lower.isEmpty() || lower == u"general date") return text::cstr_date_text(dt);
   if (lower == u"short date") return dt.toString(QStringLiteral("yyyy-M-d"));
   if (lower == u"medium date") return dt.toString(QStringLiteral("yy-MM-dd"));
   if (lower == u"long date") return dt.toString(QStringLiteral("yyyy'年'M'月'd'日'"));
@@ -359,7 +359,7 @@ QString group_thousands(const QString& digits) {
 // section ';' is used for negative numbers).
 QString format_number(double d, const QString& fmt_in) {
   const QString lower = fmt_in.trimmed().toLower();
-  if (lower.isEmpty() || lower == u"general number") return number_text(d);
+  if (lower.isEmpty() || lower == u"general number") return text::cstr_number_text(d);
   if (lower == u"fixed") return QString::number(round_half_even(d, 2), 'f', 2);
   if (lower == u"standard") return format_number(d, QStringLiteral("#,##0.00"));
   if (lower == u"percent") return format_number(d, QStringLiteral("0.00%"));
@@ -485,7 +485,7 @@ JET_FN(fn_format) {
   }
   if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
     const double d = sqlite3_value_double(argv[0]);
-    if (is_date_format(fmt)) return result_text(ctx, format_date(serial_to_date(d), fmt));
+    if (is_date_format(fmt)) return result_text(ctx, format_date(text::ole_to_date(d), fmt));
     return result_text(ctx, format_number(d, fmt));
   }
   // A text: a numeric text takes number formats; others come back as they are, or through the

@@ -179,7 +179,7 @@ QString Translator::emit_against(const Expr& lit, ColumnKind other, const Scope&
   if (lit.k == EK::String && !is_numeric(other))
     return quote_string(lit.text) + QStringLiteral(" COLLATE NOCASE");
   if (lit.k == EK::Date && is_textual(other))
-    return quote_string(jetfn::date_text(parse_stored_date(lit.text)));
+    return quote_string(text::cstr_date_text(parse_stored_date(lit.text)));
   return ex(lit, scope);
 }
 
@@ -577,7 +577,7 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
     case ColumnKind::Currency: {
       if (e.k == EK::String && e.text.trimmed().isEmpty())
         return mismatch(QStringLiteral("an empty text"));
-      if (e.k == EK::Date) return number_sql(date_to_serial(parse_stored_date(e.text)));
+      if (e.k == EK::Date) return number_sql(text::date_to_ole(parse_stored_date(e.text)));
       const auto n = literal_number(e);
       if (!n) return mismatch(shown);
       double d = *n;
@@ -594,11 +594,11 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
     case ColumnKind::Text:
     case ColumnKind::Memo: {
       if (e.k == EK::String) return quote_string(e.text);
-      if (e.k == EK::Date) return quote_string(jetfn::date_text(parse_stored_date(e.text)));
+      if (e.k == EK::Date) return quote_string(text::cstr_date_text(parse_stored_date(e.text)));
       if (e.k == EK::Bool)
         return quote_string(e.text == u"0" ? QStringLiteral("False") : QStringLiteral("True"));
       const auto n = literal_number(e);
-      if (n) return quote_string(jetfn::number_text(*n));
+      if (n) return quote_string(text::cstr_number_text(*n));
       return ex(e, Scope());
     }
     case ColumnKind::Unknown:

@@ -23,10 +23,6 @@ namespace db {
 
 namespace rs {
 
-QString number_text(double v) {
-  return text::number_text(v);
-}
-
 QString single_text(double v) {
   const float f = float(v);
   if (f == 0) return QStringLiteral("0");
@@ -68,10 +64,6 @@ bool canonical_date(const char* p, int n, QDateTime* out) {
   return true;
 }
 
-QString date_text(const QDateTime& dt) {
-  return text::display_date_text(dt);
-}
-
 QDateTime cell_date(const CellView& c, bool* ok) {
   QDateTime dt;
   switch (c.type) {
@@ -83,10 +75,10 @@ QDateTime cell_date(const CellView& c, bool* ok) {
       dt = parse_stored_date(QVariant(QString::fromUtf8(c.p, c.n)));
       break;
     case kInt:
-      dt = serial_to_date(double(c.i));
+      dt = text::ole_to_date(double(c.i));
       break;
     case kReal:
-      dt = serial_to_date(c.r);
+      dt = text::ole_to_date(c.r);
       break;
     case kBlob:
       break;
@@ -124,21 +116,21 @@ QString cell_text(const CellView& c, AdoType type) {
         if (canonical_date(c.p, c.n, nullptr)) return QString::fromLatin1(c.p, c.n);
         bool good = false;
         const QDateTime dt = cell_date(c, &good);
-        if (good) return date_text(dt);
+        if (good) return text::display_date_text(dt);
       }
       return QString::fromUtf8(c.p, c.n);
     }
     case kInt: {
       if (type == AdoType::Boolean) return c.i ? QStringLiteral("True") : QStringLiteral("False");
-      if (type == AdoType::Date) return date_text(serial_to_date(double(c.i)));
+      if (type == AdoType::Date) return text::display_date_text(text::ole_to_date(double(c.i)));
       return QString::number(c.i);
     }
     case kReal: {
       if (type == AdoType::Boolean)
         return c.r != 0 ? QStringLiteral("True") : QStringLiteral("False");
-      if (type == AdoType::Date) return date_text(serial_to_date(c.r));
+      if (type == AdoType::Date) return text::display_date_text(text::ole_to_date(c.r));
       if (type == AdoType::Single) return single_text(c.r);
-      return number_text(c.r);
+      return text::number_text(c.r);
     }
     case kBlob:
       return QString::fromUtf8(c.p, c.n);
@@ -667,7 +659,7 @@ qint64 Recordset::integer(int index, bool* ok) const {
         if (d->types[size_t(index)] == AdoType::Date) {
           bool dok = false;
           const QDateTime dt = cell_date(c, &dok);
-          if (dok) n = date_to_serial(dt);
+          if (dok) n = text::date_to_ole(dt);
         }
         if (!n) n = cell_number(c);
         if (!n && c.type == kText) {
@@ -697,7 +689,7 @@ double Recordset::dbl(int index, bool* ok) const {
     if (c.type != kNull && d->types[size_t(index)] == AdoType::Date && c.type == kText) {
       bool dok = false;
       const QDateTime dt = cell_date(c, &dok);
-      if (dok) n = date_to_serial(dt);
+      if (dok) n = text::date_to_ole(dt);
     }
     if (!n) n = cell_number(c);
     if (n)

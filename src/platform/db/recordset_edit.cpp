@@ -112,7 +112,7 @@ bool Recordset::find(const QString& criterion) {
   QDateTime when;
   if (!c.null_value && c.op != u"like") {
     if (type == AdoType::Date) {
-      when = parse_date_text(c.value);
+      when = text::read_date(c.value);
       if (!when.isValid())
         return d->fail(QStringLiteral("查找条件中的日期无效：%1").arg(criterion));
     } else if (type == AdoType::Boolean) {

@@ -75,12 +75,9 @@ struct Pending {
   CellView view() const { return CellView{type, i, r, bytes.constData(), int(bytes.size())}; }
 };
 
-QString number_text(double v);
 QString single_text(double v);
 // The stored form 'YYYY-MM-DD HH:MM:SS' (or its date alone) read without a parser.
 bool canonical_date(const char* p, int n, QDateTime* out);
-// One rule for the text of a date: the date alone at midnight, else date and time.
-QString date_text(const QDateTime& dt);
 QDateTime cell_date(const CellView& c, bool* ok);
 std::optional<double> cell_number(const CellView& c);
 QString cell_text(const CellView& c, AdoType type);

@@ -27,7 +27,7 @@ std::optional<QString> normalize_date(const QVariant& value) {
       break;
     case QMetaType::QString:
     case QMetaType::QByteArray:
-      dt = parse_date_text(value.toString());
+      dt = text::read_date(value.toString());
       break;
     case QMetaType::Double:
     case QMetaType::Float:
@@ -35,7 +35,7 @@ std::optional<QString> normalize_date(const QVariant& value) {
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-      dt = serial_to_date(value.toDouble());
+      dt = text::ole_to_date(value.toDouble());
       break;
     default:
       break;
@@ -59,7 +59,7 @@ QDateTime parse_stored_date(const QVariant& stored) {
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-      return serial_to_date(stored.toDouble());
+      return text::ole_to_date(stored.toDouble());
     default:
       break;
   }
@@ -70,7 +70,7 @@ QDateTime parse_stored_date(const QVariant& stored) {
     const QTime t(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt());
     if (d.isValid() && d.year() >= 100 && t.isValid()) return QDateTime(d, t);
   }
-  return parse_date_text(text);
+  return text::read_date(text);
 }
 
 std::optional<int> normalize_yes_no(const QVariant& value) {

@@ -14,13 +14,8 @@ namespace db {
 inline constexpr int kZeroYear = 1899, kZeroMonth = 12, kZeroDay = 30;
 QDateTime zero_date();
 
-// A date text in any form text::read_date takes; invalid when it is none.
-inline QDateTime parse_date_text(const QString& text) {
-  return text::read_date(text);
-}
-
 // The stored form of a date value: 'YYYY-MM-DD HH:MM:SS'. Accepts QDate, QDateTime, QTime and
-// date texts (parse_date_text); nullopt when the value is not a date. A null/empty QVariant is
+// date texts (text::read_date); nullopt when the value is not a date. A null/empty QVariant is
 // not a date either (the caller stores NULL).
 std::optional<QString> normalize_date(const QVariant& value);
 QString format_stored_date(const QDateTime& value);
@@ -28,14 +23,6 @@ QString format_stored_date(const QDateTime& value);
 // Reads a stored date (or any date text/number that found its way into a date column; a number
 // is a Jet date serial: days since the zero date). Invalid when it is not a date.
 QDateTime parse_stored_date(const QVariant& stored);
-
-// Jet date serial <-> date/time (text::date_to_ole, text::ole_to_date).
-inline double date_to_serial(const QDateTime& value) {
-  return text::date_to_ole(value);
-}
-inline QDateTime serial_to_date(double serial) {
-  return text::ole_to_date(serial);
-}
 
 // The stored form of a yes/no value: -1 true, 0 false. Accepts bool, numbers (non-zero = true)
 // and the texts text::read_yes_no takes; nullopt otherwise.
