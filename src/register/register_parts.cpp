@@ -7,6 +7,7 @@
 #include "core/main_window.h"
 #include "core/main_window_layout.h"
 #include "platform/ui/form.h"
+#include "register/admin_keys.h"
 #include "register/asset_filters.h"
 #include "register/asset_list.h"
 #include "register/detail_panes.h"
@@ -27,6 +28,7 @@ void attach_register_parts(MainWindow* window) {
   if (auto* tabs = ui::control<QTabWidget>(window, kDetailTabs))
     QObject::connect(tabs, &QTabWidget::currentChanged, window, [] { refresh_detail_tab(); });
   attach_navigation_filters(window);
+  attach_administrator_keys(window);
   set_card_pane_refresh([] { show_current_asset_details(); });
   register_commands();
 }

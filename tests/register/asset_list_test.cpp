@@ -111,9 +111,9 @@ TEST_F(AssetListTest, TheAuditColumnFollowsTheSwitchWhateverTheTemplateSays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QString text = shipped_list_template();
-    if (c.template_hides)
-      text.replace(QStringLiteral("Name=审核\r\n      Width=1.2\r\n"),
-                   QStringLiteral("Name=审核\r\n      Width=1.2\r\n      Visible=False\r\n"));
+    const QString shown = QStringLiteral("Name=审核\n      Width=1.2\n");
+    ASSERT_TRUE(text.contains(shown));
+    if (c.template_hides) text.replace(shown, shown + QStringLiteral("      Visible=False\n"));
     store_list_template(text);
     system_settings().audit_enabled = c.audit_enabled;
     load_main_asset_list(default_sql());
@@ -199,6 +199,28 @@ TEST_F(AssetListTest, FrozenColumnsTakeAWholeNumberUpToTheShownColumns) {
   }
   load_main_asset_list(default_sql());
   EXPECT_EQ(viewer()->frozenColumns(), 1);
+}
+
+}  // namespace
+}  // namespace register_test
+
+namespace register_test {
+namespace {
+
+// With the tick column first, a footer box at a fixed position would lie under the count.
+TEST_F(AssetListTest, TheFooterBoxesLieOverColumnsOfTheirOwn) {
+  load_main_asset_list(default_sql());
+  report::Section* footer = list()->report().reportFooter(0);
+  ASSERT_NE(footer, nullptr);
+  QStringList spans;
+  for (const auto& b : footer->boxes) {
+    ASSERT_FALSE(b->span_from_column.isEmpty()) << b->text.toStdString();
+    EXPECT_EQ(b->span_from_column, b->span_to_column);
+    EXPECT_NE(b->span_from_column, QStringLiteral("CheckBox"));
+    spans << b->span_from_column;
+  }
+  EXPECT_EQ(spans, (QStringList{QStringLiteral("资产编号"), QStringLiteral("资产名称"),
+                                QStringLiteral("资产总价")}));
 }
 
 }  // namespace
