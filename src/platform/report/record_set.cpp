@@ -151,10 +151,10 @@ QString cell_text(const ColumnStore& c, FieldKind kind, int row) {
     case FieldKind::Boolean:
       return c.ints[row] ? QStringLiteral("True") : QStringLiteral("False");
     case FieldKind::Date:
-      return date_plain_text(date_from_key(c.ints[row]));
+      return text::display_date_text(date_from_key(c.ints[row]));
     case FieldKind::Float:
     case FieldKind::Currency:
-      return plain_number(c.reals[row]);
+      return text::number_text(c.reals[row]);
     case FieldKind::Picture:
       return QString::fromLatin1(c.blobs[row].toBase64());
   }
@@ -178,11 +178,11 @@ bool store_value(ColumnStore& c, FieldKind kind, int row, const QVariant& v) {
   switch (kind) {
     case FieldKind::Text:
       if (v.typeId() == QMetaType::QDateTime) {
-        c.texts[row] = date_plain_text(v.toDateTime());
+        c.texts[row] = text::display_date_text(v.toDateTime());
       } else if (v.typeId() == QMetaType::QDate) {
         c.texts[row] = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
       } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        c.texts[row] = plain_number(v.toDouble());
+        c.texts[row] = text::number_text(v.toDouble());
       } else if (v.typeId() == QMetaType::Bool) {
         c.texts[row] = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
       } else {
@@ -207,7 +207,7 @@ bool store_value(ColumnStore& c, FieldKind kind, int row, const QVariant& v) {
       break;
     case FieldKind::Boolean:
       if (is_text) {
-        auto b = parse_bool(s);
+        auto b = text::read_yes_no(s);
         ok = b.has_value();
         if (ok) c.ints[row] = *b ? 1 : 0;
       } else {
@@ -216,9 +216,9 @@ bool store_value(ColumnStore& c, FieldKind kind, int row, const QVariant& v) {
       break;
     case FieldKind::Date:
       if (is_text) {
-        auto d = parse_datetime(s);
-        ok = d.has_value();
-        if (ok) c.ints[row] = date_key(*d);
+        const QDateTime d = text::read_date(s);
+        ok = d.isValid();
+        if (ok) c.ints[row] = date_key(d);
       } else if (v.typeId() == QMetaType::QDate) {
         ok = v.toDate().isValid();
         if (ok) c.ints[row] = date_key(QDateTime(v.toDate(), QTime(0, 0)));
@@ -232,7 +232,7 @@ bool store_value(ColumnStore& c, FieldKind kind, int row, const QVariant& v) {
     case FieldKind::Currency: {
       double d = 0;
       if (is_text) {
-        auto p = parse_double(s);
+        auto p = text::parse_number(s);
         ok = p.has_value();
         if (ok) d = *p;
       } else {

@@ -18,11 +18,6 @@ namespace detail {
 bool same_name(const QString& a, const QString& b);
 qint64 date_key(const QDateTime& dt);
 QDateTime date_from_key(qint64 k);
-QString plain_number(double v);
-std::optional<double> parse_double(const QString& s);
-std::optional<QDateTime> parse_datetime(const QString& s);
-std::optional<bool> parse_bool(const QString& s);
-QString date_plain_text(const QDateTime& dt);
 
 template <typename T>
 T* find_by_name(const std::vector<std::unique_ptr<T>>& v, const QString& name) {

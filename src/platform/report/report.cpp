@@ -36,28 +36,6 @@ QDateTime date_from_key(qint64 k) {
   return QDateTime(QDate::fromJulianDay(day), QTime(0, 0).addSecs(int(secs)));
 }
 
-QString plain_number(double v) {
-  return text::number_text(v);
-}
-
-std::optional<double> parse_double(const QString& s) {
-  return text::parse_number(s);
-}
-
-std::optional<QDateTime> parse_datetime(const QString& s) {
-  QDateTime when = text::read_date(s);
-  if (!when.isValid()) return std::nullopt;
-  return when;
-}
-
-std::optional<bool> parse_bool(const QString& s) {
-  return text::read_yes_no(s);
-}
-
-QString date_plain_text(const QDateTime& dt) {
-  return text::display_date_text(dt);
-}
-
 }  // namespace detail
 
 using namespace detail;
@@ -260,7 +238,7 @@ double Field::dbl(bool* ok) const {
         r = text::date_to_ole(v.toDateTime());
         break;
       case FieldKind::Text: {
-        auto d = parse_double(v.toString());
+        auto d = text::parse_number(v.toString());
         if (d)
           r = *d;
         else
@@ -284,11 +262,8 @@ QDateTime Field::date(bool* ok) const {
     if (kind == FieldKind::Date) {
       r = v.toDateTime();
     } else if (kind == FieldKind::Text) {
-      auto d = parse_datetime(v.toString());
-      if (d)
-        r = *d;
-      else
-        good = false;
+      r = text::read_date(v.toString());
+      good = good && r.isValid();
     } else {
       good = false;
     }
@@ -575,9 +550,9 @@ QString format_value(const QVariant& value, FieldKind kind, const QString& forma
     switch (kind) {
       case FieldKind::Float:
       case FieldKind::Currency:
-        return plain_number(value.toDouble());
+        return text::number_text(value.toDouble());
       case FieldKind::Date:
-        return date_plain_text(value.toDateTime());
+        return text::display_date_text(value.toDateTime());
       case FieldKind::Boolean:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
       default:

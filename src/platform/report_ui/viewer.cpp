@@ -16,6 +16,7 @@
 #include <map>
 
 #include "platform/report/report.h"
+#include "platform/report_ui/viewer_bands.h"
 #include "platform/report_ui/viewer_column_dialog.h"
 #include "platform/report_ui/viewer_pictures.h"
 #include "platform/report_ui/viewer_summary.h"
@@ -25,6 +26,7 @@ namespace report {
 namespace {
 
 constexpr int kPictureRole = Qt::UserRole + 1;
+constexpr int kBandRole = Qt::UserRole + 2;  // a group band row: the band's index
 
 Qt::Alignment alignment_of(HAlign h, VAlign v) {
   Qt::Alignment a;
@@ -65,8 +67,9 @@ void draw_picture(QPainter* p, const QRect& r, int index) {
 }
 
 // Row lines under each shown row and column lines right of each shown column, each kind after its
-// own setting and in its own colour, over the cells the view painted.
-void paint_grid_lines(QTableView* v, const DetailGrid& g) {
+// own setting and in its own colour, over the cells the view painted. Column lines stop at band
+// rows (`band(row)`), which span the grid.
+void paint_grid_lines(QTableView* v, const DetailGrid& g, const std::function<bool(int)>& band) {
   if (!g.show_row_lines && !g.show_column_lines) return;
   QWidget* port = v->viewport();
   QHeaderView* h = v->horizontalHeader();
@@ -75,12 +78,12 @@ void paint_grid_lines(QTableView* v, const DetailGrid& g) {
   const int right = std::min(port->width(), h->length() - h->offset());
   const int bottom = std::min(port->height(), rows->length() - rows->offset());
   QPainter p(port);
+  int first = rows->visualIndexAt(0);
+  int last = rows->visualIndexAt(port->height() - 1);
+  if (first < 0) first = 0;
+  if (last < 0) last = rows->count() - 1;
   if (g.show_row_lines) {
     p.setPen(g.row_line_color.isValid() ? g.row_line_color : QColor(Qt::black));
-    int first = rows->visualIndexAt(0);
-    int last = rows->visualIndexAt(port->height() - 1);
-    if (first < 0) first = 0;
-    if (last < 0) last = rows->count() - 1;
     for (int vis = first; vis <= last; ++vis) {
       const int logical = rows->logicalIndex(vis);
       const int y = rows->sectionViewportPosition(logical) + rows->sectionSize(logical) - 1;
@@ -88,13 +91,25 @@ void paint_grid_lines(QTableView* v, const DetailGrid& g) {
     }
   }
   if (g.show_column_lines) {
+    // Vertical extents between band rows.
+    std::vector<std::pair<int, int>> runs;
+    for (int vis = first; vis <= last; ++vis) {
+      const int logical = rows->logicalIndex(vis);
+      const int top = rows->sectionViewportPosition(logical);
+      const int end = std::min(bottom, top + rows->sectionSize(logical)) - 1;
+      if (band(logical)) continue;
+      if (!runs.empty() && runs.back().second + 1 >= top)
+        runs.back().second = end;
+      else
+        runs.emplace_back(top, end);
+    }
     p.setPen(g.column_line_color.isValid() ? g.column_line_color : QColor(Qt::black));
     for (int vis = 0; vis < h->count(); ++vis) {
       const int logical = h->logicalIndex(vis);
       if (h->isSectionHidden(logical)) continue;
       const int x = h->sectionViewportPosition(logical) + h->sectionSize(logical) - 1;
       if (x < 0 || x >= port->width()) continue;
-      p.drawLine(x, 0, x, bottom - 1);
+      for (const auto& [top, end] : runs) p.drawLine(x, top, x, end);
     }
   }
 }
@@ -130,7 +145,8 @@ class RecordTableModel final : public QAbstractTableModel {
     report_ = report;
     generation_ = report ? report->generation() : 0;
     stale_seen_ = false;
-    rows_ = rows;
+    map_ = report ? layout_display_rows(*report) : DisplayRows{};
+    rows_ = map_.rowCount(rows);
     columns_.clear();
     if (report && report->grid()) {
       RecordSet* rs = report->recordSet();
@@ -154,8 +170,16 @@ class RecordTableModel final : public QAbstractTableModel {
     endResetModel();
   }
 
+  // The display rows for the records as they are now (group bands among them).
+  void layoutRows() { map_ = report_ && !stale() ? layout_display_rows(*report_) : DisplayRows{}; }
+  const DisplayRows& rowMap() const { return map_; }
+  int records() const {
+    return report_ && !stale() ? std::min(rows_, report_->recordSet()->recordCount()) : 0;
+  }
+
   // Follows a change of the record count without a reset, which would lose the header layout.
-  void setRows(int rows) {
+  void setRows(int records) {
+    const int rows = map_.rowCount(records);
     if (rows == rows_) return;
     if (rows > rows_) {
       beginInsertRows({}, rows_, rows - 1);
@@ -216,18 +240,24 @@ class RecordTableModel final : public QAbstractTableModel {
     if (!report_ || !index.isValid() || index.row() >= rows_ || stale()) return {};
     const ColumnInfo& c = columns_[index.column()];
     RecordSet* rs = report_->recordSet();
+    const int record = map_.recordAt(index.row());
+    if (record < 0) {
+      if (role != kBandRole || index.column() != 0) return {};
+      return map_.bandAt(index.row()) ? QVariant(-1 - map_.row_items[size_t(index.row())])
+                                      : QVariant();
+    }
     // Records fetched again behind the viewer's back show as empty until the next refresh.
-    if (index.row() >= rs->recordCount()) return {};
+    if (record >= rs->recordCount()) return {};
     switch (role) {
       case Qt::DisplayRole: {
         if (c.content_picture) return {};
         if (c.field < 0) return c.column->content.text;
-        return report_->displayText(index.row(), *rs->fieldAt(c.field), c.column->content.format);
+        return report_->displayText(record, *rs->fieldAt(c.field), c.column->content.format);
       }
       case kPictureRole: {
         if (!c.content_picture) return {};
         if (c.picture_field < 0) return c.content_picture->picture_index;
-        return int(rs->value(index.row(), c.picture_field).toLongLong());
+        return int(rs->value(record, c.picture_field).toLongLong());
       }
       case Qt::TextAlignmentRole:
         return int(c.content_align);
@@ -263,14 +293,17 @@ class RecordTableModel final : public QAbstractTableModel {
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    // Band rows take no clicks and no selection.
+    if (!index.isValid() || map_.bandAt(index.row())) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   }
 
  private:
   Report* report_ = nullptr;
   quint64 generation_ = 0;
   mutable bool stale_seen_ = false;
-  int rows_ = 0;
+  int rows_ = 0;  // display rows
+  DisplayRows map_;
   std::vector<ColumnInfo> columns_;
 };
 
@@ -278,9 +311,16 @@ class RecordTableModel final : public QAbstractTableModel {
 
 class PictureDelegate final : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  PictureDelegate(DisplayViewer* viewer, QObject* parent)
+      : QStyledItemDelegate(parent), viewer_(viewer) {}
   void paint(QPainter* p, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
+    const QVariant band = index.data(kBandRole);
+    if (band.isValid()) {
+      viewer_->paintBand(p, option.rect, band.toInt(),
+                         qobject_cast<const QTableView*>(option.widget));
+      return;
+    }
     const QVariant pic = index.data(kPictureRole);
     if (!pic.isValid()) {
       QStyledItemDelegate::paint(p, option, index);
@@ -292,6 +332,9 @@ class PictureDelegate final : public QStyledItemDelegate {
     QStyledItemDelegate::paint(p, opt, QModelIndex());  // background and selection only
     draw_picture(p, option.rect, pic.toInt());
   }
+
+ private:
+  DisplayViewer* viewer_;
 };
 
 class RecordHeaderView final : public QHeaderView {
@@ -351,7 +394,7 @@ class RecordTableView final : public QTableView {
   RecordTableView(DisplayViewer* viewer, bool frozen, QWidget* parent)
       : QTableView(parent), viewer_(viewer), frozen_(frozen) {
     setHorizontalHeader(new RecordHeaderView(viewer, this));
-    setItemDelegate(new PictureDelegate(this));
+    setItemDelegate(new PictureDelegate(viewer, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -408,7 +451,9 @@ class RecordTableView final : public QTableView {
     QTableView::paintEvent(e);
     const Report* r = viewer_->report();
     const DetailGrid* g = r && viewer_->isRunning() ? r->grid() : nullptr;
-    if (g) paint_grid_lines(this, *g);
+    if (!g) return;
+    const DisplayRows& map = viewer_->model_->rowMap();
+    paint_grid_lines(this, *g, [&map](int row) { return map.bandAt(row) != nullptr; });
   }
 
   void mouseMoveEvent(QMouseEvent* e) override {
@@ -434,6 +479,65 @@ class RecordTableView final : public QTableView {
   DisplayViewer* viewer_;
   bool frozen_;
 };
+
+// ---------------------------------------------------------------- bands
+
+namespace {
+
+// Draws a band's boxes inside `area` (positions from its top left). Field boxes show `record`
+// (-1: the current record); `place` moves a box placed over grid columns onto them; `summary`
+// gives a summary box's text.
+void paint_boxes(QPainter& p, const Section& section, const QRect& area, const Report& rep,
+                 int record, const std::function<void(const Box&, QRect*)>& place,
+                 const std::function<QString(const Box&)>& summary, const QFont& base) {
+  const double px_per_cm = p.device()->logicalDpiX() / 2.54;
+  for (const auto& b : section.boxes) {
+    if (!b || !b->visible) continue;
+    QRect r(area.left() + int(b->left * px_per_cm), area.top() + int(b->top * px_per_cm),
+            int(b->width * px_per_cm), int(b->height * px_per_cm));
+    if (b->dock == Dock::Fill) r = area;
+    place(*b, &r);
+    if (b->back_color.isValid()) p.fillRect(r, b->back_color);
+    p.setPen(b->fore_color.isValid() ? b->fore_color : QColor(Qt::black));
+    p.setFont(font_of(b->font, base));
+    QString text;
+    switch (b->kind) {
+      case BoxKind::StaticText:
+        text = b->text;
+        break;
+      case BoxKind::Parameter:
+        if (Parameter* prm = rep.parameter(b->parameter)) text = prm->text();
+        break;
+      case BoxKind::Field:
+        if (Field* f = rep.field(b->data_field))
+          text = record < 0 ? f->displayText() : rep.displayText(record, *f, b->format);
+        break;
+      case BoxKind::Date:
+        text = format_value(QDateTime::currentDateTime(), FieldKind::Date,
+                            b->format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : b->format);
+        break;
+      case BoxKind::Summary:
+        text = summary(*b);
+        break;
+      case BoxKind::Picture:
+        draw_picture(&p, r, b->picture_index);
+        continue;
+      case BoxKind::Line:
+        p.drawLine(r.topLeft(), r.bottomRight());
+        continue;
+      case BoxKind::Rectangle:
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        continue;
+      default:
+        continue;
+    }
+    int flags = int(alignment_of(b->h_align, b->v_align));
+    if (b->word_wrap) flags |= Qt::TextWordWrap;
+    p.drawText(r, flags, text);
+  }
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- header and footer sections
 
@@ -473,59 +577,18 @@ class SectionView final : public QWidget {
           viewer_, [v = viewer_] { v->templateCurrent(); }, Qt::QueuedConnection);
       return;
     }
-    QPainter p(this);
-    const double px_per_cm = logicalDpiX() / 2.54;
     Report* rep = viewer_->report();
-    for (const auto& b : section_->boxes) {
-      if (!b || !b->visible) continue;
-      QRect r(int(b->left * px_per_cm), int(b->top * px_per_cm), int(b->width * px_per_cm),
-              int(b->height * px_per_cm));
-      if (b->dock == Dock::Fill) r = rect();
-      spanOverColumns(*b, &r);
-      if (b->back_color.isValid()) p.fillRect(r, b->back_color);
-      p.setPen(b->fore_color.isValid() ? b->fore_color : QColor(Qt::black));
-      p.setFont(font_of(b->font, font()));
-      QString text;
-      switch (b->kind) {
-        case BoxKind::StaticText:
-          text = b->text;
-          break;
-        case BoxKind::Parameter:
-          if (rep)
-            if (Parameter* prm = rep->parameter(b->parameter)) text = prm->text();
-          break;
-        case BoxKind::Field:
-          if (rep)
-            if (Field* f = rep->field(b->data_field)) text = f->displayText();
-          break;
-        case BoxKind::Date:
-          text = format_value(QDateTime::currentDateTime(), FieldKind::Date,
-                              b->format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : b->format);
-          break;
-        case BoxKind::Summary: {
-          // Over every record; worked out once per refresh, not per paint.
-          auto it = summaries_.find(b.get());
-          if (it == summaries_.end() && rep)
-            it = summaries_.emplace(b.get(), summary_text(*rep, *b)).first;
-          if (it != summaries_.end()) text = it->second;
-          break;
-        }
-        case BoxKind::Picture:
-          draw_picture(&p, r, b->picture_index);
-          continue;
-        case BoxKind::Line:
-          p.drawLine(r.topLeft(), r.bottomRight());
-          continue;
-        case BoxKind::Rectangle:
-          p.drawRect(r.adjusted(0, 0, -1, -1));
-          continue;
-        default:
-          continue;
-      }
-      int flags = int(alignment_of(b->h_align, b->v_align));
-      if (b->word_wrap) flags |= Qt::TextWordWrap;
-      p.drawText(r, flags, text);
-    }
+    if (!rep) return;
+    QPainter p(this);
+    // Summaries over every record, worked out once per refresh, not per paint.
+    auto summary = [&](const Box& b) {
+      auto it = summaries_.find(&b);
+      if (it == summaries_.end()) it = summaries_.emplace(&b, summary_text(*rep, b)).first;
+      return it->second;
+    };
+    paint_boxes(
+        p, *section_, rect(), *rep, -1, [this](const Box& b, QRect* r) { spanOverColumns(b, r); },
+        summary, font());
   }
 
  private:
@@ -580,24 +643,30 @@ DisplayViewer::DisplayViewer(QWidget* parent) : QWidget(parent) {
   connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, view_->verticalScrollBar(),
           &QScrollBar::setValue);
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& cur) { onCurrentChanged(cur.isValid() ? cur.row() : -1); });
+          [this](const QModelIndex& cur) {
+            if (!cur.isValid()) return onCurrentChanged(-1);
+            const int record = model_->rowMap().recordAt(cur.row());
+            if (record >= 0) onCurrentChanged(record);  // a band row moves no record
+          });
 
   for (QTableView* v : {static_cast<QTableView*>(view_), static_cast<QTableView*>(frozen_)}) {
     connect(v, &QTableView::clicked, this, [this](const QModelIndex& index) {
       if (!report_ || !index.isValid()) return;
       const auto* info = model_->info(index.column());
-      if (!info) return;
+      const int record = model_->rowMap().recordAt(index.row());
+      if (!info || record < 0) return;
       if (report_->events.content_cell_click)
-        report_->events.content_cell_click(index.row(), info->column->name);
+        report_->events.content_cell_click(record, info->column->name);
       if (info->content_picture && !info->content_picture->name.isEmpty() &&
           report_->events.control_click)
-        report_->events.control_click(info->content_picture->name, index.row(), info->column->name);
+        report_->events.control_click(info->content_picture->name, record, info->column->name);
     });
     connect(v, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
       if (!report_ || !index.isValid()) return;
       const auto* info = model_->info(index.column());
-      if (info && report_->events.content_cell_dbl_click)
-        report_->events.content_cell_dbl_click(index.row(), info->column->name);
+      const int record = model_->rowMap().recordAt(index.row());
+      if (info && record >= 0 && report_->events.content_cell_dbl_click)
+        report_->events.content_cell_dbl_click(record, info->column->name);
     });
   }
 
@@ -702,7 +771,58 @@ void DisplayViewer::rebuild() {
     layout_->addWidget(v);
     footer_views_.push_back(v);
   }
+  summaries_.clear();
   applyGridToViews();
+  applyBands();
+}
+
+// Band rows span the grid and are as high as their sections.
+void DisplayViewer::applyBands() {
+  const DisplayRows& map = model_->rowMap();
+  const int columns = model_->columnCount();
+  for (QTableView* v : {static_cast<QTableView*>(view_), static_cast<QTableView*>(frozen_)}) {
+    v->clearSpans();
+    if (map.identity() || columns == 0) continue;
+    for (int row = 0; row < int(map.row_items.size()); ++row) {
+      const BandRow* band = map.bandAt(row);
+      if (!band) continue;
+      if (columns > 1) v->setSpan(row, 0, 1, columns);
+      const Section* s = band_section(*report_, *band);
+      v->setRowHeight(row, qMax(1, pixelsFor(s ? s->height : 0)));
+    }
+  }
+}
+
+void DisplayViewer::paintBand(QPainter* p, const QRect& rect, int band_index,
+                              const QTableView* view) {
+  const DisplayRows& map = model_->rowMap();
+  if (!report_ || band_index < 0 || band_index >= int(map.bands.size()) || !view) return;
+  const BandRow& band = map.bands[size_t(band_index)];
+  const Section* s = band_section(*report_, band);
+  if (!s) return;
+  p->save();
+  p->setClipRect(rect);
+  p->fillRect(rect, s->back_color.isValid() ? s->back_color : view->palette().base().color());
+  // Boxes placed over columns follow the columns as shown; the others lie from the band's left.
+  auto place = [&](const Box& b, QRect* r) {
+    if (b.span_from_column.isEmpty()) return;
+    const int from = modelColumn(b.span_from_column);
+    const int to = modelColumn(b.span_to_column.isEmpty() ? b.span_from_column : b.span_to_column);
+    if (from < 0 || to < 0 || view->isColumnHidden(from) || view->isColumnHidden(to)) return;
+    const int x1 = view->columnViewportPosition(from);
+    const int x2 = view->columnViewportPosition(to) + view->columnWidth(to);
+    r->setLeft(qMin(x1, x2));
+    r->setRight(qMax(x1, x2) - 1);
+  };
+  auto summary = [&](const Box& b) {
+    auto key = std::make_pair(band_index, &b);
+    auto it = summaries_.find(key);
+    if (it == summaries_.end())
+      it = summaries_.emplace(key, summary_text(*report_, b, band.first, band.last)).first;
+    return it->second;
+  };
+  paint_boxes(*p, *s, rect, *report_, band.first, place, summary, view->font());
+  p->restore();
 }
 
 void DisplayViewer::applyGridToViews() {
@@ -802,7 +922,18 @@ bool DisplayViewer::templateCurrent() {
 
 void DisplayViewer::refresh() {
   if (!templateCurrent() || !running_ || !report_) return;
-  model_->setRows(report_->recordSet()->recordCount());
+  summaries_.clear();
+  if (!model_->rowMap().identity() || !layout_display_rows(*report_).identity()) {
+    // Bands move with the records: the rows go and come back (the layout stays).
+    resetting_rows_ = true;
+    model_->setRows(0);
+    model_->layoutRows();
+    model_->setRows(report_->recordSet()->recordCount());
+    resetting_rows_ = false;
+    applyBands();
+  } else {
+    model_->setRows(report_->recordSet()->recordCount());
+  }
   model_->redrawAll();
   view_->viewport()->update();
   frozen_->viewport()->update();
@@ -832,8 +963,11 @@ bool DisplayViewer::regenerate(QString* error) {
   // The rows go and come back: no current-row event until the first row is current again.
   resetting_rows_ = true;
   model_->setRows(0);
+  model_->layoutRows();
   model_->setRows(report_->recordSet()->recordCount());
   resetting_rows_ = false;
+  summaries_.clear();
+  applyBands();
   model_->redrawAll();
   last_current_ = -2;
   for (SectionView* s : header_views_) s->invalidate();
@@ -843,12 +977,12 @@ bool DisplayViewer::regenerate(QString* error) {
 }
 
 int DisplayViewer::rowCount() const {
-  return model_->rowCount();
+  return model_->records();
 }
 
 int DisplayViewer::currentRow() const {
   const QModelIndex cur = view_->selectionModel()->currentIndex();
-  return cur.isValid() && cur.row() < rowCount() ? cur.row() : -1;
+  return cur.isValid() ? model_->rowMap().recordAt(cur.row()) : -1;
 }
 
 void DisplayViewer::setCurrentRow(int row) {
@@ -868,7 +1002,7 @@ void DisplayViewer::setCurrentRow(int row) {
         break;
       }
   }
-  const QModelIndex index = model_->index(row, column);
+  const QModelIndex index = model_->index(model_->rowMap().rowOf(row), column);
   view_->selectionModel()->setCurrentIndex(
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   view_->scrollTo(index);

@@ -3,20 +3,26 @@
 // footer above and below. The grid is a model/view table over the record set's storage, so
 // 100,000 records show at once and only the visible cells are ever read.
 //
-// Rows are record positions; the viewer's current row is the record set's current record.
+// Rows are record positions; the viewer's current row is the record set's current record. A
+// grid with groups shows each group's header and footer bands (their boxes, sums over the
+// group's records) among the records, as rows of the grid that are not records.
 // Events go to the attached report's Events (current row, cell and control clicks,
 // double-click, keys, right button, mouse moves, column layout changes).
 
 #include <QWidget>
 
+#include <map>
+#include <utility>
 #include <vector>
 
+class QPainter;
 class QTableView;
 class QVBoxLayout;
 
 namespace report {
 
 class Report;
+struct Box;
 struct Column;
 struct Section;
 class RecordTableModel;
@@ -53,6 +59,7 @@ class DisplayViewer : public QWidget {
   // visible flag the report changed since (e.g. in the initialize event) follows that flag.
   bool regenerate(QString* error = nullptr);
 
+  // Records shown (group bands are rows of the grid but not records).
   int rowCount() const;
   // -1 when there is no current row.
   int currentRow() const;
@@ -84,6 +91,9 @@ class DisplayViewer : public QWidget {
  private:
   friend class RecordTableView;
   friend class RecordHeaderView;
+  friend class PictureDelegate;
+  void applyBands();
+  void paintBand(QPainter* painter, const QRect& rect, int band, const QTableView* view);
   void rebuild();
   void applyGridToViews();
   void updateFrozen();
@@ -110,6 +120,7 @@ class DisplayViewer : public QWidget {
   RecordTableModel* model_ = nullptr;
   RecordTableView* view_ = nullptr;
   RecordTableView* frozen_ = nullptr;
+  std::map<std::pair<int, const Box*>, QString> summaries_;  // of group bands, per refresh
 };
 
 }  // namespace report

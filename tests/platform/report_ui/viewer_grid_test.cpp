@@ -123,4 +123,62 @@ TEST_F(ViewerGrid, RowAndColumnLinesEachFollowTheirOwnSettingAndColour) {
   }
 }
 
+// Group bands (the depreciation and category lists sum by department or category): the header
+// shows the group's value, the footer the sums over its records, and the rows of records keep
+// their positions for the current row and the events.
+TEST_F(ViewerGrid, GroupBandsShowAmongTheRecordsWhichKeepTheirPositions) {
+  report::RecordSet* rs = report_.recordSet();
+  const int note = rs->fieldIndex(QStringLiteral("备注"));
+  for (int p = 0; p < 12; ++p)
+    ASSERT_TRUE(rs->setValue(p, note, p < 4 ? QStringLiteral("甲类") : QStringLiteral("乙类")));
+  report::Group* g = report_.grid()->addGroup(QStringLiteral("类别"), QStringLiteral("备注"));
+  g->header.height = 0.6;
+  report::Box* value = g->header.addBox(report::BoxKind::Field);
+  value->data_field = QStringLiteral("备注");
+  value->width = 4;
+  value->height = 0.6;
+  g->footer.height = 0.6;
+  report::Box* sum = g->footer.addBox(report::BoxKind::Summary);
+  sum->data_field = QStringLiteral("资产单价");
+  sum->format = QStringLiteral("0.00");
+  sum->height = 0.6;
+  sum->span_from_column = QStringLiteral("资产单价");
+  sum->h_align = report::HAlign::Right;
+  std::vector<int> clicks;
+  report_.events.content_cell_click = [&](int row, const QString&) { clicks.push_back(row); };
+  ASSERT_TRUE(viewer_.regenerate());
+
+  QTableView* v = viewer_.tableView();
+  QAbstractItemModel* m = v->model();
+  EXPECT_EQ(viewer_.rowCount(), 12);
+  ASSERT_EQ(m->rowCount(), 12 + 4);  // H 0..3 F H 4..11 F
+  const int band_px = int(0.6 / 2.54 * viewer_.logicalDpiY() + 0.5);
+  for (int row : {0, 5, 6, 15}) {
+    EXPECT_EQ(m->flags(m->index(row, 0)), Qt::NoItemFlags) << row;
+    EXPECT_EQ(v->columnSpan(row, 0), m->columnCount()) << row;
+    EXPECT_EQ(v->rowHeight(row), band_px) << row;
+  }
+  EXPECT_TRUE(m->flags(m->index(1, 0)) & Qt::ItemIsSelectable);
+  EXPECT_EQ(m->index(7, column("资产编号")).data().toString(), QStringLiteral("A0004"));
+
+  viewer_.setCurrentRow(4);
+  EXPECT_EQ(viewer_.currentRow(), 4);
+  EXPECT_EQ(rs->position(), 4);
+  EXPECT_EQ(v->currentIndex().row(), 7);
+  const QRect cell = v->visualRect(m->index(8, column("资产编号")));
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(clicks, std::vector<int>{5});
+  EXPECT_EQ(viewer_.currentRow(), 5);
+
+  // The footer of the first group draws its sum under the price column.
+  const QImage shot = v->viewport()->grab().toImage();
+  const int c = column("资产单价");
+  const QRect under(v->columnViewportPosition(c), v->rowViewportPosition(5), v->columnWidth(c),
+                    v->rowHeight(5));
+  int dark = 0;
+  for (int y = under.top(); y < under.bottom(); ++y)
+    for (int x = under.left(); x < under.right(); ++x) dark += qGray(shot.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 0);
+}
+
 }  // namespace
