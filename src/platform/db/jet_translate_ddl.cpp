@@ -251,113 +251,95 @@ bool has_sequence_table(const SchemaCatalog&) {
   return true;
 }
 
-bool Translator::create_statement(Parser& p, Translation* tr) {
-  p.next();  // CREATE
-  bool unique = false;
-  if (p.accept_word("unique")) unique = true;
-  if (p.accept_word("index")) {
-    QString name, table;
-    if (!p.parse_name(&name)) return fail(p.error());
-    if (!p.expect_word("on")) return fail(p.error());
-    if (!p.parse_name(&table)) return fail(p.error());
-    const auto cols = table_columns(table);
-    if (!cols) return false;
-    if (!p.expect_op("(")) return fail(p.error());
-    QStringList parts;
-    do {
-      QString c;
-      if (!p.parse_name(&c)) return fail(p.error());
-      bool found = false;
-      for (const ColumnInfo& ci : *cols)
-        if (same_name(ci.name, c)) found = true;
-      if (!found)
-        return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(c, table));
-      QString part = qi(c);
-      if (p.accept_word("desc"))
-        part += QStringLiteral(" DESC");
-      else
-        p.accept_word("asc");
-      parts << part;
-    } while (p.accept_op(","));
-    if (!p.expect_op(")")) return fail(p.error());
-    if (p.accept_word("with")) {
-      do {
-        if (p.accept_word("primary"))
-          unique = true;
-        else if (p.accept_word("disallow") || p.accept_word("ignore")) {
-          if (!p.expect_word("null")) return fail(p.error());
-        } else {
-          return p.fail_here("PRIMARY, DISALLOW NULL or IGNORE NULL"), fail(p.error());
-        }
-      } while (!p.at_end());
-    }
-    if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
-    // Jet index names belong to their table; SQLite's are global.
-    tr->statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                          .arg(unique ? QStringLiteral("UNIQUE ") : QString(),
-                               qi(table + u'.' + name), qi(table),
-                               parts.join(QStringLiteral(", ")));
-    tr->kind = Translation::Kind::CreateIndex;
-    tr->changed_tables << table;
-    return true;
-  }
-  if (unique) return p.fail_here("INDEX"), fail(p.error());
-  if (!p.expect_word("table")) return fail(p.error());
-  QString table;
+bool Translator::create_index(Parser& p, Translation* tr, bool unique) {
+  QString name, table;
+  if (!p.parse_name(&name)) return fail(p.error());
+  if (!p.expect_word("on")) return fail(p.error());
   if (!p.parse_name(&table)) return fail(p.error());
-  if (catalog_.columns(table)) return fail(QStringLiteral("table '%1' already exists").arg(table));
+  const auto cols = table_columns(table);
+  if (!cols) return false;
   if (!p.expect_op("(")) return fail(p.error());
-  std::vector<ColDef> defs;
-  QStringList pk_cols;
-  std::vector<QStringList> uniques;
+  QStringList parts;
   do {
-    if (p.peek().is_word("constraint") || p.peek().is_word("primary") ||
-        p.peek().is_word("unique")) {
-      if (p.accept_word("constraint")) {
-        QString ignored;
-        if (!p.parse_name(&ignored)) return fail(p.error());
-      }
-      bool is_pk = false;
-      if (p.accept_word("primary")) {
-        if (!p.expect_word("key")) return fail(p.error());
-        is_pk = true;
-      } else if (!p.expect_word("unique")) {
-        return fail(p.error());
-      }
-      if (!p.expect_op("(")) return fail(p.error());
-      QStringList cols;
-      do {
-        QString c;
-        if (!p.parse_name(&c)) return fail(p.error());
-        cols << c;
-      } while (p.accept_op(","));
-      if (!p.expect_op(")")) return fail(p.error());
-      if (is_pk)
-        pk_cols = cols;
-      else
-        uniques.push_back(cols);
-      continue;
-    }
-    ColDef d;
-    if (!parse_column_def(p, &d)) return false;
-    for (const ColDef& other : defs)
-      if (same_name(other.info.name, d.info.name))
-        return fail(QStringLiteral("field '%1' is defined more than once").arg(d.info.name));
-    defs.push_back(d);
+    QString c;
+    if (!p.parse_name(&c)) return fail(p.error());
+    bool found = false;
+    for (const ColumnInfo& ci : *cols)
+      if (same_name(ci.name, c)) found = true;
+    if (!found) return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(c, table));
+    QString part = qi(c);
+    if (p.accept_word("desc"))
+      part += QStringLiteral(" DESC");
+    else
+      p.accept_word("asc");
+    parts << part;
   } while (p.accept_op(","));
   if (!p.expect_op(")")) return fail(p.error());
+  if (p.accept_word("with")) {
+    do {
+      if (p.accept_word("primary"))
+        unique = true;
+      else if (p.accept_word("disallow") || p.accept_word("ignore")) {
+        if (!p.expect_word("null")) return fail(p.error());
+      } else {
+        return p.fail_here("PRIMARY, DISALLOW NULL or IGNORE NULL"), fail(p.error());
+      }
+    } while (!p.at_end());
+  }
   if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  // Jet index names belong to their table; SQLite's are global.
+  tr->statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(unique ? QStringLiteral("UNIQUE ") : QString(),
+                             qi(table + u'.' + name), qi(table), parts.join(QStringLiteral(", ")));
+  tr->kind = Translation::Kind::CreateIndex;
+  tr->changed_tables << table;
+  return true;
+}
+
+// A table's PRIMARY KEY (...) or UNIQUE (...), with an optional CONSTRAINT name.
+bool Translator::parse_table_key(Parser& p, QStringList* pk_cols,
+                                 std::vector<QStringList>* uniques) {
+  if (p.accept_word("constraint")) {
+    QString ignored;
+    if (!p.parse_name(&ignored)) return fail(p.error());
+  }
+  bool is_pk = false;
+  if (p.accept_word("primary")) {
+    if (!p.expect_word("key")) return fail(p.error());
+    is_pk = true;
+  } else if (!p.expect_word("unique")) {
+    return fail(p.error());
+  }
+  if (!p.expect_op("(")) return fail(p.error());
+  QStringList cols;
+  do {
+    QString c;
+    if (!p.parse_name(&c)) return fail(p.error());
+    cols << c;
+  } while (p.accept_op(","));
+  if (!p.expect_op(")")) return fail(p.error());
+  if (is_pk)
+    *pk_cols = cols;
+  else
+    uniques->push_back(cols);
+  return true;
+}
+
+// The CREATE TABLE of `defs` and the unique indexes of its keys.
+bool Translator::emit_create_table(const QString& table, std::vector<ColDef>* defs,
+                                   QStringList pk_cols, std::vector<QStringList> uniques,
+                                   Translation* tr) {
   int identities = 0;
-  for (const ColDef& d : defs)
+  for (const ColDef& d : *defs)
     if (d.info.identity) ++identities;
   if (identities > 1) return fail(QStringLiteral("a table can have only one identity field"));
-  for (ColDef& d : defs)
+  for (ColDef& d : *defs)
     if (d.info.primary_key) {
       if (!d.info.identity) pk_cols << d.info.name;
     }
   for (const QString& c : pk_cols) {
     bool found = false;
-    for (ColDef& d : defs)
+    for (ColDef& d : *defs)
       if (same_name(d.info.name, c)) {
         found = true;
         if (!d.info.identity) d.info.not_null = true;
@@ -365,7 +347,7 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
     if (!found) return fail(QStringLiteral("unknown field name '%1' in the primary key").arg(c));
   }
   QStringList col_sql;
-  for (ColDef& d : defs) {
+  for (ColDef& d : *defs) {
     ColumnInfo info = d.info;
     info.primary_key = false;
     col_sql << column_sql(table, info, d.default_sql);
@@ -383,7 +365,7 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
   QStringList pk_rest;
   for (const QString& c : pk_cols) {
     bool is_identity = false;
-    for (const ColDef& d : defs)
+    for (const ColDef& d : *defs)
       if (same_name(d.info.name, c) && d.info.identity) is_identity = true;
     if (!is_identity) pk_rest << c;
   }
@@ -396,8 +378,187 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
     tr->statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                           .arg(qi(table + QStringLiteral(".Unique") + QString::number(++n)),
                                qi(table), cols_sql(u));
+  return true;
+}
+
+bool Translator::create_statement(Parser& p, Translation* tr) {
+  p.next();  // CREATE
+  bool unique = false;
+  if (p.accept_word("unique")) unique = true;
+  if (p.accept_word("index")) return create_index(p, tr, unique);
+  if (unique) return p.fail_here("INDEX"), fail(p.error());
+  if (!p.expect_word("table")) return fail(p.error());
+  QString table;
+  if (!p.parse_name(&table)) return fail(p.error());
+  if (catalog_.columns(table)) return fail(QStringLiteral("table '%1' already exists").arg(table));
+  if (!p.expect_op("(")) return fail(p.error());
+  std::vector<ColDef> defs;
+  QStringList pk_cols;
+  std::vector<QStringList> uniques;
+  do {
+    if (p.peek().is_word("constraint") || p.peek().is_word("primary") ||
+        p.peek().is_word("unique")) {
+      if (!parse_table_key(p, &pk_cols, &uniques)) return false;
+      continue;
+    }
+    ColDef d;
+    if (!parse_column_def(p, &d)) return false;
+    for (const ColDef& other : defs)
+      if (same_name(other.info.name, d.info.name))
+        return fail(QStringLiteral("field '%1' is defined more than once").arg(d.info.name));
+    defs.push_back(d);
+  } while (p.accept_op(","));
+  if (!p.expect_op(")")) return fail(p.error());
+  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  if (!emit_create_table(table, &defs, pk_cols, uniques, tr)) return false;
   tr->kind = Translation::Kind::CreateTable;
   tr->changed_tables << table;
+  return true;
+}
+
+int column_index(const std::vector<ColumnInfo>& cols, const QString& name) {
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (same_name(cols[i].name, name)) return int(i);
+  return -1;
+}
+
+// ALTER TABLE ... ADD: columns, or a key as a unique index.
+bool Translator::alter_add(Parser& p, const QString& table, const std::vector<ColumnInfo>& cols,
+                           Translation* tr) {
+  if (p.peek().is_word("constraint") || p.peek().is_word("primary") || p.peek().is_word("unique")) {
+    QString cname = QStringLiteral("Unique");
+    if (p.accept_word("constraint") && !p.parse_name(&cname)) return fail(p.error());
+    if (p.accept_word("primary")) {
+      if (!p.expect_word("key")) return fail(p.error());
+    } else if (!p.expect_word("unique")) {
+      return fail(p.error());
+    }
+    if (!p.expect_op("(")) return fail(p.error());
+    QStringList list;
+    do {
+      QString c;
+      if (!p.parse_name(&c)) return fail(p.error());
+      if (column_index(cols, c) < 0)
+        return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(c, table));
+      list << qi(c);
+    } while (p.accept_op(","));
+    if (!p.expect_op(")")) return fail(p.error());
+    if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+    tr->statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                          .arg(qi(table + u'.' + cname), qi(table),
+                               list.join(QStringLiteral(", ")));
+    return true;
+  }
+  p.accept_word("column");
+  do {
+    ColDef d;
+    if (!parse_column_def(p, &d)) return false;
+    if (column_index(cols, d.info.name) >= 0)
+      return fail(
+          QStringLiteral("field '%1' already exists in table '%2'").arg(d.info.name, table));
+    if (d.info.identity)
+      return fail(QStringLiteral("adding an identity field to an existing table is not supported"));
+    ColumnInfo info = d.info;
+    info.primary_key = false;
+    tr->statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                          .arg(qi(table), column_sql(table, info, d.default_sql));
+    if (d.info.primary_key || d.unique)
+      tr->statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                            .arg(qi(table + u'.' +
+                                    (d.info.primary_key ? QStringLiteral("PrimaryKey")
+                                                        : d.info.name)),
+                                 qi(table), qi(d.info.name));
+  } while (p.accept_op(","));
+  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  return true;
+}
+
+// ALTER TABLE ... ALTER COLUMN: a new type by a rebuild that converts every value.
+bool Translator::alter_column(Parser& p, const QString& table, const std::vector<ColumnInfo>& cols,
+                              Translation* tr) {
+  p.accept_word("column");
+  ColDef d;
+  if (!parse_column_def(p, &d)) return false;
+  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  const int at = column_index(cols, d.info.name);
+  if (at < 0)
+    return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(d.info.name, table));
+  const ColumnInfo& old = cols[size_t(at)];
+  if (d.info.primary_key || d.unique || d.info.identity)
+    return fail(QStringLiteral("ALTER COLUMN with a key or an identity is not supported"));
+  const bool same = old.kind == d.info.kind &&
+                    (old.kind != ColumnKind::Text || old.text_length == d.info.text_length) &&
+                    (old.not_null == d.info.not_null || old.identity);
+  if (same || (old.identity && d.info.kind == ColumnKind::Integer)) {
+    // Nothing changes: a statement that does nothing keeps the success.
+    tr->statements << QStringLiteral("SELECT 0 WHERE 0");
+    return true;
+  }
+  if (old.identity)
+    return fail(QStringLiteral("the identity field '%1' cannot change its type").arg(old.name));
+  std::vector<ColumnInfo> new_cols = cols;
+  ColumnInfo changed = d.info;
+  changed.name = old.name;
+  new_cols[size_t(at)] = changed;
+  QStringList exprs;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    const QString q = qi(cols[i].name);
+    if (int(i) == at)
+      exprs << QStringLiteral("jet_convert(%1, %2, %3, %4)")
+                   .arg(q, quote_string(kind_word(changed.kind)))
+                   .arg(changed.kind == ColumnKind::Text ? changed.text_length : 0)
+                   .arg(quote_string(old.name));
+    else
+      exprs << q;
+  }
+  QStringList out;
+  if (!rebuild_table(table, new_cols, exprs, QString(), &out)) return false;
+  tr->statements << out;
+  return true;
+}
+
+// ALTER TABLE ... DROP: a constraint, or a column (a key column by a rebuild).
+bool Translator::alter_drop(Parser& p, const QString& table, const std::vector<ColumnInfo>& cols,
+                            Translation* tr) {
+  if (p.accept_word("constraint")) {
+    QString cname;
+    if (!p.parse_name(&cname)) return fail(p.error());
+    if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+    tr->statements << QStringLiteral("DROP INDEX %1").arg(qi(table + u'.' + cname));
+    return true;
+  }
+  p.accept_word("column");
+  QString name;
+  if (!p.parse_name(&name)) return fail(p.error());
+  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  const int at = column_index(cols, name);
+  if (at < 0) return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(name, table));
+  if (cols.size() == 1)
+    return fail(QStringLiteral("cannot drop the last field of table '%1'").arg(table));
+  const ColumnInfo& old = cols[size_t(at)];
+  if (old.identity || old.primary_key) {
+    // The key column goes by a rebuild; its key goes with it.
+    std::vector<ColumnInfo> new_cols;
+    QStringList exprs;
+    for (size_t i = 0; i < cols.size(); ++i) {
+      if (int(i) == at) continue;
+      new_cols.push_back(cols[i]);
+      exprs << qi(cols[i].name);
+    }
+    QStringList out;
+    if (!rebuild_table(table, new_cols, exprs, old.name, &out)) return false;
+    tr->statements << out;
+    return true;
+  }
+  // Indexes on the column go first (SQLite refuses to drop an indexed column).
+  for (const QString& idx : catalog_.index_sql(table)) {
+    const QStringList ic = index_columns(idx);
+    bool uses = false;
+    for (const QString& c : ic)
+      if (same_name(c, name)) uses = true;
+    if (uses) tr->statements << QStringLiteral("DROP INDEX %1").arg(qi(index_name(idx)));
+  }
+  tr->statements << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(qi(table), qi(old.name));
   return true;
 }
 
@@ -410,145 +571,9 @@ bool Translator::alter_statement(Parser& p, Translation* tr) {
   if (!cols) return false;
   tr->kind = Translation::Kind::AlterTable;
   tr->changed_tables << table;
-  auto find = [&](const QString& name) -> int {
-    for (size_t i = 0; i < cols->size(); ++i)
-      if (same_name((*cols)[i].name, name)) return int(i);
-    return -1;
-  };
-  if (p.accept_word("add")) {
-    if (p.peek().is_word("constraint") || p.peek().is_word("primary") ||
-        p.peek().is_word("unique")) {
-      QString cname = QStringLiteral("Unique");
-      if (p.accept_word("constraint") && !p.parse_name(&cname)) return fail(p.error());
-      if (p.accept_word("primary")) {
-        if (!p.expect_word("key")) return fail(p.error());
-      } else if (!p.expect_word("unique")) {
-        return fail(p.error());
-      }
-      if (!p.expect_op("(")) return fail(p.error());
-      QStringList list;
-      do {
-        QString c;
-        if (!p.parse_name(&c)) return fail(p.error());
-        if (find(c) < 0)
-          return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(c, table));
-        list << qi(c);
-      } while (p.accept_op(","));
-      if (!p.expect_op(")")) return fail(p.error());
-      if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
-      tr->statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                            .arg(qi(table + u'.' + cname), qi(table),
-                                 list.join(QStringLiteral(", ")));
-      return true;
-    }
-    p.accept_word("column");
-    do {
-      ColDef d;
-      if (!parse_column_def(p, &d)) return false;
-      if (find(d.info.name) >= 0)
-        return fail(
-            QStringLiteral("field '%1' already exists in table '%2'").arg(d.info.name, table));
-      if (d.info.identity)
-        return fail(
-            QStringLiteral("adding an identity field to an existing table is not supported"));
-      ColumnInfo info = d.info;
-      info.primary_key = false;
-      tr->statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                            .arg(qi(table), column_sql(table, info, d.default_sql));
-      if (d.info.primary_key || d.unique)
-        tr->statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                              .arg(qi(table + u'.' +
-                                      (d.info.primary_key ? QStringLiteral("PrimaryKey")
-                                                          : d.info.name)),
-                                   qi(table), qi(d.info.name));
-    } while (p.accept_op(","));
-    if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
-    return true;
-  }
-  if (p.accept_word("alter")) {
-    p.accept_word("column");
-    ColDef d;
-    if (!parse_column_def(p, &d)) return false;
-    if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
-    const int at = find(d.info.name);
-    if (at < 0)
-      return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(d.info.name, table));
-    const ColumnInfo& old = (*cols)[size_t(at)];
-    if (d.info.primary_key || d.unique || d.info.identity)
-      return fail(QStringLiteral("ALTER COLUMN with a key or an identity is not supported"));
-    const bool same = old.kind == d.info.kind &&
-                      (old.kind != ColumnKind::Text || old.text_length == d.info.text_length) &&
-                      (old.not_null == d.info.not_null || old.identity);
-    if (same || (old.identity && d.info.kind == ColumnKind::Integer)) {
-      // Nothing changes: a statement that does nothing keeps the success.
-      tr->statements << QStringLiteral("SELECT 0 WHERE 0");
-      return true;
-    }
-    if (old.identity)
-      return fail(QStringLiteral("the identity field '%1' cannot change its type").arg(old.name));
-    std::vector<ColumnInfo> new_cols = *cols;
-    ColumnInfo changed = d.info;
-    changed.name = old.name;
-    new_cols[size_t(at)] = changed;
-    QStringList exprs;
-    for (size_t i = 0; i < cols->size(); ++i) {
-      const QString q = qi((*cols)[i].name);
-      if (int(i) == at)
-        exprs << QStringLiteral("jet_convert(%1, %2, %3, %4)")
-                     .arg(q, quote_string(kind_word(changed.kind)))
-                     .arg(changed.kind == ColumnKind::Text ? changed.text_length : 0)
-                     .arg(quote_string(old.name));
-      else
-        exprs << q;
-    }
-    QStringList out;
-    if (!rebuild_table(table, new_cols, exprs, QString(), &out)) return false;
-    tr->statements << out;
-    return true;
-  }
-  if (p.accept_word("drop")) {
-    if (p.accept_word("constraint")) {
-      QString cname;
-      if (!p.parse_name(&cname)) return fail(p.error());
-      if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
-      tr->statements << QStringLiteral("DROP INDEX %1").arg(qi(table + u'.' + cname));
-      return true;
-    }
-    p.accept_word("column");
-    QString name;
-    if (!p.parse_name(&name)) return fail(p.error());
-    if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
-    const int at = find(name);
-    if (at < 0)
-      return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(name, table));
-    if (cols->size() == 1)
-      return fail(QStringLiteral("cannot drop the last field of table '%1'").arg(table));
-    const ColumnInfo& old = (*cols)[size_t(at)];
-    if (old.identity || old.primary_key) {
-      // The key column goes by a rebuild; its key goes with it.
-      std::vector<ColumnInfo> new_cols;
-      QStringList exprs;
-      for (size_t i = 0; i < cols->size(); ++i) {
-        if (int(i) == at) continue;
-        new_cols.push_back((*cols)[i]);
-        exprs << qi((*cols)[i].name);
-      }
-      QStringList out;
-      if (!rebuild_table(table, new_cols, exprs, old.name, &out)) return false;
-      tr->statements << out;
-      return true;
-    }
-    // Indexes on the column go first (SQLite refuses to drop an indexed column).
-    for (const QString& idx : catalog_.index_sql(table)) {
-      const QStringList ic = index_columns(idx);
-      bool uses = false;
-      for (const QString& c : ic)
-        if (same_name(c, name)) uses = true;
-      if (uses) tr->statements << QStringLiteral("DROP INDEX %1").arg(qi(index_name(idx)));
-    }
-    tr->statements << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(qi(table), qi(old.name));
-    return true;
-  }
+  if (p.accept_word("add")) return alter_add(p, table, *cols, tr);
+  if (p.accept_word("alter")) return alter_column(p, table, *cols, tr);
+  if (p.accept_word("drop")) return alter_drop(p, table, *cols, tr);
   return p.fail_here("ADD, ALTER or DROP"), fail(p.error());
 }
 

@@ -35,6 +35,67 @@ const ColumnInfo* Translator::resolve(const Expr& col, const Scope& scope, QStri
   return nullptr;
 }
 
+ColumnKind Translator::kind_of_binary(const Expr& e, const Scope& scope) {
+  const QString& op = e.text;
+  if (op == u"&") return ColumnKind::Memo;
+  if (op != u"+" && op != u"-" && op != u"*" && op != u"/" && op != u"^" && op != u"\\" &&
+      op != u"mod")
+    return ColumnKind::YesNo;  // comparisons and logic
+  const ColumnKind a = kind_of(*e.args[0], scope), b = kind_of(*e.args[1], scope);
+  if (op == u"+" || op == u"-") {
+    if (a == ColumnKind::Date && b == ColumnKind::Date)
+      return op == u"-" ? ColumnKind::Double : ColumnKind::Date;
+    if (a == ColumnKind::Date || (b == ColumnKind::Date && op == u"+")) return ColumnKind::Date;
+    if (op == u"+" && is_textual(a) && is_textual(b)) return ColumnKind::Memo;
+    if (a == ColumnKind::Currency || b == ColumnKind::Currency) return ColumnKind::Currency;
+    if (a == ColumnKind::Integer && b == ColumnKind::Integer) return ColumnKind::Integer;
+    return ColumnKind::Double;
+  }
+  if (op == u"*") {
+    if (a == ColumnKind::Integer && b == ColumnKind::Integer) return ColumnKind::Integer;
+    if (is_money_pair(a, b)) return ColumnKind::Currency;
+    return ColumnKind::Double;
+  }
+  if (op == u"/" || op == u"^") return ColumnKind::Double;
+  if (op == u"\\" || op == u"mod") return ColumnKind::Integer;
+  return ColumnKind::YesNo;  // comparisons and logic
+}
+
+ColumnKind Translator::kind_of_func(const Expr& e, const Scope& scope) {
+  const QString& f = e.text;
+  static const QStringList dates = {"date",       "now",       "time",      "dateadd", "dateserial",
+                                    "timeserial", "datevalue", "timevalue", "cdate",   "cvdate"};
+  static const QStringList texts = {"format",  "mid",   "left",  "right",  "trim",  "ltrim",
+                                    "rtrim",   "ucase", "lcase", "cstr",   "space", "string",
+                                    "replace", "chr",   "str",   "strconv"};
+  static const QStringList ints = {"year",   "month",    "day",      "hour",     "minute",
+                                   "second", "weekday",  "datediff", "datepart", "len",
+                                   "instr",  "instrrev", "cint",     "clng",     "cbyte",
+                                   "count",  "sgn",      "asc",      "strcomp"};
+  static const QStringList doubles = {"val", "cdbl",  "csng",   "avg", "sqr", "exp",
+                                      "log", "stdev", "stdevp", "var", "varp"};
+  if (f == u"avg" && e.args.size() == 1 && kind_of(*e.args[0], scope) == ColumnKind::Currency)
+    return ColumnKind::Currency;
+  if (dates.contains(f)) return ColumnKind::Date;
+  if (texts.contains(f)) return ColumnKind::Memo;
+  if (ints.contains(f)) return ColumnKind::Integer;
+  if (doubles.contains(f)) return ColumnKind::Double;
+  if (f == u"ccur") return ColumnKind::Currency;
+  if (f == u"isnull" || f == u"isdate" || f == u"isnumeric" || f == u"cbool")
+    return ColumnKind::YesNo;
+  if ((f == u"sum" || f == u"min" || f == u"max" || f == u"first" || f == u"last" || f == u"int" ||
+       f == u"fix" || f == u"abs" || f == u"round" || f == u"nz") &&
+      !e.args.empty())
+    return kind_of(*e.args[0], scope);
+  if (f == u"iif" && e.args.size() == 3) {
+    const ColumnKind a = kind_of(*e.args[1], scope), b = kind_of(*e.args[2], scope);
+    if (a == b) return a;
+    if (e.args[1]->k == EK::Null) return b;
+    if (e.args[2]->k == EK::Null) return a;
+  }
+  return ColumnKind::Unknown;
+}
+
 ColumnKind Translator::kind_of(const Expr& e, const Scope& scope) {
   switch (e.k) {
     case EK::Number:
@@ -60,66 +121,10 @@ ColumnKind Translator::kind_of(const Expr& e, const Scope& scope) {
                              : ColumnKind::Double;
       }
       return ColumnKind::Integer;
-    case EK::Binary: {
-      const QString& op = e.text;
-      if (op == u"&") return ColumnKind::Memo;
-      if (op != u"+" && op != u"-" && op != u"*" && op != u"/" && op != u"^" && op != u"\\" &&
-          op != u"mod")
-        return ColumnKind::YesNo;  // comparisons and logic
-      const ColumnKind a = kind_of(*e.args[0], scope), b = kind_of(*e.args[1], scope);
-      if (op == u"+" || op == u"-") {
-        if (a == ColumnKind::Date && b == ColumnKind::Date)
-          return op == u"-" ? ColumnKind::Double : ColumnKind::Date;
-        if (a == ColumnKind::Date || (b == ColumnKind::Date && op == u"+")) return ColumnKind::Date;
-        if (op == u"+" && is_textual(a) && is_textual(b)) return ColumnKind::Memo;
-        if (a == ColumnKind::Currency || b == ColumnKind::Currency) return ColumnKind::Currency;
-        if (a == ColumnKind::Integer && b == ColumnKind::Integer) return ColumnKind::Integer;
-        return ColumnKind::Double;
-      }
-      if (op == u"*") {
-        if (a == ColumnKind::Integer && b == ColumnKind::Integer) return ColumnKind::Integer;
-        if (is_money_pair(a, b)) return ColumnKind::Currency;
-        return ColumnKind::Double;
-      }
-      if (op == u"/" || op == u"^") return ColumnKind::Double;
-      if (op == u"\\" || op == u"mod") return ColumnKind::Integer;
-      return ColumnKind::YesNo;  // comparisons and logic
-    }
-    case EK::Func: {
-      const QString& f = e.text;
-      static const QStringList dates = {"date",       "now",        "time",      "dateadd",
-                                        "dateserial", "timeserial", "datevalue", "timevalue",
-                                        "cdate",      "cvdate"};
-      static const QStringList texts = {"format",  "mid",   "left",  "right",  "trim",  "ltrim",
-                                        "rtrim",   "ucase", "lcase", "cstr",   "space", "string",
-                                        "replace", "chr",   "str",   "strconv"};
-      static const QStringList ints = {"year",   "month",    "day",      "hour",     "minute",
-                                       "second", "weekday",  "datediff", "datepart", "len",
-                                       "instr",  "instrrev", "cint",     "clng",     "cbyte",
-                                       "count",  "sgn",      "asc",      "strcomp"};
-      static const QStringList doubles = {"val", "cdbl",  "csng",   "avg", "sqr", "exp",
-                                          "log", "stdev", "stdevp", "var", "varp"};
-      if (f == u"avg" && e.args.size() == 1 && kind_of(*e.args[0], scope) == ColumnKind::Currency)
-        return ColumnKind::Currency;
-      if (dates.contains(f)) return ColumnKind::Date;
-      if (texts.contains(f)) return ColumnKind::Memo;
-      if (ints.contains(f)) return ColumnKind::Integer;
-      if (doubles.contains(f)) return ColumnKind::Double;
-      if (f == u"ccur") return ColumnKind::Currency;
-      if (f == u"isnull" || f == u"isdate" || f == u"isnumeric" || f == u"cbool")
-        return ColumnKind::YesNo;
-      if ((f == u"sum" || f == u"min" || f == u"max" || f == u"first" || f == u"last" ||
-           f == u"int" || f == u"fix" || f == u"abs" || f == u"round" || f == u"nz") &&
-          !e.args.empty())
-        return kind_of(*e.args[0], scope);
-      if (f == u"iif" && e.args.size() == 3) {
-        const ColumnKind a = kind_of(*e.args[1], scope), b = kind_of(*e.args[2], scope);
-        if (a == b) return a;
-        if (e.args[1]->k == EK::Null) return b;
-        if (e.args[2]->k == EK::Null) return a;
-      }
-      return ColumnKind::Unknown;
-    }
+    case EK::Binary:
+      return kind_of_binary(e, scope);
+    case EK::Func:
+      return kind_of_func(e, scope);
     case EK::Subquery: {
       if (!e.sub || e.sub->items.size() != 1) return ColumnKind::Unknown;
       // The kind of a scalar sub-select's one column, read in its own scope.
@@ -222,6 +227,97 @@ void Translator::collect_concat(const Expr& e, std::vector<const Expr*>* parts) 
   }
 }
 
+// Operators: comparisons typed by their sides, concatenation, logic and arithmetic (dates as
+// day counts, money counted exactly).
+QString Translator::emit_binary(const Expr& e, const Scope& scope) {
+  const QString& op = e.text;
+  const Expr& a = *e.args[0];
+  const Expr& b = *e.args[1];
+  if (op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=")
+    return emit_compare(op, a, b, scope);
+  if (op == u"&") {
+    std::vector<const Expr*> parts;
+    collect_concat(e, &parts);
+    QStringList args;
+    for (const Expr* part : parts) {
+      QString s = ex(*part, scope);
+      if (kind_of(*part, scope) == ColumnKind::Date) s = QStringLiteral("jet_date_text(%1)").arg(s);
+      args << s;
+    }
+    return QStringLiteral("jet_concat(%1)").arg(args.join(QStringLiteral(", ")));
+  }
+  const QString l = ex(a, scope), r = ex(b, scope);
+  if (op == u"and") return QStringLiteral("(%1 AND %2)").arg(l, r);
+  if (op == u"or") return QStringLiteral("(%1 OR %2)").arg(l, r);
+  if (op == u"xor") return QStringLiteral("((%1 <> 0) <> (%2 <> 0))").arg(l, r);
+  if (op == u"eqv") return QStringLiteral("((%1 <> 0) = (%2 <> 0))").arg(l, r);
+  if (op == u"imp") return QStringLiteral("((%1 = 0) OR (%2 <> 0))").arg(l, r);
+  const ColumnKind ka = kind_of(a, scope), kb = kind_of(b, scope);
+  if (op == u"+") {
+    if (ka == ColumnKind::Date && kb != ColumnKind::Date)
+      return QStringLiteral("jet_date_plus(%1, %2)").arg(l, r);
+    if (kb == ColumnKind::Date && ka != ColumnKind::Date)
+      return QStringLiteral("jet_date_plus(%1, %2)").arg(r, l);
+    if (is_money_pair(ka, kb)) return QStringLiteral("jet_money_add(%1, %2)").arg(l, r);
+    if (is_numeric(ka) && is_numeric(kb)) return QStringLiteral("(%1 + %2)").arg(l, r);
+    return QStringLiteral("jet_add(%1, %2)").arg(l, r);
+  }
+  if (op == u"-") {
+    if (ka == ColumnKind::Date && kb == ColumnKind::Date)
+      return QStringLiteral("jet_date_minus(%1, %2)").arg(l, r);
+    if (ka == ColumnKind::Date) return QStringLiteral("jet_date_plus(%1, (- %2))").arg(l, r);
+    if (is_money_pair(ka, kb)) return QStringLiteral("jet_money_sub(%1, %2)").arg(l, r);
+    return QStringLiteral("(%1 - %2)").arg(l, r);
+  }
+  if (op == u"*") {
+    if (is_money_pair(ka, kb)) return QStringLiteral("jet_money_mul(%1, %2)").arg(l, r);
+    return QStringLiteral("(%1 * %2)").arg(as_number(l, ka), as_number(r, kb));
+  }
+  // Jet's / always divides as floating point; by zero it gives Null here.
+  if (op == u"/")
+    return QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(as_number(l, ka), as_number(r, kb));
+  if (op == u"\\") return QStringLiteral("jet_intdiv(%1, %2)").arg(l, r);
+  if (op == u"mod") return QStringLiteral("jet_mod(%1, %2)").arg(l, r);
+  if (op == u"^") return QStringLiteral("jet_pow(%1, %2)").arg(l, r);
+  fail(QStringLiteral("unsupported operator %1").arg(op));
+  return {};
+}
+
+QString Translator::emit_in(const Expr& e, const Scope& scope) {
+  const Expr& x = *e.args[0];
+  QString left = ex(x, scope);
+  if (e.sub) {
+    QString sub;
+    std::vector<OutCol> cols;
+    if (!emit_select(*e.sub, &scope, false, &sub, &cols, nullptr)) return {};
+    return QStringLiteral("(%1 %2IN (%3))")
+        .arg(left, e.negated ? QStringLiteral("NOT ") : QString(), sub);
+  }
+  const ColumnKind k = kind_of(x, scope);
+  QStringList items;
+  bool any_text = false;
+  for (size_t i = 1; i < e.args.size(); ++i) {
+    const Expr& item = *e.args[i];
+    if (is_literal(item)) {
+      bool ok = true;
+      QString s = emit_against(item, k, scope, &ok);
+      if (!ok) return {};
+      // The collation of IN comes from its left side.
+      if (s.endsWith(QLatin1String(" COLLATE NOCASE"))) {
+        s.chop(15);
+        any_text = true;
+      }
+      items << s;
+    } else {
+      items << ex(item, scope);
+    }
+  }
+  if (any_text && !(x.k == EK::Column && is_textual(k)))
+    left = QStringLiteral("(%1 COLLATE NOCASE)").arg(left);
+  return QStringLiteral("(%1 %2IN (%3))")
+      .arg(left, e.negated ? QStringLiteral("NOT ") : QString(), items.join(QStringLiteral(", ")));
+}
+
 QString Translator::ex(const Expr& e, const Scope& scope) {
   if (shape_ && e.param >= 0 && (e.k == EK::Number || e.k == EK::String || e.k == EK::Date))
     return placeholder(e.param, false, LiteralParam::Use::Plain, ColumnKind::Unknown, nullptr);
@@ -255,60 +351,8 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
       if (e.text == u"not") return QStringLiteral("(NOT %1)").arg(inner);
       return QStringLiteral("(- %1)").arg(as_number(inner, kind_of(*e.args[0], scope)));
     }
-    case EK::Binary: {
-      const QString& op = e.text;
-      const Expr& a = *e.args[0];
-      const Expr& b = *e.args[1];
-      if (op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=")
-        return emit_compare(op, a, b, scope);
-      if (op == u"&") {
-        std::vector<const Expr*> parts;
-        collect_concat(e, &parts);
-        QStringList args;
-        for (const Expr* part : parts) {
-          QString s = ex(*part, scope);
-          if (kind_of(*part, scope) == ColumnKind::Date)
-            s = QStringLiteral("jet_date_text(%1)").arg(s);
-          args << s;
-        }
-        return QStringLiteral("jet_concat(%1)").arg(args.join(QStringLiteral(", ")));
-      }
-      const QString l = ex(a, scope), r = ex(b, scope);
-      if (op == u"and") return QStringLiteral("(%1 AND %2)").arg(l, r);
-      if (op == u"or") return QStringLiteral("(%1 OR %2)").arg(l, r);
-      if (op == u"xor") return QStringLiteral("((%1 <> 0) <> (%2 <> 0))").arg(l, r);
-      if (op == u"eqv") return QStringLiteral("((%1 <> 0) = (%2 <> 0))").arg(l, r);
-      if (op == u"imp") return QStringLiteral("((%1 = 0) OR (%2 <> 0))").arg(l, r);
-      const ColumnKind ka = kind_of(a, scope), kb = kind_of(b, scope);
-      if (op == u"+") {
-        if (ka == ColumnKind::Date && kb != ColumnKind::Date)
-          return QStringLiteral("jet_date_plus(%1, %2)").arg(l, r);
-        if (kb == ColumnKind::Date && ka != ColumnKind::Date)
-          return QStringLiteral("jet_date_plus(%1, %2)").arg(r, l);
-        if (is_money_pair(ka, kb)) return QStringLiteral("jet_money_add(%1, %2)").arg(l, r);
-        if (is_numeric(ka) && is_numeric(kb)) return QStringLiteral("(%1 + %2)").arg(l, r);
-        return QStringLiteral("jet_add(%1, %2)").arg(l, r);
-      }
-      if (op == u"-") {
-        if (ka == ColumnKind::Date && kb == ColumnKind::Date)
-          return QStringLiteral("jet_date_minus(%1, %2)").arg(l, r);
-        if (ka == ColumnKind::Date) return QStringLiteral("jet_date_plus(%1, (- %2))").arg(l, r);
-        if (is_money_pair(ka, kb)) return QStringLiteral("jet_money_sub(%1, %2)").arg(l, r);
-        return QStringLiteral("(%1 - %2)").arg(l, r);
-      }
-      if (op == u"*") {
-        if (is_money_pair(ka, kb)) return QStringLiteral("jet_money_mul(%1, %2)").arg(l, r);
-        return QStringLiteral("(%1 * %2)").arg(as_number(l, ka), as_number(r, kb));
-      }
-      // Jet's / always divides as floating point; by zero it gives Null here.
-      if (op == u"/")
-        return QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(as_number(l, ka), as_number(r, kb));
-      if (op == u"\\") return QStringLiteral("jet_intdiv(%1, %2)").arg(l, r);
-      if (op == u"mod") return QStringLiteral("jet_mod(%1, %2)").arg(l, r);
-      if (op == u"^") return QStringLiteral("jet_pow(%1, %2)").arg(l, r);
-      fail(QStringLiteral("unsupported operator %1").arg(op));
-      return {};
-    }
+    case EK::Binary:
+      return emit_binary(e, scope);
     case EK::Func:
       return emit_func(e, scope);
     case EK::Between: {
@@ -323,41 +367,8 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
       return QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
           .arg(ex(x, scope), e.negated ? QStringLiteral("NOT ") : QString(), lo, hi);
     }
-    case EK::In: {
-      const Expr& x = *e.args[0];
-      QString left = ex(x, scope);
-      if (e.sub) {
-        QString sub;
-        std::vector<OutCol> cols;
-        if (!emit_select(*e.sub, &scope, false, &sub, &cols, nullptr)) return {};
-        return QStringLiteral("(%1 %2IN (%3))")
-            .arg(left, e.negated ? QStringLiteral("NOT ") : QString(), sub);
-      }
-      const ColumnKind k = kind_of(x, scope);
-      QStringList items;
-      bool any_text = false;
-      for (size_t i = 1; i < e.args.size(); ++i) {
-        const Expr& item = *e.args[i];
-        if (is_literal(item)) {
-          bool ok = true;
-          QString s = emit_against(item, k, scope, &ok);
-          if (!ok) return {};
-          // The collation of IN comes from its left side.
-          if (s.endsWith(QLatin1String(" COLLATE NOCASE"))) {
-            s.chop(15);
-            any_text = true;
-          }
-          items << s;
-        } else {
-          items << ex(item, scope);
-        }
-      }
-      if (any_text && !(x.k == EK::Column && is_textual(k)))
-        left = QStringLiteral("(%1 COLLATE NOCASE)").arg(left);
-      return QStringLiteral("(%1 %2IN (%3))")
-          .arg(left, e.negated ? QStringLiteral("NOT ") : QString(),
-               items.join(QStringLiteral(", ")));
-    }
+    case EK::In:
+      return emit_in(e, scope);
     case EK::Like: {
       const Expr& x = *e.args[0];
       QString left = ex(x, scope);

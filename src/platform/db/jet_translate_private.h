@@ -107,6 +107,16 @@ class Translator {
   };
   bool parse_column_def(Parser& p, ColDef* def);
   bool parse_type(Parser& p, ColumnInfo* info);
+  bool create_index(Parser& p, Translation* tr, bool unique);
+  bool alter_add(Parser& p, const QString& table, const std::vector<ColumnInfo>& cols,
+                 Translation* tr);
+  bool alter_column(Parser& p, const QString& table, const std::vector<ColumnInfo>& cols,
+                    Translation* tr);
+  bool alter_drop(Parser& p, const QString& table, const std::vector<ColumnInfo>& cols,
+                  Translation* tr);
+  bool parse_table_key(Parser& p, QStringList* pk_cols, std::vector<QStringList>* uniques);
+  bool emit_create_table(const QString& table, std::vector<ColDef>* defs, QStringList pk_cols,
+                         std::vector<QStringList> uniques, Translation* tr);
   bool rebuild_table(const QString& table, const std::vector<ColumnInfo>& new_cols,
                      const QStringList& select_exprs, const QString& dropped_column,
                      QStringList* out);
@@ -117,6 +127,16 @@ class Translator {
   bool emit_core(const Select& s, const Scope* parent, bool outermost, QString* sql,
                  std::vector<OutCol>* out_cols, Translation* tr, Scope* scope_out);
   bool build_sources(const FromItem& item, const Scope* parent, Scope* scope, QString* sql);
+  // A result column of a SELECT core, as Jet names it. columns, as Jet names them.
+  struct Item {
+    QString sql;
+    OutCol col;
+    bool star = false;  // an unexpanded star (the columns of its sources are unknown)
+    QString star_sql;
+  };
+  bool expand_star(const Select& s, const Expr& e, const Scope& scope, std::vector<Item>* items);
+  void add_rowids(const Scope& scope, int first, QStringList* select_list, Translation* tr);
+  bool emit_filters(const Select& s, const Scope& scope, QString* sql);
   bool order_may_tie(const Select& s, const Scope& scope);
   QString top_with_ties(const Select& s, const QString& core, qsizetype list_end,
                         const QString& order, const std::vector<OutCol>& cols,
@@ -124,7 +144,11 @@ class Translator {
 
   // expressions
   QString ex(const Expr& e, const Scope& scope);
+  QString emit_binary(const Expr& e, const Scope& scope);
+  QString emit_in(const Expr& e, const Scope& scope);
   ColumnKind kind_of(const Expr& e, const Scope& scope);
+  ColumnKind kind_of_binary(const Expr& e, const Scope& scope);
+  ColumnKind kind_of_func(const Expr& e, const Scope& scope);
   const ColumnInfo* resolve(const Expr& col, const Scope& scope, QString* source_alias = nullptr);
   QString emit_compare(const QString& op, const Expr& a, const Expr& b, const Scope& scope);
   QString emit_against(const Expr& lit, ColumnKind other, const Scope& scope, bool* ok);

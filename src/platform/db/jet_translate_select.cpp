@@ -88,6 +88,87 @@ bool is_aggregate_select(const Select& s) {
                      [](const SelectItem& si) { return contains_aggregate(*si.expr); });
 }
 
+// The columns of `*` or `alias.*`: every column of the sources it names, or the star itself
+// where a sub-select's columns are unknown.
+bool Translator::expand_star(const Select& s, const Expr& e, const Scope& scope,
+                             std::vector<Item>* items_out) {
+  std::vector<Item>& items = *items_out;
+  bool matched = false;
+  for (const Source& src : scope.sources) {
+    if (!e.qualifier.isEmpty() && !same_name(src.alias, e.qualifier) &&
+        !(src.base && same_name(src.table, e.qualifier)))
+      continue;
+    matched = true;
+    if (!src.known) {
+      if (src.base)
+        return fail(
+            QStringLiteral(
+                "the Microsoft Jet database engine cannot find the input table or query '%1'")
+                .arg(src.table));
+      Item it;
+      it.star = true;
+      it.star_sql =
+          e.qualifier.isEmpty() ? QStringLiteral("*") : qi(e.qualifier) + QStringLiteral(".*");
+      items.push_back(it);
+      continue;
+    }
+    for (const ColumnInfo& c : *src.cols) {
+      Item it;
+      it.col.name = c.name;
+      it.col.kind = c.kind;
+      it.col.text_length = c.text_length;
+      it.col.source = src.alias;
+      it.col.column = c.name;
+      it.col.from_column = true;
+      it.sql = qi(src.alias) + u'.' + qi(c.name);
+      items.push_back(it);
+    }
+  }
+  if (!matched) {
+    if (s.from.empty()) return fail(QStringLiteral("'*' needs a FROM clause"));
+    return fail(QStringLiteral("unknown table or alias '%1' in '%1.*'").arg(e.qualifier));
+  }
+  return true;
+}
+
+// The rowid of each base table, after the visible columns, so that a recordset can write rows.
+void Translator::add_rowids(const Scope& scope, int first, QStringList* select_list,
+                            Translation* tr) {
+  int index = first;
+  for (const Source& src : scope.sources) {
+    if (!src.base) continue;
+    RowidColumn rc;
+    rc.table = src.table;
+    rc.alias = src.alias;
+    rc.result_column = index++;
+    *select_list << QStringLiteral("%1.rowid AS %2")
+                        .arg(qi(src.alias), qi(QStringLiteral("__rowid_%1").arg(rc.result_column)));
+    tr->rowids.push_back(rc);
+  }
+}
+
+bool Translator::emit_filters(const Select& s, const Scope& scope, QString* sql) {
+  QString& out = *sql;
+  if (s.where) {
+    const QString w = ex(*s.where, scope);
+    if (!error_.isEmpty()) return false;
+    out += QStringLiteral(" WHERE ") + w;
+  }
+  if (!s.group_by.empty()) {
+    QStringList g;
+    for (const auto& e : s.group_by) {
+      taint_if_literal(*e);
+      QString part = ex(*e, scope);
+      if (e->k != EK::Column && is_textual(kind_of(*e, scope)))
+        part += QStringLiteral(" COLLATE NOCASE");
+      g << part;
+    }
+    out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
+  }
+  if (s.having) out += QStringLiteral(" HAVING ") + ex(*s.having, scope);
+  return error_.isEmpty();
+}
+
 bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost, QString* sql,
                            std::vector<OutCol>* out_cols, Translation* tr, Scope* scope_out) {
   Scope& scope = *scope_out;
@@ -104,52 +185,12 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
   }
 
   // The result columns, as Jet names them.
-  struct Item {
-    QString sql;
-    OutCol col;
-    bool star = false;  // an unexpanded star (the columns of its sources are unknown)
-    QString star_sql;
-  };
   std::vector<Item> items;
   int expr_counter = 1000;  // Jet names unnamed expressions Expr1000, Expr1001, ...
   for (const SelectItem& si : s.items) {
     const Expr& e = *si.expr;
     if (e.k == EK::Star) {
-      bool matched = false;
-      for (const Source& src : scope.sources) {
-        if (!e.qualifier.isEmpty() && !same_name(src.alias, e.qualifier) &&
-            !(src.base && same_name(src.table, e.qualifier)))
-          continue;
-        matched = true;
-        if (!src.known) {
-          if (src.base)
-            return fail(
-                QStringLiteral(
-                    "the Microsoft Jet database engine cannot find the input table or query '%1'")
-                    .arg(src.table));
-          Item it;
-          it.star = true;
-          it.star_sql =
-              e.qualifier.isEmpty() ? QStringLiteral("*") : qi(e.qualifier) + QStringLiteral(".*");
-          items.push_back(it);
-          continue;
-        }
-        for (const ColumnInfo& c : *src.cols) {
-          Item it;
-          it.col.name = c.name;
-          it.col.kind = c.kind;
-          it.col.text_length = c.text_length;
-          it.col.source = src.alias;
-          it.col.column = c.name;
-          it.col.from_column = true;
-          it.sql = qi(src.alias) + u'.' + qi(c.name);
-          items.push_back(it);
-        }
-      }
-      if (!matched) {
-        if (s.from.empty()) return fail(QStringLiteral("'*' needs a FROM clause"));
-        return fail(QStringLiteral("unknown table or alias '%1' in '%1.*'").arg(e.qualifier));
-      }
+      if (!expand_star(s, e, scope, &items)) return false;
       continue;
     }
     Item it;
@@ -176,15 +217,12 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
   QHash<QString, int> counts;
   for (const Item& it : items)
     if (!it.star) counts[it.col.name.toLower()]++;
-  bool any_dup = false;
   for (Item& it : items) {
     if (it.star) continue;
     if (counts.value(it.col.name.toLower()) > 1 && it.col.from_column && !it.col.source.isEmpty()) {
       it.col.name = it.col.source + u'.' + it.col.column;
-      any_dup = true;
     }
   }
-  (void)any_dup;
 
   QStringList select_list;
   out_cols->clear();
@@ -206,20 +244,8 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
     tr->column_kinds.clear();
     if (!unknown_shape)
       for (const OutCol& c : *out_cols) tr->column_kinds.push_back(c.kind);
-    if (options_.expose_rowids && !s.distinct && !aggregate && !s.union_next && !unknown_shape) {
-      int index = int(out_cols->size());
-      for (const Source& src : scope.sources) {
-        if (!src.base) continue;
-        RowidColumn rc;
-        rc.table = src.table;
-        rc.alias = src.alias;
-        rc.result_column = index++;
-        select_list << QStringLiteral("%1.rowid AS %2")
-                           .arg(qi(src.alias),
-                                qi(QStringLiteral("__rowid_%1").arg(rc.result_column)));
-        tr->rowids.push_back(rc);
-      }
-    }
+    if (options_.expose_rowids && !s.distinct && !aggregate && !s.union_next && !unknown_shape)
+      add_rowids(scope, int(out_cols->size()), &select_list, tr);
   }
 
   QString out = QStringLiteral("SELECT ");
@@ -228,24 +254,7 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
   const qsizetype list_end = out.size();
   if (!from_parts.isEmpty())
     out += QStringLiteral(" FROM ") + from_parts.join(QStringLiteral(", "));
-  if (s.where) {
-    const QString w = ex(*s.where, scope);
-    if (!error_.isEmpty()) return false;
-    out += QStringLiteral(" WHERE ") + w;
-  }
-  if (!s.group_by.empty()) {
-    QStringList g;
-    for (const auto& e : s.group_by) {
-      taint_if_literal(*e);
-      QString part = ex(*e, scope);
-      if (e->k != EK::Column && is_textual(kind_of(*e, scope)))
-        part += QStringLiteral(" COLLATE NOCASE");
-      g << part;
-    }
-    out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
-  }
-  if (s.having) out += QStringLiteral(" HAVING ") + ex(*s.having, scope);
-  if (!error_.isEmpty()) return false;
+  if (!emit_filters(s, scope, &out)) return false;
   *sql = out;
   // Set last: the sub-selects of WHERE and HAVING run emit_core themselves.
   core_list_end_ = list_end;

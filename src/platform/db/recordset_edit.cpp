@@ -206,131 +206,132 @@ void Recordset::cancelUpdate() {
   std::fill(d->pending.begin(), d->pending.end(), std::nullopt);
 }
 
-bool Recordset::update() {
-  if (!d->open) return d->fail(QStringLiteral("记录集没有打开。"));
-  if (d->mode == Impl::EditMode::None) return true;
-  if (!d->conn || !d->conn->isOpen()) return d->fail(QStringLiteral("数据库没有打开。"));
-  Connection& conn = *d->conn;
-  const auto& fields = d->shape->fields;
-  const int nf = d->fieldCount();
+// The fields of one base table, which a write gives back (RETURNING) so that the row shows what
+// was stored: normalised values, defaults, the identity.
+QString Recordset::Impl::returningList(const QString& table, std::vector<int>* idx) const {
+  const auto& fields = shape->fields;
+  const int nf = fieldCount();
+  QString cols = QStringLiteral("rowid");
+  for (int f = 0; f < nf; ++f)
+    if (fields[size_t(f)].table.compare(table, Qt::CaseInsensitive) == 0) {
+      cols += u',';
+      cols += quote_name(fields[size_t(f)].column);
+      idx->push_back(f);
+    }
+  return cols;
+}
 
-  // The fields of one base table, which the statement gives back (RETURNING) so that the row
-  // shows what was stored: normalised values, defaults, the identity.
-  auto returning = [&](const QString& table, std::vector<int>* idx) {
-    QString cols = QStringLiteral("rowid");
-    for (int f = 0; f < nf; ++f)
-      if (fields[size_t(f)].table.compare(table, Qt::CaseInsensitive) == 0) {
-        cols += u',';
-        cols += quote_name(fields[size_t(f)].column);
-        idx->push_back(f);
+// Runs a write; on success the row's fields of that table are stored in `slot`.
+bool Recordset::Impl::runWrite(const QString& sql, const std::vector<CellView>& binds,
+                               const qint64* rowid, quint32 slot, const std::vector<int>& idx,
+                               qint64* new_rowid) {
+  sqlite3_stmt* st = internals(*conn).acquireStatement(sql);
+  if (!st) return fail(conn->lastError());
+  int k = 1;
+  for (const CellView& b : binds) bind_view(st, k++, b);
+  if (rowid) sqlite3_bind_int64(st, k, *rowid);
+  int rc = sqlite3_step(st);
+  bool got = false;
+  if (rc == SQLITE_ROW) {
+    got = true;
+    if (new_rowid) *new_rowid = sqlite3_column_int64(st, 0);
+    for (size_t j = 0; j < idx.size(); ++j) {
+      const int c = int(j) + 1;
+      CellView v;
+      const int t = sqlite3_column_type(st, c);
+      if (t == SQLITE_INTEGER)
+        v = CellView{kInt, sqlite3_column_int64(st, c), 0, nullptr, 0};
+      else if (t == SQLITE_FLOAT)
+        v = CellView{kReal, 0, sqlite3_column_double(st, c), nullptr, 0};
+      else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+        const char* p = t == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(st, c))
+                                         : static_cast<const char*>(sqlite3_column_blob(st, c));
+        v = CellView{t == SQLITE_TEXT ? kText : kBlob, 0, 0, p, sqlite3_column_bytes(st, c)};
       }
-    return cols;
-  };
-
-  // Runs the write; on success the row's fields of that table are stored in `slot`.
-  auto run = [&](const QString& sql, const std::vector<CellView>& binds, const qint64* rowid,
-                 quint32 slot, const std::vector<int>& idx, qint64* new_rowid) -> bool {
-    sqlite3_stmt* st = internals(conn).acquireStatement(sql);
-    if (!st) return d->fail(conn.lastError());
-    int k = 1;
-    for (const CellView& b : binds) bind_view(st, k++, b);
-    if (rowid) sqlite3_bind_int64(st, k, *rowid);
-    int rc = sqlite3_step(st);
-    bool got = false;
-    if (rc == SQLITE_ROW) {
-      got = true;
-      if (new_rowid) *new_rowid = sqlite3_column_int64(st, 0);
-      for (size_t j = 0; j < idx.size(); ++j) {
-        const int c = int(j) + 1;
-        CellView v;
-        const int t = sqlite3_column_type(st, c);
-        if (t == SQLITE_INTEGER)
-          v = CellView{kInt, sqlite3_column_int64(st, c), 0, nullptr, 0};
-        else if (t == SQLITE_FLOAT)
-          v = CellView{kReal, 0, sqlite3_column_double(st, c), nullptr, 0};
-        else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
-          const char* p = t == SQLITE_TEXT
-                              ? reinterpret_cast<const char*>(sqlite3_column_text(st, c))
-                              : static_cast<const char*>(sqlite3_column_blob(st, c));
-          v = CellView{t == SQLITE_TEXT ? kText : kBlob, 0, 0, p, sqlite3_column_bytes(st, c)};
-        }
-        d->storeCell(size_t(slot) * size_t(d->ncols) + size_t(idx[j]), v);
-      }
-      rc = sqlite3_step(st);
+      storeCell(size_t(slot) * size_t(ncols) + size_t(idx[j]), v);
     }
-    const QString why = rc == SQLITE_DONE ? QString() : internals(conn).sqliteErrorText();
-    internals(conn).releaseStatement(sql, st);
-    if (rc != SQLITE_DONE) {
-      internals(conn).syncTransactionState();
-      return d->fail(why);
-    }
-    if (!got) return d->fail(QStringLiteral("当前记录已被删除，不能修改。"));
-    return true;
-  };
-
-  if (d->mode == Impl::EditMode::Edit) {
-    if (d->deleted_current || d->pos < 0 || d->pos >= d->count()) {
-      cancelUpdate();
-      return d->fail(QStringLiteral("没有当前记录。"));
-    }
-    const quint32 slot = d->order[size_t(d->pos)];
-    // One UPDATE per base table touched, by rowid.
-    std::vector<int> done(size_t(nf), 0);
-    for (int f = 0; f < nf; ++f) {
-      if (!d->pending[size_t(f)] || done[size_t(f)]) continue;
-      const FieldMeta& base = fields[size_t(f)];
-      const CellView rid = d->stored(slot, base.rowid_col);
-      if (rid.type != kInt) return d->fail(QStringLiteral("当前记录不能修改：没有对应的表记录。"));
-      std::vector<int> key = {0};
-      std::vector<CellView> binds;
-      for (int g = f; g < nf; ++g) {
-        const FieldMeta& other = fields[size_t(g)];
-        if (!d->pending[size_t(g)] || other.rowid_col != base.rowid_col) continue;
-        done[size_t(g)] = 1;
-        key.push_back(g);
-        binds.push_back(d->pending[size_t(g)]->view());
-      }
-      auto memo = d->write_sql.find(key);
-      if (memo == d->write_sql.end()) {
-        QStringList sets;
-        for (size_t j = 1; j < key.size(); ++j)
-          sets << quote_name(fields[size_t(key[j])].column) + QStringLiteral("=?");
-        std::vector<int> idx;
-        const QString back = returning(base.table, &idx);
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=? RETURNING %3")
-                                .arg(quote_name(base.table), sets.join(u','), back);
-        memo = d->write_sql.emplace(key, std::make_pair(sql, idx)).first;
-      }
-      if (!run(memo->second.first, binds, &rid.i, slot, memo->second.second, nullptr)) return false;
-    }
-    d->mode = Impl::EditMode::None;
-    std::fill(d->pending.begin(), d->pending.end(), std::nullopt);
-    return true;
+    rc = sqlite3_step(st);
   }
+  const QString why = rc == SQLITE_DONE ? QString() : internals(*conn).sqliteErrorText();
+  internals(*conn).releaseStatement(sql, st);
+  if (rc != SQLITE_DONE) {
+    internals(*conn).syncTransactionState();
+    return fail(why);
+  }
+  if (!got) return fail(QStringLiteral("当前记录已被删除，不能修改。"));
+  return true;
+}
 
+// An edited row: one UPDATE per base table touched, by rowid.
+bool Recordset::Impl::storeEdit() {
+  const auto& fields = shape->fields;
+  const int nf = fieldCount();
+  if (deleted_current || pos < 0 || pos >= count()) {
+    mode = EditMode::None;
+    std::fill(pending.begin(), pending.end(), std::nullopt);
+    return fail(QStringLiteral("没有当前记录。"));
+  }
+  const quint32 slot = order[size_t(pos)];
+  std::vector<int> done(size_t(nf), 0);
+  for (int f = 0; f < nf; ++f) {
+    if (!pending[size_t(f)] || done[size_t(f)]) continue;
+    const FieldMeta& base = fields[size_t(f)];
+    const CellView rid = stored(slot, base.rowid_col);
+    if (rid.type != kInt) return fail(QStringLiteral("当前记录不能修改：没有对应的表记录。"));
+    std::vector<int> key = {0};
+    std::vector<CellView> binds;
+    for (int g = f; g < nf; ++g) {
+      const FieldMeta& other = fields[size_t(g)];
+      if (!pending[size_t(g)] || other.rowid_col != base.rowid_col) continue;
+      done[size_t(g)] = 1;
+      key.push_back(g);
+      binds.push_back(pending[size_t(g)]->view());
+    }
+    auto memo = write_sql.find(key);
+    if (memo == write_sql.end()) {
+      QStringList sets;
+      for (size_t j = 1; j < key.size(); ++j)
+        sets << quote_name(fields[size_t(key[j])].column) + QStringLiteral("=?");
+      std::vector<int> idx;
+      const QString back = returningList(base.table, &idx);
+      const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=? RETURNING %3")
+                              .arg(quote_name(base.table), sets.join(u','), back);
+      memo = write_sql.emplace(key, std::make_pair(sql, idx)).first;
+    }
+    if (!runWrite(memo->second.first, binds, &rid.i, slot, memo->second.second, nullptr))
+      return false;
+  }
+  mode = EditMode::None;
+  std::fill(pending.begin(), pending.end(), std::nullopt);
+  return true;
+}
+
+bool Recordset::Impl::storeAdd() {
+  const auto& fields = shape->fields;
+  const int nf = fieldCount();
   // Add: the row goes to the one base table of the fields set (or of the first base field).
   QString table;
   for (int f = 0; f < nf && table.isEmpty(); ++f)
-    if (d->pending[size_t(f)]) table = fields[size_t(f)].table;
+    if (pending[size_t(f)]) table = fields[size_t(f)].table;
   for (int f = 0; f < nf && table.isEmpty(); ++f) table = fields[size_t(f)].table;
   std::vector<int> key = {1};
   std::vector<CellView> binds;
   for (int f = 0; f < nf; ++f) {
-    if (!d->pending[size_t(f)]) continue;
+    if (!pending[size_t(f)]) continue;
     const FieldMeta& m = fields[size_t(f)];
     if (m.table.compare(table, Qt::CaseInsensitive) != 0)
-      return d->fail(QStringLiteral("新记录的字段必须属于同一个表。"));
+      return fail(QStringLiteral("新记录的字段必须属于同一个表。"));
     key.push_back(f);
-    binds.push_back(d->pending[size_t(f)]->view());
+    binds.push_back(pending[size_t(f)]->view());
   }
   if (key.size() == 1) key.push_back(-1 - int(fields.size()));  // no field set: the table alone
-  auto memo = d->write_sql.find(key);
-  if (memo == d->write_sql.end()) {
+  auto memo = write_sql.find(key);
+  if (memo == write_sql.end()) {
     QStringList cols;
     for (size_t j = 1; j < key.size(); ++j)
       if (key[j] >= 0) cols << quote_name(fields[size_t(key[j])].column);
     std::vector<int> idx;
-    const QString back = returning(table, &idx);
+    const QString back = returningList(table, &idx);
     QString sql;
     if (cols.isEmpty()) {
       sql =
@@ -341,32 +342,39 @@ bool Recordset::update() {
       sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                 .arg(quote_name(table), cols.join(u','), marks, back);
     }
-    memo = d->write_sql.emplace(key, std::make_pair(sql, idx)).first;
+    memo = write_sql.emplace(key, std::make_pair(sql, idx)).first;
   }
   const QString& sql = memo->second.first;
   const std::vector<int>& idx = memo->second.second;
   // The new row goes at the end; fields of other tables or expressions stay empty.
-  const quint32 slot = quint32(d->cells.size() / size_t(d->ncols ? d->ncols : 1));
-  d->cells.resize(d->cells.size() + size_t(d->ncols), 0);
-  d->cell_types.resize(d->cell_types.size() + size_t(d->ncols), kNull);
+  const quint32 slot = quint32(cells.size() / size_t(ncols ? ncols : 1));
+  cells.resize(cells.size() + size_t(ncols), 0);
+  cell_types.resize(cell_types.size() + size_t(ncols), kNull);
   qint64 rowid = 0;
-  if (!run(sql, binds, nullptr, slot, idx, &rowid)) {
-    d->cells.resize(size_t(slot) * size_t(d->ncols));
-    d->cell_types.resize(size_t(slot) * size_t(d->ncols));
+  if (!runWrite(sql, binds, nullptr, slot, idx, &rowid)) {
+    cells.resize(size_t(slot) * size_t(ncols));
+    cell_types.resize(size_t(slot) * size_t(ncols));
     return false;
   }
-  internals(conn).setLastIdentity(rowid);
+  internals(*conn).setLastIdentity(rowid);
   for (int f = 0; f < nf; ++f) {
     const FieldMeta& m = fields[size_t(f)];
     if (m.table.compare(table, Qt::CaseInsensitive) == 0 && m.rowid_col >= 0)
-      d->storeCell(size_t(slot) * size_t(d->ncols) + size_t(m.rowid_col),
-                   CellView{kInt, rowid, 0, nullptr, 0});
+      storeCell(size_t(slot) * size_t(ncols) + size_t(m.rowid_col),
+                CellView{kInt, rowid, 0, nullptr, 0});
   }
-  d->order.push_back(slot);
-  d->pos = d->count() - 1;
-  d->mode = Impl::EditMode::None;
-  std::fill(d->pending.begin(), d->pending.end(), std::nullopt);
+  order.push_back(slot);
+  pos = count() - 1;
+  mode = EditMode::None;
+  std::fill(pending.begin(), pending.end(), std::nullopt);
   return true;
+}
+
+bool Recordset::update() {
+  if (!d->open) return d->fail(QStringLiteral("记录集没有打开。"));
+  if (d->mode == Impl::EditMode::None) return true;
+  if (!d->conn || !d->conn->isOpen()) return d->fail(QStringLiteral("数据库没有打开。"));
+  return d->mode == Impl::EditMode::Edit ? d->storeEdit() : d->storeAdd();
 }
 
 bool Recordset::deleteCurrent() {

@@ -205,6 +205,12 @@ struct Recordset::Impl {
   bool openIdentity(qint64 identity);
   int fetchRows(sqlite3_stmt* st, bool* too_big);
   void settleTypes();
+  // update()'s two cases, and what they share.
+  bool storeEdit();
+  bool storeAdd();
+  QString returningList(const QString& table, std::vector<int>* idx) const;
+  bool runWrite(const QString& sql, const std::vector<rs::CellView>& binds, const qint64* rowid,
+                quint32 slot, const std::vector<int>& idx, qint64* new_rowid);
 
   bool fail(const QString& text) {
     error = text;
