@@ -16,16 +16,16 @@ SaveFileChooser& chooser() {
   return c;
 }
 
-QString save_dialog(QWidget* parent, const QString& title, const QString& start,
-                    const QString& filter) {
-  if (chooser()) return chooser()(parent, title, start, filter);
-  return QFileDialog::getSaveFileName(parent, title, start, filter);
-}
-
 }  // namespace
 
 void set_save_file_chooser(SaveFileChooser c) {
   chooser() = std::move(c);
+}
+
+QString choose_save_file(QWidget* parent, const QString& title, const QString& start,
+                         const QString& filter) {
+  if (chooser()) return chooser()(parent, title, start, filter);
+  return QFileDialog::getSaveFileName(parent, title, start, filter);
 }
 
 bool export_report(Report& report, ExportType type, const QString& file_name, bool show_dialog,
@@ -46,7 +46,7 @@ bool export_report(Report& report, ExportType type, const QString& file_name, bo
         filter = QStringLiteral("TXT文本文件(*.txt)");
         break;
     }
-    path = save_dialog(parent, QStringLiteral("导出报表"), path, filter);
+    path = choose_save_file(parent, QStringLiteral("导出报表"), path, filter);
     if (path.isEmpty()) return false;
   }
   ExportOptions opts = options;

@@ -25,5 +25,8 @@ bool export_report(Report& report, ExportType type, const QString& file_name, bo
 using SaveFileChooser = std::function<QString(QWidget* parent, const QString& title,
                                               const QString& start, const QString& filter)>;
 void set_save_file_chooser(SaveFileChooser chooser);
+// Asks through the chooser in place (the real save-file dialog by default).
+QString choose_save_file(QWidget* parent, const QString& title, const QString& start,
+                         const QString& filter);
 
 }  // namespace report

@@ -172,14 +172,17 @@ class RecordTableModel final : public QAbstractTableModel {
 
   // The display rows for the records as they are now (group bands among them).
   void layoutRows() { map_ = report_ && !stale() ? layout_display_rows(*report_) : DisplayRows{}; }
+  void setRowMap(DisplayRows map) { map_ = std::move(map); }
   const DisplayRows& rowMap() const { return map_; }
+  // The records the rows show.
   int records() const {
-    return report_ && !stale() ? std::min(rows_, report_->recordSet()->recordCount()) : 0;
+    if (!report_ || stale()) return 0;
+    return map_.identity() ? rows_ : int(map_.record_rows.size());
   }
 
   // Follows a change of the record count without a reset, which would lose the header layout.
   void setRows(int records) {
-    const int rows = map_.rowCount(records);
+    const int rows = records == 0 ? 0 : map_.rowCount(records);
     if (rows == rows_) return;
     if (rows > rows_) {
       beginInsertRows({}, rows_, rows - 1);
@@ -923,14 +926,18 @@ bool DisplayViewer::templateCurrent() {
 void DisplayViewer::refresh() {
   if (!templateCurrent() || !running_ || !report_) return;
   summaries_.clear();
-  if (!model_->rowMap().identity() || !layout_display_rows(*report_).identity()) {
-    // Bands move with the records: the rows go and come back (the layout stays).
+  DisplayRows rows = layout_display_rows(*report_);
+  if (!model_->rowMap().identity() || !rows.identity()) {
+    // Bands move with the records: the rows go and come back (the column layout and the
+    // current record stay).
+    const int current = currentRow();
     resetting_rows_ = true;
     model_->setRows(0);
-    model_->layoutRows();
+    model_->setRowMap(std::move(rows));
     model_->setRows(report_->recordSet()->recordCount());
     resetting_rows_ = false;
     applyBands();
+    if (current >= 0 && current < rowCount()) setCurrentRow(current);
   } else {
     model_->setRows(report_->recordSet()->recordCount());
   }

@@ -169,6 +169,10 @@ TEST_F(ViewerGrid, GroupBandsShowAmongTheRecordsWhichKeepTheirPositions) {
   QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
   EXPECT_EQ(clicks, std::vector<int>{5});
   EXPECT_EQ(viewer_.currentRow(), 5);
+  viewer_.refresh();  // as after a tick: the bands come back and the current record stays
+  EXPECT_EQ(m->rowCount(), 12 + 4);
+  EXPECT_EQ(v->columnSpan(15, 0), m->columnCount());
+  EXPECT_EQ(viewer_.currentRow(), 5);
 
   // The footer of the first group draws its sum under the price column.
   const QImage shot = v->viewport()->grab().toImage();
