@@ -224,8 +224,8 @@ JET_FN(fn_concat) {
 
 // ---- Format ----
 
-QString format_date(const QDateTime& dt, const QString& fmt) {
-  const QString lower = fmt.trimmed().toLower();
+// The named date formats of Format; empty when `lower` is none of them.
+QString named_date_format(const QDateTime& dt, const QString& lower) {
   if (lower.isEmpty() || lower == u"general date") return text::cstr_date_text(dt);
   if (lower == u"short date") return dt.toString(QStringLiteral("yyyy-M-d"));
   if (lower == u"medium date") return dt.toString(QStringLiteral("yy-MM-dd"));
@@ -233,16 +233,66 @@ QString format_date(const QDateTime& dt, const QString& fmt) {
   if (lower == u"short time") return dt.toString(QStringLiteral("HH:mm"));
   if (lower == u"medium time") return dt.toString(QStringLiteral("hh:mm AP"));
   if (lower == u"long time") return dt.toString(QStringLiteral("H:mm:ss"));
+  return {};
+}
+
+QString two_digits(int v, int len) {
+  return len >= 2 ? QString::number(v).rightJustified(2, u'0') : QString::number(v);
+}
+
+QString day_part(const QDate& d, int len) {
+  if (len <= 2) return two_digits(d.day(), len);
+  if (len == 5) return d.toString(QStringLiteral("yyyy-M-d"));
+  if (len >= 6) return d.toString(QStringLiteral("yyyy'年'M'月'd'日'"));
+  static const char* const days[] = {"星期一", "星期二", "星期三", "星期四",
+                                     "星期五", "星期六", "星期日"};
+  return QString::fromUtf8(days[d.dayOfWeek() - 1]);
+}
+
+QString week_part(const QDate& d, int len) {
+  if (len == 1) return QString::number(weekday_of(d, 1));
+  const QDate jan1(d.year(), 1, 1);
+  const qint64 start = jan1.toJulianDay() - (weekday_of(jan1, 1) - 1);
+  const qint64 cur = d.toJulianDay() - (weekday_of(d, 1) - 1);
+  return QString::number((cur - start) / 7 + 1);
+}
+
+// One run of a date pattern letter (lower case) of length `len`; m after h is minutes.
+QString date_part(const QDateTime& dt, QChar lc, int len, bool after_hour) {
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  switch (lc.unicode()) {
+    case u'y':
+      if (len >= 3) return QString::number(d.year()).rightJustified(4, u'0');
+      if (len == 2) return QString::number(d.year() % 100).rightJustified(2, u'0');
+      return QString::number(d.dayOfYear());
+    case u'm':
+      if (after_hour && len <= 2) return two_digits(t.minute(), len);
+      if (len >= 3) return QStringLiteral("%1月").arg(d.month());
+      return two_digits(d.month(), len);
+    case u'd':
+      return day_part(d, len);
+    case u'h':
+      return two_digits(t.hour(), len);
+    case u'n':
+      return two_digits(t.minute(), len);
+    case u's':
+      return two_digits(t.second(), len);
+    case u'q':
+      return QString::number((d.month() - 1) / 3 + 1);
+    case u'w':
+      return week_part(d, len);
+  }
+  return {};
+}
+
+QString format_date(const QDateTime& dt, const QString& fmt) {
+  const QString lower = fmt.trimmed().toLower();
+  const QString named = named_date_format(dt, lower);
+  if (!named.isEmpty() || lower.isEmpty()) return named;
   QString out;
   const int n = int(fmt.size());
   int i = 0;
-  auto run = [&](QChar c) {
-    int j = i;
-    while (j < n && fmt[j].toLower() == c) ++j;
-    const int len = j - i;
-    i = j;
-    return len;
-  };
   bool last_was_hour = false;
   while (i < n) {
     const QChar c = fmt[i];
@@ -258,88 +308,18 @@ QString format_date(const QDateTime& dt, const QString& fmt) {
       i += 2;
       continue;
     }
-    if (lc == u'y') {
-      const int len = run(u'y');
-      if (len >= 3)
-        out += QString::number(dt.date().year()).rightJustified(4, u'0');
-      else if (len == 2)
-        out += QString::number(dt.date().year() % 100).rightJustified(2, u'0');
-      else
-        out += QString::number(dt.date().dayOfYear());
-      last_was_hour = false;
-    } else if (lc == u'm') {
-      const int len = run(u'm');
-      if (last_was_hour && len <= 2) {
-        out += len == 2 ? QString::number(dt.time().minute()).rightJustified(2, u'0')
-                        : QString::number(dt.time().minute());
-      } else if (len >= 4)
-        out += QStringLiteral("%1月").arg(dt.date().month());
-      else if (len == 3)
-        out += QStringLiteral("%1月").arg(dt.date().month());
-      else if (len == 2)
-        out += QString::number(dt.date().month()).rightJustified(2, u'0');
-      else
-        out += QString::number(dt.date().month());
-      last_was_hour = false;
-    } else if (lc == u'd') {
-      const int len = run(u'd');
-      if (len == 1)
-        out += QString::number(dt.date().day());
-      else if (len == 2)
-        out += QString::number(dt.date().day()).rightJustified(2, u'0');
-      else if (len == 5)
-        out += dt.toString(QStringLiteral("yyyy-M-d"));
-      else if (len >= 6)
-        out += dt.toString(QStringLiteral("yyyy'年'M'月'd'日'"));
-      else {
-        static const char* const days[] = {"星期一", "星期二", "星期三", "星期四",
-                                           "星期五", "星期六", "星期日"};
-        out += QString::fromUtf8(days[dt.date().dayOfWeek() - 1]);
-      }
-      last_was_hour = false;
-    } else if (lc == u'h') {
-      const int len = run(u'h');
-      out += len >= 2 ? QString::number(dt.time().hour()).rightJustified(2, u'0')
-                      : QString::number(dt.time().hour());
-      last_was_hour = true;
+    if (QStringLiteral("ymdhnsqw").contains(lc)) {
+      int j = i;
+      while (j < n && fmt[j].toLower() == lc) ++j;
+      out += date_part(dt, lc, j - i, last_was_hour);
+      i = j;
+      last_was_hour = lc == u'h';
       continue;
-    } else if (lc == u'n') {
-      const int len = run(u'n');
-      out += len >= 2 ? QString::number(dt.time().minute()).rightJustified(2, u'0')
-                      : QString::number(dt.time().minute());
-      last_was_hour = false;
-    } else if (lc == u's') {
-      const int len = run(u's');
-      out += len >= 2 ? QString::number(dt.time().second()).rightJustified(2, u'0')
-                      : QString::number(dt.time().second());
-      last_was_hour = false;
-    } else if (lc == u'q') {
-      run(u'q');
-      out += QString::number((dt.date().month() - 1) / 3 + 1);
-      last_was_hour = false;
-    } else if (lc == u'w') {
-      const int len = run(u'w');
-      if (len == 1)
-        out += QString::number(weekday_of(dt.date(), 1));
-      else {
-        const QDate jan1(dt.date().year(), 1, 1);
-        const qint64 start = jan1.toJulianDay() - (weekday_of(jan1, 1) - 1);
-        const qint64 cur = dt.date().toJulianDay() - (weekday_of(dt.date(), 1) - 1);
-        out += QString::number((cur - start) / 7 + 1);
-      }
-      last_was_hour = false;
-    } else if (c == u'/') {
-      out += u'-';  // the date separator of the system
-      ++i;
-    } else {
-      if (c == u':' || c == u' ') {
-        // keep last_was_hour across the separator so that "hh:mm" reads minutes
-      } else {
-        last_was_hour = false;
-      }
-      out += c;
-      ++i;
     }
+    // A separator keeps the hour so that "hh:mm" reads minutes.
+    if (c != u':' && c != u' ' && c != u'/') last_was_hour = false;
+    out += c == u'/' ? u'-' : c;  // '/' is the date separator of the system
+    ++i;
   }
   return out;
 }

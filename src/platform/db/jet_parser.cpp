@@ -356,6 +356,76 @@ ExprP Parser::parse_pow() {
   return left;
 }
 
+// Name(arguments): a function call; the name is at the current token.
+ExprP Parser::parse_call() {
+  const Token& t = peek();
+  auto e = make(EK::Func);
+  e->spelling = t.text;
+  QString name = t.text.toLower();
+  if (name.endsWith(u'$')) name.chop(1);
+  e->text = name;
+  next();
+  next();
+  if (accept_op(")")) return e;
+  if (peek().is_op("*") && peek(1).is_op(")")) {
+    next();
+    next();
+    e->star = true;
+    return e;
+  }
+  if (peek().is_word("distinct")) {
+    fail(QStringLiteral("%1(DISTINCT ...) is not supported by Jet SQL").arg(t.text));
+    return nullptr;
+  }
+  do {
+    ExprP a = parse_expr();
+    if (!a) return nullptr;
+    e->args.push_back(std::move(a));
+  } while (accept_op(","));
+  if (!expect_op(")")) return nullptr;
+  return settle(std::move(e));
+}
+
+// EXISTS (SELECT ...); at the word EXISTS.
+ExprP Parser::parse_exists() {
+  next();
+  if (!expect_op("(")) return nullptr;
+  auto e = make(EK::Exists);
+  if (!peek().is_word("select")) {
+    fail_here("SELECT");
+    return nullptr;
+  }
+  e->sub = parse_select();
+  if (!e->sub || !expect_op(")")) return nullptr;
+  return e;
+}
+
+ExprP Parser::parse_column() {
+  const Token& t = peek();
+  // A column, qualified or not; t.* where a star is allowed is read by the select list.
+  QString first = t.text;
+  next();
+  if (peek().is_op(".") || peek().is_op("!")) {
+    next();
+    const Token& c = peek();
+    if (c.is_op("*")) {
+      next();
+      auto e = make(EK::Star);
+      e->qualifier = first;
+      return e;
+    }
+    if (c.type != Token::Type::Ident) {
+      fail_here("a column name");
+      return nullptr;
+    }
+    next();
+    auto e = make(EK::Column, c.text);
+    e->qualifier = first;
+    return e;
+  }
+  return make(EK::Column, first);
+}
+
 ExprP Parser::parse_primary() {
   const Token& t = peek();
   switch (t.type) {
@@ -418,74 +488,16 @@ ExprP Parser::parse_primary() {
       next();
       return make(EK::Bool, QStringLiteral("0"));
     }
-    if (t.is_word("exists")) {
-      next();
-      if (!expect_op("(")) return nullptr;
-      auto e = make(EK::Exists);
-      if (!peek().is_word("select")) {
-        fail_here("SELECT");
-        return nullptr;
-      }
-      e->sub = parse_select();
-      if (!e->sub || !expect_op(")")) return nullptr;
-      return e;
-    }
+    if (t.is_word("exists")) return parse_exists();
     // Left, Right and Asc are words of the grammar and names of functions.
     const bool function_word = t.is_word("left") || t.is_word("right") || t.is_word("asc");
     if (is_reserved(t) && !(function_word && peek(1).is_op("("))) {
       fail_here("an expression");
       return nullptr;
     }
-    if (peek(1).is_op("(")) {
-      auto e = make(EK::Func);
-      e->spelling = t.text;
-      QString name = t.text.toLower();
-      if (name.endsWith(u'$')) name.chop(1);
-      e->text = name;
-      next();
-      next();
-      if (accept_op(")")) return e;
-      if (peek().is_op("*") && peek(1).is_op(")")) {
-        next();
-        next();
-        e->star = true;
-        return e;
-      }
-      if (peek().is_word("distinct")) {
-        fail(QStringLiteral("%1(DISTINCT ...) is not supported by Jet SQL").arg(t.text));
-        return nullptr;
-      }
-      do {
-        ExprP a = parse_expr();
-        if (!a) return nullptr;
-        e->args.push_back(std::move(a));
-      } while (accept_op(","));
-      if (!expect_op(")")) return nullptr;
-      return settle(std::move(e));
-    }
+    if (peek(1).is_op("(")) return parse_call();
   }
-  // A column, qualified or not; t.* where a star is allowed is read by the select list.
-  QString first = t.text;
-  next();
-  if (peek().is_op(".") || peek().is_op("!")) {
-    next();
-    const Token& c = peek();
-    if (c.is_op("*")) {
-      next();
-      auto e = make(EK::Star);
-      e->qualifier = first;
-      return e;
-    }
-    if (c.type != Token::Type::Ident) {
-      fail_here("a column name");
-      return nullptr;
-    }
-    next();
-    auto e = make(EK::Column, c.text);
-    e->qualifier = first;
-    return e;
-  }
-  return make(EK::Column, first);
+  return parse_column();
 }
 
 std::unique_ptr<Select> Parser::parse_select() {

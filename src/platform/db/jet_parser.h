@@ -75,6 +75,9 @@ class Parser {
   ExprP parse_unary();
   ExprP parse_pow();
   ExprP parse_primary();
+  ExprP parse_call();
+  ExprP parse_exists();
+  ExprP parse_column();
   std::unique_ptr<Select> parse_select_core();
   std::unique_ptr<FromItem> parse_join_chain();
   std::unique_ptr<FromItem> parse_source();

@@ -11,6 +11,60 @@ bool ident_part(QChar c) {
   return ident_start(c) || c.isDigit() || c == u'$';
 }
 
+// A 'text', "text", [name] or `name` opened at sql[i] and closed by `q`, which stands for
+// itself when doubled inside ("[a]]b]" is a]b); the index after it, or -1 when it is not closed.
+int lex_quoted(const QString& sql, int i, QChar q, QString* value) {
+  const int n = int(sql.size());
+  ++i;
+  while (i < n) {
+    if (sql[i] == q) {
+      if (i + 1 < n && sql[i + 1] == q) {
+        *value += q;
+        i += 2;
+        continue;
+      }
+      return i + 1;
+    }
+    *value += sql[i++];
+  }
+  return -1;
+}
+
+// Digits with an optional fraction and exponent at sql[i]; the index after them.
+int lex_number(const QString& sql, int i) {
+  const int n = int(sql.size());
+  int j = i;
+  while (j < n && sql[j].isDigit()) ++j;
+  if (j < n && sql[j] == u'.') {
+    ++j;
+    while (j < n && sql[j].isDigit()) ++j;
+  }
+  if (j < n && (sql[j] == u'e' || sql[j] == u'E')) {
+    int k = j + 1;
+    if (k < n && (sql[k] == u'+' || sql[k] == u'-')) ++k;
+    if (k < n && sql[k].isDigit()) {
+      while (k < n && sql[k].isDigit()) ++k;
+      j = k;
+    }
+  }
+  return j;
+}
+
+// An operator at sql[i]; the index after it, or -1 for a character Jet SQL does not have.
+int lex_op(const QString& sql, int i, QString* op) {
+  static const char* const two[] = {"<>", "<=", ">=", "!=", "==", "||"};
+  for (const char* o : two) {
+    if (i + 1 < int(sql.size()) && sql[i] == QLatin1Char(o[0]) && sql[i + 1] == QLatin1Char(o[1])) {
+      *op = QString::fromLatin1(o);
+      return i + 2;
+    }
+  }
+  static const QString singles = QStringLiteral("()+-*/\\&=<>,.;?!@:%^");
+  if (!singles.contains(sql[i])) return -1;
+  *op = QString(sql[i]);
+  return i + 1;
+}
+
 }  // namespace
 
 bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
@@ -30,51 +84,15 @@ bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
     Token t;
     t.pos = i;
     if (c == u'\'' || c == u'"') {
-      const QChar q = c;
-      QString value;
-      ++i;
-      bool closed = false;
-      while (i < n) {
-        if (sql[i] == q) {
-          if (i + 1 < n && sql[i + 1] == q) {
-            value += q;
-            i += 2;
-            continue;
-          }
-          ++i;
-          closed = true;
-          break;
-        }
-        value += sql[i++];
-      }
-      if (!closed)
-        return fail(QStringLiteral("unterminated text literal at position %1").arg(t.pos));
       t.type = Token::Type::String;
-      t.text = value;
+      i = lex_quoted(sql, i, c, &t.text);
+      if (i < 0) return fail(QStringLiteral("unterminated text literal at position %1").arg(t.pos));
     } else if (c == u'[' || c == u'`') {
-      // A doubled closing mark stands for itself inside the name ("[a]]b]" is a]b).
-      const QChar close = c == u'[' ? u']' : u'`';
-      QString name;
-      int j = i + 1;
-      bool closed = false;
-      while (j < n) {
-        if (sql[j] == close) {
-          if (j + 1 < n && sql[j + 1] == close) {
-            name += close;
-            j += 2;
-            continue;
-          }
-          closed = true;
-          break;
-        }
-        name += sql[j++];
-      }
-      if (!closed)
-        return fail(QStringLiteral("unterminated bracketed name at position %1").arg(t.pos));
       t.type = Token::Type::Ident;
       t.bracketed = true;
-      t.text = name;
-      i = j + 1;
+      i = lex_quoted(sql, i, c == u'[' ? u']' : u'`', &t.text);
+      if (i < 0)
+        return fail(QStringLiteral("unterminated bracketed name at position %1").arg(t.pos));
     } else if (c == u'#') {
       const int end = int(sql.indexOf(u'#', i + 1));
       if (end < 0)
@@ -83,20 +101,7 @@ bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
       t.text = sql.mid(i + 1, end - i - 1).trimmed();
       i = end + 1;
     } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
-      int j = i;
-      while (j < n && sql[j].isDigit()) ++j;
-      if (j < n && sql[j] == u'.') {
-        ++j;
-        while (j < n && sql[j].isDigit()) ++j;
-      }
-      if (j < n && (sql[j] == u'e' || sql[j] == u'E')) {
-        int k = j + 1;
-        if (k < n && (sql[k] == u'+' || sql[k] == u'-')) ++k;
-        if (k < n && sql[k].isDigit()) {
-          while (k < n && sql[k].isDigit()) ++k;
-          j = k;
-        }
-      }
+      const int j = lex_number(sql, i);
       t.type = Token::Type::Number;
       t.text = sql.mid(i, j - i);
       i = j;
@@ -107,24 +112,11 @@ bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
       t.text = sql.mid(i, j - i);
       i = j;
     } else {
-      static const char* const two[] = {"<>", "<=", ">=", "!=", "==", "||"};
       t.type = Token::Type::Op;
-      bool matched = false;
-      for (const char* op : two) {
-        if (i + 1 < n && sql[i] == QLatin1Char(op[0]) && sql[i + 1] == QLatin1Char(op[1])) {
-          t.text = QString::fromLatin1(op);
-          i += 2;
-          matched = true;
-          break;
-        }
-      }
-      if (!matched) {
-        static const QString singles = QStringLiteral("()+-*/\\&=<>,.;?!@:%^");
-        if (!singles.contains(c))
-          return fail(QStringLiteral("unexpected character '%1' at position %2").arg(c).arg(i));
-        t.text = QString(c);
-        ++i;
-      }
+      const int j = lex_op(sql, i, &t.text);
+      if (j < 0)
+        return fail(QStringLiteral("unexpected character '%1' at position %2").arg(c).arg(i));
+      i = j;
     }
     t.end = i;
     tokens->push_back(std::move(t));

@@ -114,6 +114,19 @@ int bound_column(const db::Recordset& rs, const Field& f) {
   return -1;
 }
 
+// A record set without fields takes the query's: named plainly ("a.ID" gives "ID", the first of
+// equal names wins), then bound as declared fields are, each of the kind of its column.
+void take_query_fields(RecordSet& set, const db::Recordset& rs) {
+  for (int i = 0; i < rs.fieldCount(); ++i) {
+    const QString name = unqualified(rs.fieldName(i));
+    if (set.fieldIndex(name) < 0) set.addField(name);
+  }
+  for (int f = 0; f < set.fieldCount(); ++f) {
+    const int c = bound_column(rs, *set.fieldAt(f));
+    if (c >= 0) set.fieldAt(f)->kind = kind_of(rs.fieldType(c));
+  }
+}
+
 }  // namespace
 
 bool Report::generate(QString* error) {
@@ -180,18 +193,7 @@ bool Report::generate(QString* error) {
   db::Recordset rs(conn);
   if (!rs.open(set.query_sql)) return fail(rs.lastError());
 
-  if (set.fieldCount() == 0) {
-    // Named plainly ("a.ID" gives "ID", the first of equal names wins), then bound as declared
-    // fields are, each of the kind of the column it binds to.
-    for (int i = 0; i < rs.fieldCount(); ++i) {
-      const QString name = unqualified(rs.fieldName(i));
-      if (set.fieldIndex(name) < 0) set.addField(name);
-    }
-    for (int f = 0; f < set.fieldCount(); ++f) {
-      const int c = bound_column(rs, *set.fieldAt(f));
-      if (c >= 0) set.fieldAt(f)->kind = kind_of(rs.fieldType(c));
-    }
-  }
+  if (set.fieldCount() == 0) take_query_fields(set, rs);
   std::vector<std::pair<int, int>> binding;  // field index, query column
   for (int f = 0; f < set.fieldCount(); ++f) {
     int c = bound_column(rs, *set.fieldAt(f));

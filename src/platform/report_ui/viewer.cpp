@@ -488,10 +488,10 @@ class RecordTableView final : public QTableView {
 namespace {
 
 // Draws a band's boxes inside `area` (positions from its top left). Field boxes show `record`
-// (-1: the current record); `place` moves a box placed over grid columns onto them; `summary`
-// gives a summary box's text.
+// (-1: the current record); `place` moves a box placed over grid columns onto them, false when
+// the box is not to be drawn; `summary` gives a summary box's text.
 void paint_boxes(QPainter& p, const Section& section, const QRect& area, const Report& rep,
-                 int record, const std::function<void(const Box&, QRect*)>& place,
+                 int record, const std::function<bool(const Box&, QRect*)>& place,
                  const std::function<QString(const Box&)>& summary, const QFont& base) {
   const double px_per_cm = p.device()->logicalDpiX() / 2.54;
   for (const auto& b : section.boxes) {
@@ -499,7 +499,7 @@ void paint_boxes(QPainter& p, const Section& section, const QRect& area, const R
     QRect r(area.left() + int(b->left * px_per_cm), area.top() + int(b->top * px_per_cm),
             int(b->width * px_per_cm), int(b->height * px_per_cm));
     if (b->dock == Dock::Fill) r = area;
-    place(*b, &r);
+    if (!place(*b, &r)) continue;
     if (b->back_color.isValid()) p.fillRect(r, b->back_color);
     p.setPen(b->fore_color.isValid() ? b->fore_color : QColor(Qt::black));
     p.setFont(font_of(b->font, base));
@@ -590,7 +590,11 @@ class SectionView final : public QWidget {
       return it->second;
     };
     paint_boxes(
-        p, *section_, rect(), *rep, -1, [this](const Box& b, QRect* r) { spanOverColumns(b, r); },
+        p, *section_, rect(), *rep, -1,
+        [this](const Box& b, QRect* r) {
+          spanOverColumns(b, r);
+          return true;
+        },
         summary, font());
   }
 
@@ -741,6 +745,7 @@ bool DisplayViewer::start(QString* error) {
 
 void DisplayViewer::stop() {
   running_ = false;
+  header_dragging_ = layout_pending_ = false;
   last_current_ = -2;
   model_->attach(nullptr, 0, font());
   for (SectionView* s : header_views_) delete s;
@@ -806,16 +811,19 @@ void DisplayViewer::paintBand(QPainter* p, const QRect& rect, int band_index,
   p->save();
   p->setClipRect(rect);
   p->fillRect(rect, s->back_color.isValid() ? s->back_color : view->palette().base().color());
-  // Boxes placed over columns follow the columns as shown; the others lie from the band's left.
+  // Boxes placed over columns follow the columns as shown (the frozen overlay draws only those
+  // over its own columns); the others lie from the band's left.
   auto place = [&](const Box& b, QRect* r) {
-    if (b.span_from_column.isEmpty()) return;
+    if (b.span_from_column.isEmpty()) return true;
     const int from = modelColumn(b.span_from_column);
     const int to = modelColumn(b.span_to_column.isEmpty() ? b.span_from_column : b.span_to_column);
-    if (from < 0 || to < 0 || view->isColumnHidden(from) || view->isColumnHidden(to)) return;
+    if (from < 0 || to < 0) return true;
+    if (view->isColumnHidden(from) || view->isColumnHidden(to)) return false;
     const int x1 = view->columnViewportPosition(from);
     const int x2 = view->columnViewportPosition(to) + view->columnWidth(to);
     r->setLeft(qMin(x1, x2));
     r->setRight(qMax(x1, x2) - 1);
+    return true;
   };
   auto summary = [&](const Box& b) {
     auto key = std::make_pair(band_index, &b);
