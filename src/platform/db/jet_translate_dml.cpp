@@ -20,15 +20,10 @@ namespace jet {
 
 // ---- DML ----
 
-bool Translator::insert_statement(Parser& p, Translation* tr) {
-  p.next();  // INSERT
-  if (!p.expect_word("into")) return fail(p.error());
-  QString table;
-  if (!p.parse_name(&table)) return fail(p.error());
-  const auto cols = table_columns(table);
-  if (!cols) return false;
-  std::vector<const ColumnInfo*> targets;
-  QStringList names;
+// The columns an INSERT names, or all of them.
+bool Translator::insert_targets(Parser& p, const QString& table,
+                                const std::vector<ColumnInfo>& cols,
+                                std::vector<const ColumnInfo*>* targets, QStringList* names) {
   if (p.accept_op("(")) {
     do {
       QString name;
@@ -38,19 +33,72 @@ bool Translator::insert_statement(Parser& p, Translation* tr) {
         if (!p.parse_name(&name)) return fail(p.error());
       }
       const ColumnInfo* c = nullptr;
-      for (const ColumnInfo& ci : *cols)
+      for (const ColumnInfo& ci : cols)
         if (same_name(ci.name, name)) c = &ci;
       if (!c) return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(name, table));
-      targets.push_back(c);
-      names << qi(c->name);
+      targets->push_back(c);
+      *names << qi(c->name);
     } while (p.accept_op(","));
     if (!p.expect_op(")")) return fail(p.error());
   } else {
-    for (const ColumnInfo& ci : *cols) {
-      targets.push_back(&ci);
-      names << qi(ci.name);
+    for (const ColumnInfo& ci : cols) {
+      targets->push_back(&ci);
+      *names << qi(ci.name);
     }
   }
+  return true;
+}
+
+// INSERT ... SELECT: the rows of the select, each value in the stored form of its target.
+bool Translator::insert_select(Parser& p, const std::vector<const ColumnInfo*>& targets,
+                               const QString& head, Translation* tr) {
+  auto s = p.parse_select();
+  if (!s) return fail(p.error());
+  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  QString sql;
+  std::vector<OutCol> out;
+  Translation dummy;
+  const bool saved = options_.expose_rowids;
+  options_.expose_rowids = false;
+  const bool ok = emit_select(*s, nullptr, true, &sql, &out, &dummy);
+  options_.expose_rowids = saved;
+  if (!ok) return false;
+  if (dummy.visible_columns >= 0 && dummy.visible_columns != int(targets.size()))
+    return fail(QStringLiteral("number of query values and destination fields are not the same"));
+  // Values are brought to the stored form of each target column.
+  QStringList conv;
+  bool needs = false;
+  for (size_t i = 0; i < targets.size() && dummy.visible_columns >= 0; ++i) {
+    const QString src = QStringLiteral("[__src].") + qi(out[i].name);
+    const ColumnKind tk = targets[i]->kind;
+    QString c = src;
+    if (tk == ColumnKind::Date && out[i].kind != ColumnKind::Date)
+      c = QStringLiteral("jet_store_date(%1)").arg(src);
+    else if (tk == ColumnKind::YesNo && out[i].kind != ColumnKind::YesNo)
+      c = QStringLiteral("jet_store_yesno(%1)").arg(src);
+    else if (tk == ColumnKind::Currency && out[i].kind != ColumnKind::Currency &&
+             out[i].kind != ColumnKind::Integer)
+      c = QStringLiteral("jet_money(%1)").arg(src);
+    if (c != src) needs = true;
+    conv << c;
+  }
+  if (needs)
+    sql =
+        QStringLiteral("SELECT %1 FROM (%2) AS [__src]").arg(conv.join(QStringLiteral(", ")), sql);
+  tr->statements << head + sql;
+  return true;
+}
+
+bool Translator::insert_statement(Parser& p, Translation* tr) {
+  p.next();  // INSERT
+  if (!p.expect_word("into")) return fail(p.error());
+  QString table;
+  if (!p.parse_name(&table)) return fail(p.error());
+  const auto cols = table_columns(table);
+  if (!cols) return false;
+  std::vector<const ColumnInfo*> targets;
+  QStringList names;
+  if (!insert_targets(p, table, *cols, &targets, &names)) return false;
   QString head =
       QStringLiteral("INSERT INTO %1 (%2) ").arg(qi(table), names.join(QStringLiteral(", ")));
   Scope empty;
@@ -73,40 +121,7 @@ bool Translator::insert_statement(Parser& p, Translation* tr) {
     if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
     tr->statements << head + QStringLiteral("VALUES (%1)").arg(values.join(QStringLiteral(", ")));
   } else if (p.peek().is_word("select")) {
-    auto s = p.parse_select();
-    if (!s) return fail(p.error());
-    if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
-    QString sql;
-    std::vector<OutCol> out;
-    Translation dummy;
-    const bool saved = options_.expose_rowids;
-    options_.expose_rowids = false;
-    const bool ok = emit_select(*s, nullptr, true, &sql, &out, &dummy);
-    options_.expose_rowids = saved;
-    if (!ok) return false;
-    if (dummy.visible_columns >= 0 && dummy.visible_columns != int(targets.size()))
-      return fail(QStringLiteral("number of query values and destination fields are not the same"));
-    // Values are brought to the stored form of each target column.
-    QStringList conv;
-    bool needs = false;
-    for (size_t i = 0; i < targets.size() && dummy.visible_columns >= 0; ++i) {
-      const QString src = QStringLiteral("[__src].") + qi(out[i].name);
-      const ColumnKind tk = targets[i]->kind;
-      QString c = src;
-      if (tk == ColumnKind::Date && out[i].kind != ColumnKind::Date)
-        c = QStringLiteral("jet_store_date(%1)").arg(src);
-      else if (tk == ColumnKind::YesNo && out[i].kind != ColumnKind::YesNo)
-        c = QStringLiteral("jet_store_yesno(%1)").arg(src);
-      else if (tk == ColumnKind::Currency && out[i].kind != ColumnKind::Currency &&
-               out[i].kind != ColumnKind::Integer)
-        c = QStringLiteral("jet_money(%1)").arg(src);
-      if (c != src) needs = true;
-      conv << c;
-    }
-    if (needs)
-      sql = QStringLiteral("SELECT %1 FROM (%2) AS [__src]")
-                .arg(conv.join(QStringLiteral(", ")), sql);
-    tr->statements << head + sql;
+    if (!insert_select(p, targets, head, tr)) return false;
   } else {
     return p.fail_here("VALUES or SELECT"), fail(p.error());
   }

@@ -89,6 +89,10 @@ class Translator {
   bool statement(Parser& p, Translation* tr);
   bool select_statement(Parser& p, Translation* tr);
   bool insert_statement(Parser& p, Translation* tr);
+  bool insert_targets(Parser& p, const QString& table, const std::vector<ColumnInfo>& cols,
+                      std::vector<const ColumnInfo*>* targets, QStringList* names);
+  bool insert_select(Parser& p, const std::vector<const ColumnInfo*>& targets, const QString& head,
+                     Translation* tr);
   bool update_statement(Parser& p, Translation* tr);
   bool delete_statement(Parser& p, Translation* tr);
   // The columns of a table the statement names; a missing table fails as Jet reports it.

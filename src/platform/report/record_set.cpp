@@ -1,5 +1,7 @@
 #include "platform/report/record_store.h"
 
+#include <QSet>
+
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/text/values.h"
@@ -314,9 +316,34 @@ bool date_key_from_text(const QString& s, qint64* key) {
   return true;
 }
 
+// The texts of one fetched column seen so far: a repeated text (a department, a category, a
+// unit) shares the string stored first, so 100,000 records hold one string per distinct value
+// instead of one per cell, and dropping them later frees a few strings instead of millions.
+// A column of mostly distinct texts (numbers, remarks) soon stops being pooled.
+struct TextPool {
+  static constexpr int kLimit = 4096;
+  QSet<QString> seen;
+  bool off = false;
+  void store(QString& slot, QString&& t) {
+    if (!off) {
+      const auto it = seen.constFind(t);
+      if (it != seen.cend()) {
+        slot = *it;
+        return;
+      }
+      if (seen.size() < kLimit)
+        seen.insert(t);
+      else
+        off = true;
+    }
+    slot = std::move(t);
+  }
+};
+
 // Stores query column i of the current row of rs as `kind` (a value that does not convert: no
 // value), reading it with the data layer's typed accessor of that kind.
-void fetch_cell(ColumnStore& c, FieldKind kind, int row, const db::Recordset& rs, int i) {
+void fetch_cell(ColumnStore& c, FieldKind kind, int row, const db::Recordset& rs, int i,
+                TextPool& pool) {
   if (rs.isNull(i)) {
     c.nulls[row] = 1;
     return;
@@ -325,7 +352,7 @@ void fetch_cell(ColumnStore& c, FieldKind kind, int row, const db::Recordset& rs
   switch (kind) {
     case FieldKind::Text: {
       QString t = rs.text(i, &ok);
-      if (ok) c.texts[row] = std::move(t);
+      if (ok) pool.store(c.texts[row], std::move(t));
       break;
     }
     case FieldKind::Integer: {
@@ -379,17 +406,18 @@ void RecordSet::fetch(db::Recordset& rs, const std::vector<std::pair<int, int>>&
       ColumnStore* c;
       FieldKind kind;
       int column;
+      TextPool pool;
     };
     std::vector<Target> targets;
     targets.reserve(binding.size());
     for (const auto& [f, column] : binding)
       if (f >= 0 && f < int(fields_.size()))
-        targets.push_back({&st.col(f, fields_[f]->kind), fields_[f]->kind, column});
+        targets.push_back({&st.col(f, fields_[f]->kind), fields_[f]->kind, column, {}});
     for (auto& c : st.cols) c.resize(size_t(base) + size_t(n));
     int filled = 0;
     while (filled < n && !rs.eof()) {
       const int row = base + filled;
-      for (const Target& t : targets) fetch_cell(*t.c, t.kind, row, rs, t.column);
+      for (Target& t : targets) fetch_cell(*t.c, t.kind, row, rs, t.column, t.pool);
       ++filled;
       if (!rs.moveNext()) break;
     }
@@ -418,13 +446,16 @@ void RecordSet::fetch(db::Recordset& rs, const std::vector<std::pair<int, int>>&
         break;
     }
   }
+  std::vector<TextPool> pools(binding.size());
   while (!rs.eof()) {
     append();
     const int row = currentStorageRow();
     // Looked up for each record: a handler may change the fields.
-    for (const auto& [f, column] : binding)
+    for (size_t b = 0; b < binding.size(); ++b) {
+      const auto& [f, column] = binding[b];
       if (f >= 0 && f < int(fields_.size()) && row >= 0)
-        fetch_cell(st.col(f, fields_[f]->kind), fields_[f]->kind, row, rs, column);
+        fetch_cell(st.col(f, fields_[f]->kind), fields_[f]->kind, row, rs, column, pools[b]);
+    }
     if (events.fetch_record) events.fetch_record();
     if (events.before_post_record) events.before_post_record();
     if (!rs.moveNext()) break;

@@ -239,6 +239,7 @@ void PrintViewer::setTools(const std::vector<PrintTool>& tools) {
         break;
       case PrintTool::PageNumber: {
         auto* holder = new QWidget(tool_bar_);
+        holder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(4, 0, 4, 0);
         row->addWidget(new QLabel(QStringLiteral("第"), holder));

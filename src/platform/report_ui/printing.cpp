@@ -1,12 +1,12 @@
 #include "platform/report_ui/printing.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +35,21 @@ QPageLayout layout_for(QSizeF page_cm) {
   return QPageLayout(QPageSize(upright_mm, QPageSize::Millimeter),
                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QPageSize paper_named(const QString& name) {
+  for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
+    const QPageSize size{QPageSize::PageSizeId(id)};
+    if (size.key().compare(name, Qt::CaseInsensitive) == 0 ||
+        size.name().compare(name, Qt::CaseInsensitive) == 0)
+      return size;
+  }
+  return QPageSize();
+}
+
+bool same_size(const QPageSize& a, const QPageSize& b) {
+  const QSizeF x = a.size(QPageSize::Millimeter), y = b.size(QPageSize::Millimeter);
+  return std::abs(x.width() - y.width()) < 1 && std::abs(x.height() - y.height()) < 1;
 }
 
 }  // namespace
@@ -96,23 +111,31 @@ bool write_pdf(PageSource& source, const QString& path, const QString& title,
     if (error) *error = QStringLiteral("报表没有可输出的页");
     return false;
   }
+  const QString cannot = QStringLiteral("无法写入PDF文件：%1").arg(path);
+  // A file of that name stays as it was until the new one is complete.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (error) *error = cannot;
+    return false;
+  }
   bool ok = true;
   {
-    QPdfWriter pdf(path);
+    QPdfWriter pdf(&file);
     pdf.setTitle(title);
     pdf.setCreator(QStringLiteral("固定资产管理系统"));
     pdf.setResolution(600);
     pdf.setPageLayout(layout_for(source.pageSizeCm(0)));
     QPainter painter;
     if (!painter.begin(&pdf)) {
-      if (error) *error = QStringLiteral("无法写入PDF文件：%1").arg(path);
+      if (error) *error = cannot;
+      file.cancelWriting();
       return false;
     }
     for (int index = 0; ok && source.ensurePage(index); ++index) {
       if (index > 0) {
         pdf.setPageLayout(layout_for(source.pageSizeCm(index)));
         if (!pdf.newPage()) {
-          if (error) *error = QStringLiteral("无法写入PDF文件：%1").arg(path);
+          if (error) *error = cannot;
           ok = false;
           break;
         }
@@ -123,16 +146,24 @@ bool write_pdf(PageSource& source, const QString& path, const QString& title,
     }
     painter.end();
   }
-  if (ok && !QFile::exists(path)) {
-    if (error) *error = QStringLiteral("无法写入PDF文件：%1").arg(path);
-    ok = false;
+  if (!ok) {
+    file.cancelWriting();
+    return false;
   }
-  if (!ok) QFile::remove(path);
-  return ok;
+  if (!file.commit()) {
+    if (error) *error = cannot + QLatin1Char(' ') + file.errorString();
+    return false;
+  }
+  return true;
 }
 
 void page_to_printer(const Page& page, QPrinter& printer) {
   QPageLayout layout = layout_for(QSizeF(page.width(), page.height()));
+  // A paper the template names keeps its name (the printer's own A4, not a custom size).
+  if (!page.paper_name.isEmpty()) {
+    const QPageSize named = paper_named(page.paper_name);
+    if (named.isValid() && same_size(named, layout.pageSize())) layout.setPageSize(named);
+  }
   layout.setMargins(QMarginsF(page.left_margin * 10, page.top_margin * 10, page.right_margin * 10,
                               page.bottom_margin * 10));
   // Margins the printer cannot keep are left to the driver rather than refused.
@@ -145,6 +176,8 @@ void printer_to_page(const QPrinter& printer, Page& page) {
   const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
   page.paper_width = mm.width() / 10;
   page.paper_height = mm.height() / 10;
+  page.paper_name =
+      layout.pageSize().id() == QPageSize::Custom ? QString() : layout.pageSize().key();
   page.orientation = layout.orientation() == QPageLayout::Landscape ? Orientation::Landscape
                                                                     : Orientation::Portrait;
   const QMarginsF m = layout.margins(QPageLayout::Millimeter);
@@ -155,7 +188,12 @@ void printer_to_page(const QPrinter& printer, Page& page) {
 }
 
 void template_to_printer(const Report& report, QPrinter& printer) {
-  page_to_printer(report.page, printer);
+  const Page& page = report.page;
+  // A printer of another machine is not there: the default printer prints instead.
+  if (!page.printer_name.isEmpty() && !QPrinterInfo::printerInfo(page.printer_name).isNull())
+    printer.setPrinterName(page.printer_name);
+  page_to_printer(page, printer);
+  if (page.copies > 1) printer.setCopyCount(page.copies);
 }
 
 double clamp_zoom(double zoom) {

@@ -33,8 +33,8 @@ bool print_pages(PageSource& source, QPrinter& printer, PageRange range,
                  const PageProgress& progress, QString* error);
 
 // Writes every page into a PDF file, each page as large as its paper; text stays text.
-// False with *error when the file could not be written or when cancelled (*error empty; a
-// partial file is removed).
+// False with *error when the file could not be written or when cancelled (*error empty); a
+// file of that name is replaced only by a complete one.
 bool write_pdf(PageSource& source, const QString& path, const QString& title,
                const PageProgress& progress, QString* error);
 

@@ -521,3 +521,44 @@ TEST_F(QueryReport, RegenerateFetchesAgainAndRaisesInitializeAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fetched records that repeat a text share its string: a write to one record must leave the
+// others as they were, with and without a per-record handler.
+TEST(QueryRecords, ARepeatedTextChangedInOneRecordStaysInTheOthers) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("t.mdb"));
+  QString error;
+  ASSERT_TRUE(db::Connection::create(path, QStringLiteral("pw"), &error));
+  db::Connection conn;
+  ASSERT_TRUE(conn.open(path, QStringLiteral("pw")));
+  ASSERT_TRUE(conn.execute(QStringLiteral("create table t (n integer, d text(20))")));
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(
+        conn.execute(QStringLiteral("insert into t (n, d) values (%1, '%2')")
+                         .arg(i)
+                         .arg(i % 2 ? QStringLiteral("财务部") : QStringLiteral("办公室"))));
+  for (bool with_handler : {false, true}) {
+    SCOPED_TRACE(with_handler ? "with a handler" : "without");
+    report::Report r;
+    r.setConnection(&conn);
+    r.recordSet()->addField(QStringLiteral("n"), FieldKind::Integer);
+    report::Field* d = r.recordSet()->addField(QStringLiteral("d"));
+    r.recordSet()->query_sql = QStringLiteral("select n, d from t order by n");
+    if (with_handler) r.events.before_post_record = [] {};
+    ASSERT_TRUE(r.generate());
+    ASSERT_EQ(r.recordSet()->recordCount(), 6);
+    r.recordSet()->moveTo(2);
+    r.recordSet()->edit();
+    ASSERT_TRUE(d->setText(QStringLiteral("后勤部")));
+    r.recordSet()->post();
+    QStringList texts;
+    for (int p = 0; p < 6; ++p) texts << r.recordSet()->text(p, d->index());
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("办公室"), QStringLiteral("财务部"),
+                                  QStringLiteral("后勤部"), QStringLiteral("财务部"),
+                                  QStringLiteral("办公室"), QStringLiteral("财务部")}));
+  }
+}
+
+}  // namespace

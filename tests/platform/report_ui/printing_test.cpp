@@ -90,7 +90,7 @@ TEST(PrintPages, RangeWithoutPagesFailsAndCancelStops) {
   EXPECT_LE(big.pagesLaidOut(), 3);  // cancelling lays out nothing further
 }
 
-TEST(WritePdf, EveryPageAtThePaperSizeAndNothingLeftWhenCancelled) {
+TEST(WritePdf, EveryPageAtThePaperSizeAndAnOlderFileKeptWhenCancelled) {
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("报表.pdf"));
   FakePageSource landscape(4, QSizeF(29.7, 21.0));
@@ -113,6 +113,17 @@ TEST(WritePdf, EveryPageAtThePaperSizeAndNothingLeftWhenCancelled) {
       source, cancelled, {}, [](int done, int) { return done < 3; }, &error));
   EXPECT_TRUE(error.isEmpty());
   EXPECT_FALSE(QFile::exists(cancelled));
+  // Cancelled over an older file: the older file stays whole.
+  {
+    QFile old(cancelled);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older");
+  }
+  EXPECT_FALSE(report::write_pdf(
+      source, cancelled, {}, [](int done, int) { return done < 3; }, &error));
+  QFile old(cancelled);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("older"));
 
   FakePageSource empty(0);
   EXPECT_FALSE(report::write_pdf(empty, dir.filePath(QStringLiteral("e.pdf")), {}, {}, &error));
@@ -144,6 +155,30 @@ TEST(PageSetup, PaperOrientationAndMarginsGoToThePrinterAndBack) {
   EXPECT_NEAR(back.top_margin, 1.0, 0.01);
   EXPECT_NEAR(back.right_margin, 2.5, 0.01);
   EXPECT_NEAR(back.bottom_margin, 3.0, 0.01);
+}
+
+TEST(PageSetup, TheTemplatesPaperNamePrinterAndCopiesReachThePrinter) {
+  report::Report r;
+  r.page.paper_width = 14.8;
+  r.page.paper_height = 21.0;
+  r.page.paper_name = QStringLiteral("A5");
+  r.page.copies = 3;
+  r.page.printer_name = QStringLiteral("不存在的打印机");
+  QPrinter printer;
+  const QString before = printer.printerName();
+  report::template_to_printer(r, printer);
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
+  EXPECT_EQ(printer.copyCount(), 3);
+  EXPECT_EQ(printer.printerName(), before);  // a printer this machine lacks: the default one
+
+  // A name that does not fit the size laid out leaves the size as it is.
+  r.page.paper_name = QStringLiteral("A3");
+  report::template_to_printer(r, printer);
+  EXPECT_NEAR(printer.pageLayout().pageSize().size(QPageSize::Millimeter).width(), 148, 0.5);
+
+  report::Page back;
+  report::printer_to_page(printer, back);
+  EXPECT_EQ(back.paper_name, QStringLiteral("A5"));
 }
 
 TEST(PreviewArithmetic, ZoomStepsFitsAndTypedValues) {
