@@ -18,6 +18,7 @@
 
 #include "core/command_table.h"
 #include "core/data_utilities.h"
+#include "core/database_errors.h"
 #include "core/desktop_launch.h"
 #include "core/installation.h"
 #include "core/main_window_geometry.h"
@@ -163,8 +164,7 @@ MainWindow::StartupOutcome MainWindow::initialise_main_window() {
 
   // 16. A probe of the picture table; its result is not used.
   db::Recordset* rs = handles.scratch_recordset;
-  rs->open(QStringLiteral("select top 1 * from 资产图片"));
-  (void)rs->recordCount();
+  if (open_checked(*rs, QStringLiteral("select top 1 * from 资产图片"))) (void)rs->recordCount();
   rs->close();
 
   // 17.

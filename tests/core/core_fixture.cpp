@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/initial_database.h"
 #include "core/installation.h"
+#include "platform/db/connection.h"
 #include "platform/text/ini.h"
 #include "platform/ui/run_directory.h"
 
@@ -63,6 +64,9 @@ StartupHarness::StartupHarness() : saved_(main_window_hooks()) {
   h = MainWindowHooks{};
   h.open_login = [this](MainWindow*, const QString& tag) {
     calls << QStringLiteral("login:") + tag;
+    // Every step before the login that writes has ended its transaction.
+    const db::Connection* c = database_handles().connection;
+    EXPECT_FALSE(c && c->inTransaction()) << "the schema steps left a transaction open";
     if (on_login) on_login();
     return login_result;
   };

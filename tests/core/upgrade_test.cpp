@@ -31,6 +31,7 @@ class UpgradeTest : public ::testing::Test {
   void start() {
     MainWindow w;
     ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
+    EXPECT_FALSE(w.database().connection().inTransaction());
   }
 
   // The rows of a query, fields joined by "|".
