@@ -121,6 +121,27 @@ TEST_F(UpgradeTest, ParentCodeIsTheCodeLessItsLastThreeCharacters) {
     EXPECT_EQ(got[int(i)], QString::fromUtf8(cases[i].second)) << "code '" << cases[i].first << "'";
 }
 
+TEST_F(UpgradeTest, ACategoryWhoseParentCodeIsRefusedIsNamedAndTheRestKept) {
+  prepare({QStringLiteral("alter table 资产类别 add COLUMN 类别编码 char(50)"),
+           QStringLiteral("alter table 资产类别 add COLUMN 类别说明 char(50)"),
+           QStringLiteral("insert into 资产类别 (类别名称,类别编码) values ('a','101')"),
+           QStringLiteral("insert into 资产类别 (类别名称,类别编码) values ('b','101001')"),
+           QStringLiteral("insert into 资产类别 (类别名称,类别编码) values ('c','101002')")});
+  core_test::raw_sql(run.database(),
+                     QStringLiteral("create trigger refuse_one before update on 资产类别 when "
+                                    "old.类别编码='101001' begin select raise(abort, 'refused'); "
+                                    "end"));
+  {
+    test_support::ScriptedPrompts prompts;
+    start();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("\n101001\n")))
+        << prompts.last().text.toStdString();
+  }
+  EXPECT_EQ(rows(QStringLiteral("select 类别编码,上级编码 from 资产类别 order by ID")),
+            QStringList({"101|", "101001|", "101002|101"}));
+}
+
 TEST_F(UpgradeTest, EmptyReportFolderGivesAnEmptyTemplateTable) {
   start();
   EXPECT_TRUE(rows(QStringLiteral("select * from [报表模板]")).isEmpty());
