@@ -26,6 +26,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/connection_private.h"
 #include "platform/db/recordset.h"
+#include "platform/report_ui/viewer_ticks.h"
 #include "platform/text/ini.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/run_directory.h"
@@ -150,6 +151,22 @@ void BM_MainListLoad(benchmark::State& state) {
   if (main_list_row_count() < kRows * 9 / 10) state.SkipWithError("too few rows listed");
 }
 
+// Ctrl+A and the tick box on the whole list, and moving the current row: these stay at screen
+// speed (no ratio; the time itself is the figure).
+void BM_TickAllAndMove(benchmark::State& state) {
+  Fixture& f = fixture();
+  if (main_list_row_count() == 0) load_main_asset_list(list_sql());
+  MainAssetList* list = main_asset_list();
+  int row = 0;
+  for (auto _ : state) {
+    report::set_all_ticks(list->report(), list->viewer(), true);
+    report::set_all_ticks(list->report(), list->viewer(), false);
+    for (int i = 0; i < 100; ++i) set_main_list_current_row(row++ % main_list_row_count());
+    list->flush_pending_details();
+  }
+  (void)f;
+}
+
 void delete_some_custom_rows(benchmark::State& state, Fixture& f) {
   state.PauseTiming();
   if (!asset_fixture::exec(f.raw(), kRepairDelete)) state.SkipWithError("delete failed");
@@ -177,6 +194,7 @@ void BM_BareInsertSelect(benchmark::State& state) {
 
 BENCHMARK(BM_DataLayerWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MainListLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TickAllAndMove)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RepairMissingRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareInsertSelect)->Unit(benchmark::kMillisecond)->Iterations(5);
 

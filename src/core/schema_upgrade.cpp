@@ -377,6 +377,11 @@ void ensure_query_indexes(db::Connection& c) {
       "Create Index ix_固定资产_清理标志 On 固定资产 ([清理标志])",
       kCategoryIndexSql,
       "Create Index ix_固定资产_使用部门 On 固定资产 ([使用部门])",
+      // The navigation tree's other filters.
+      "Create Index ix_固定资产_存放地点 On 固定资产 ([存放地点])",
+      "Create Index ix_固定资产_资产来源 On 固定资产 ([资产来源])",
+      "Create Index ix_固定资产_使用情况 On 固定资产 ([使用情况])",
+      "Create Index ix_固定资产_使用人 On 固定资产 ([使用人])",
       "Create Index ix_资产借出_资产编号 On 资产借出 ([资产编号])",
       "Create Index ix_资产调拨_资产编号 On 资产调拨 ([资产编号])",
       "Create Index ix_资产维修_资产编号 On 资产维修 ([资产编号])",

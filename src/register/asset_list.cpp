@@ -209,6 +209,12 @@ void load_main_asset_list(const QString& list_sql) {
   record_shown_sql(list->window_, sql);
   report::add_tick_column(r);
   r.grid()->frozen_columns = 1;
+  // The tick rule runs for every record posted (100,000 at a load, at Ctrl+A): the field is
+  // looked up once per load, not per record.
+  if (report::Field* tag = r.field(QString::fromLatin1(report::kTickField)))
+    r.events.before_post_record = [tag] {
+      if (tag->integer() == 0) tag->setInteger(report::kPictureUnticked);
+    };
 
   // 9. The viewer's own current-row event at start is not passed on: step 10 fills the panes.
   v->setReport(&r);

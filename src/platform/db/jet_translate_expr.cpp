@@ -213,19 +213,30 @@ QString Translator::emit_compare(const QString& op, const Expr& a, const Expr& b
   return u'(' + left + u' ' + op + u' ' + right + u')';
 }
 
+namespace {
+void collect_chain(const Expr& e, const QString& op, std::vector<const Expr*>* parts);
+}  // namespace
+
 // A date in arithmetic counts as its day number (the stored text would read as its year).
 QString as_number(const QString& sql, ColumnKind kind) {
   return kind == ColumnKind::Date ? QStringLiteral("jet_cdbl(%1)").arg(sql) : sql;
 }
 
 void Translator::collect_concat(const Expr& e, std::vector<const Expr*>* parts) {
-  if (e.k == EK::Binary && e.text == u"&") {
-    collect_concat(*e.args[0], parts);
-    collect_concat(*e.args[1], parts);
+  collect_chain(e, QStringLiteral("&"), parts);
+}
+
+namespace {
+// The operands of a chain of one binary operator, left to right.
+void collect_chain(const Expr& e, const QString& op, std::vector<const Expr*>* parts) {
+  if (e.k == EK::Binary && e.text == op) {
+    collect_chain(*e.args[0], op, parts);
+    collect_chain(*e.args[1], op, parts);
   } else {
     parts->push_back(&e);
   }
 }
+}  // namespace
 
 // Operators: comparisons typed by their sides, concatenation, logic and arithmetic (dates as
 // day counts, money counted exactly).
@@ -246,9 +257,15 @@ QString Translator::emit_binary(const Expr& e, const Scope& scope) {
     }
     return QStringLiteral("jet_concat(%1)").arg(args.join(QStringLiteral(", ")));
   }
+  if (op == u"and" || op == u"or") {
+    // A chain of one of them is written flat: SQLite's parser nests one level per parenthesis.
+    std::vector<const Expr*> parts;
+    collect_chain(e, op, &parts);
+    QStringList sql;
+    for (const Expr* part : parts) sql << ex(*part, scope);
+    return u'(' + sql.join(op == u"and" ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + u')';
+  }
   const QString l = ex(a, scope), r = ex(b, scope);
-  if (op == u"and") return QStringLiteral("(%1 AND %2)").arg(l, r);
-  if (op == u"or") return QStringLiteral("(%1 OR %2)").arg(l, r);
   if (op == u"xor") return QStringLiteral("((%1 <> 0) <> (%2 <> 0))").arg(l, r);
   if (op == u"eqv") return QStringLiteral("((%1 <> 0) = (%2 <> 0))").arg(l, r);
   if (op == u"imp") return QStringLiteral("((%1 = 0) OR (%2 <> 0))").arg(l, r);

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -51,6 +52,9 @@ class PageCanvas : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
+  // Asked before painting: false when the pages shown are gone (the template was replaced).
+  std::function<bool()> current;
+
   void display(PageSource* source, int page, double zoom) {
     source_ = source;
     page_ = page;
@@ -69,6 +73,10 @@ class PageCanvas : public QWidget {
     QPainter p(this);
     p.fillRect(event->rect(), QColor(128, 128, 128));
     if (!source_) return;
+    if (current && !current()) {
+      source_ = nullptr;
+      return;
+    }
     const QRectF page = pageRect();
     p.fillRect(page.translated(kShadow, kShadow), QColor(64, 64, 64));
     p.fillRect(page, Qt::white);
@@ -153,6 +161,11 @@ PrintViewer::PrintViewer(QWidget* parent) : QWidget(parent) {
   scroll_->setBackgroundRole(QPalette::Dark);
   scroll_->setFocusPolicy(Qt::StrongFocus);
   canvas_ = new PageCanvas(scroll_);
+  canvas_->current = [this] {
+    if (!templateReplaced()) return true;
+    QTimer::singleShot(0, this, [this] { templateCurrent(); });  // not from inside a paint
+    return false;
+  };
   scroll_->setWidget(canvas_);
   scroll_->viewport()->installEventFilter(this);
   layout->addWidget(scroll_, 1);
@@ -306,9 +319,20 @@ void PrintViewer::stop() {
   updateControls();
 }
 
+bool PrintViewer::templateReplaced() const {
+  return source_ && report_ && report_->generation() != generation_;
+}
+
+bool PrintViewer::templateCurrent() {
+  if (!templateReplaced()) return true;
+  stop();
+  return false;
+}
+
 void PrintViewer::setPageSource(std::unique_ptr<PageSource> source) {
   canvas_->display(nullptr, 0, zoom_);
   source_ = std::move(source);
+  generation_ = report_ ? report_->generation() : 0;
   current_ = 0;
   if (source_ && !source_->ensurePage(0)) {
     // A report without any page shows an empty view rather than a missing page.
@@ -341,7 +365,7 @@ bool PrintViewer::layOutTo(int index) {
 }
 
 bool PrintViewer::goToPage(int index) {
-  if (!source_ || index < 0 || !layOutTo(index)) {
+  if (!templateCurrent() || !source_ || index < 0 || !layOutTo(index)) {
     updateControls();
     return false;
   }
@@ -373,14 +397,14 @@ void PrintViewer::nextPage() {
 }
 
 void PrintViewer::lastPage() {
-  if (!source_) return;
+  if (!templateCurrent() || !source_) return;
   if (!source_->complete()) layOutTo(INT_MAX - 1);
   if (source_->complete() && source_->pageCount() > 0) goToPage(source_->pageCount() - 1);
   updateControls();
 }
 
 void PrintViewer::goToTypedPage() {
-  if (!source_ || !page_box_) return;
+  if (!templateCurrent() || !source_ || !page_box_) return;
   const int n = parse_page_number(page_box_->text());
   if (n > 0 && goToPage(n - 1)) return;
   if (n > 0 && source_->complete())
@@ -503,14 +527,14 @@ void PrintViewer::fail(const QString& error) {
 }
 
 void PrintViewer::print() {
-  if (!source_) return;
+  if (!templateCurrent() || !source_) return;
   QString error;
   if (!print_page_source(*source_, report_, true, current_, this, &error)) fail(error);
   updateControls();
 }
 
 void PrintViewer::pageSetup() {
-  if (!source_ || !report_) return;
+  if (!templateCurrent() || !source_ || !report_) return;
   QPrinter printer(QPrinter::HighResolution);
   page_to_printer(report_->page, printer);
   if (!ask_page_setup(printer, this)) return;
@@ -536,7 +560,7 @@ void PrintViewer::exportToExcel() {
 }
 
 void PrintViewer::saveAsPdf() {
-  if (!source_) return;
+  if (!templateCurrent() || !source_) return;
   const QString title = report_ ? report_->title : QString();
   QString error;
   const QString start =

@@ -65,6 +65,9 @@ class PrintViewer : public QWidget {
   void setReport(Report* report);
   Report* report() const { return report_; }
 
+  // The pages shown belong to the template they were laid out from: once another template is
+  // loaded into the report, the viewer stops (shows no page) at its next paint or command.
+  //
   // Generates the report and shows its first page (only that page is laid out). False with
   // *error when the data could not be fetched. Does nothing and returns true when it runs.
   bool start(QString* error = nullptr);
@@ -126,6 +129,8 @@ class PrintViewer : public QWidget {
   void createActions();
   QAction* makeTool(PrintTool tool, const QString& caption, const QString& tip,
                     const QKeySequence& key, void (PrintViewer::*slot)());
+  bool templateReplaced() const;
+  bool templateCurrent();
   bool layOutTo(int index);
   void showPage(int index);
   void applyFit();
@@ -138,6 +143,7 @@ class PrintViewer : public QWidget {
   Report* report_ = nullptr;
   std::unique_ptr<PageSource> source_;
   PageSourceFactory factory_;
+  quint64 generation_ = 0;  // of the report's template the pages were laid out from
   int current_ = 0;
   double zoom_ = 1.0;
   Fit fit_ = Fit::Width;

@@ -127,6 +127,9 @@ TEST(DialectNesting, DeeplyNestedStatementsAreRefusedWithAClearError) {
   EXPECT_EQ(db.value("select " + repeated("(", 150) + "1" + repeated(")", 150)).toInt(), 1);
   EXPECT_EQ(db.value("select " + repeated("-", 40) + "1").toInt(), 1);
   EXPECT_EQ(db.value("select 0" + repeated("+1", 40)).toInt(), 40);
+  // Long chains of AND and OR, as a search over many values builds them.
+  EXPECT_EQ(db.value("select 1 where 1=0" + repeated(" or 1=0", 300) + " or 1=1").toInt(), 1);
+  EXPECT_EQ(db.run("select 1 where 1=1" + repeated(" and 1=1", 300) + " and 1=0").rows.size(), 0u);
 }
 
 }  // namespace
