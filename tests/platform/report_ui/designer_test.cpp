@@ -267,7 +267,7 @@ class DesignerWidgetTest : public ::testing::Test {
     ASSERT_TRUE(e);
     e->setFocus();
     e->selectAll();
-    QTest::keyClicks(e, text);
+    e->insertPlainText(text);  // as typed (key clicks hold ASCII only)
     designer.canvas()->setFocus();
     QApplication::processEvents();
   }
