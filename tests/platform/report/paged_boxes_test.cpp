@@ -516,3 +516,74 @@ TEST(RunningTotals, PartsAddUpToTheWholeSummary) {
 }
 
 }  // namespace
+
+namespace {
+
+// Borders on chosen sides only, in their own colour: a box over a grid cell of the same size.
+TEST(PagedBorders, OnlyTheNamedSidesAreDrawnInTheirColour) {
+  report::Report r;
+  ASSERT_TRUE(load(r, QStringLiteral(R"(Report
+  Page
+    PaperWidth=10
+    PaperHeight=10
+    LeftMargin=1
+    RightMargin=1
+    TopMargin=1
+    BottomMargin=1
+  End
+  RecordSet
+    ProgramSupplied=True
+    Field
+      Name=a
+    End
+  End
+  ReportHeader
+    Height=3
+    Box
+      Kind=StaticText
+      Left=1
+      Top=1
+      Width=4
+      Height=2
+      BorderWidth=0.1
+      Borders=Left|Bottom
+      BorderColor=#FF0000
+    End
+  End
+  DetailGrid
+    TitleRowHeight=2
+    ShowColumnLines=False
+    ShowRowLines=False
+    Column
+      Name=a
+      Width=4
+      TitleCell
+        Borders=Top|Right
+        BorderWidth=0.1
+        BorderColor=#0000FF
+      End
+    End
+  End
+End
+)")));
+  auto pages = report::makePageSource(r, nullptr);
+  ASSERT_TRUE(pages);
+  const QImage img = render_page(*pages, 0, 2.54 * 20);  // 20 pixels a centimetre
+  auto at = [&](double x_cm, double y_cm) {
+    return img.pixelColor(int(x_cm * 20), int(y_cm * 20));
+  };
+  struct Probe {
+    const char* what;
+    double x, y;
+    QColor want;
+  } probes[] = {
+      // The box spans x 2..6, y 2..4 on the paper; the title cell x 1..5, y 4..6.
+      {"box left", 2, 3, Qt::red},         {"box bottom", 4, 4 - 0.02, Qt::red},
+      {"box top", 4, 2, Qt::white},        {"box right", 6, 3, Qt::white},
+      {"cell top", 3, 4 + 0.02, Qt::blue}, {"cell right", 5, 5, Qt::blue},
+      {"cell left", 1, 5, Qt::white},      {"cell bottom", 3, 6, Qt::white},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(at(p.x, p.y), p.want) << p.what;
+}
+
+}  // namespace
