@@ -79,12 +79,12 @@ ReportDesignerWindow::ReportDesignerWindow(const QString& tag, QWidget* parent) 
   // The tree keeps its width when the window is resized; the designer takes the rest.
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
-  splitter_->setSizes({220, 740});
+  splitter_->setSizes({180, 780});
   layout->addWidget(splitter_, 1);
 
   auto* status = ui::make<QStatusBar>(this, kStatusBar);
   status_first_ = ui::make<QLabel>(status, "状态条1_面板1");
-  status_first_->setFixedWidth(220);
+  status_first_->setFixedWidth(180);
   status_second_ = ui::make<QLabel>(status, "状态条1_面板2");
   status->addWidget(status_first_);
   status->addWidget(status_second_, 1);
@@ -198,6 +198,7 @@ void ReportDesignerWindow::open_template_in_designer(QTreeWidgetItem* item) {
   }
   designer_->setReport(&r);
   loaded_id_ = id;
+  status_first_->setText(item->parent()->text(0));
   status_second_->setText(item->text(0));
 }
 
