@@ -252,7 +252,11 @@ void Painter::paintPage(const PageLayout& page, int page_index,
     ctx.record = b.record;
     ctx.first = b.first;
     ctx.last = b.last;
-    // Bands without a record of their own (headers, footers) show their range's first record.
+    // Page headers and footers show the page's first record; other bands without a record of
+    // their own (report and group headers, footers) their range's first record.
+    const bool page_band = b.section && (b.section->kind == SectionKind::PageHeader ||
+                                         b.section->kind == SectionKind::PageFooter);
+    if (page_band && page.first_record >= 0) ctx.record = page.first_record;
     if (ctx.record < 0 && b.first >= 0 && b.last >= b.first) ctx.record = b.first;
     switch (b.kind) {
       case BandKind::GridTitle:

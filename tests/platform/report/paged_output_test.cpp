@@ -360,7 +360,13 @@ const char* kCard = R"(Report
   End
   PageFooter
     Box
+      Kind=StaticText
+      Width=4
+      Text=本页[#资产名称#]
+    End
+    Box
       Kind=PageNumber
+      Left=5
       Width=4
     End
   End
@@ -377,6 +383,7 @@ TEST_F(PagedOutput, CardShowsOneRecordAPage) {
     SCOPED_TRACE(page.toStdString());
     EXPECT_TRUE(page.contains(QStringLiteral("A00%1").arg(i + 1)));
     EXPECT_TRUE(page.contains(QStringLiteral("名称：设备%1").arg(i + 1)));
+    EXPECT_TRUE(page.contains(QStringLiteral("本页设备%1").arg(i + 1)));  // the page's record
     EXPECT_EQ(occurrences(page, QStringLiteral("A00")), 1);
     EXPECT_EQ(page.trimmed().endsWith(QString::number(i + 1)), true);
   }
