@@ -10,6 +10,8 @@
 #include "platform/ui/translations.h"
 #include "platform/ui/windows.h"
 #include "register/register_parts.h"
+#include "reporting/print_request.h"
+#include "reporting/reporting_parts.h"
 
 int main(int argc, char** argv) {
   text::pin_local_time_zone();
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
   // The parts of the program plug into the main window here, before the window exists.
   install_core_main_window_parts();
   install_register_main_window_parts();
+  install_reporting_main_window_parts();
+  const ReportObjectsScope report_objects;  // released after the window is gone
 
   MainWindow window;
   if (window.initialise_main_window() == MainWindow::StartupOutcome::EndProgram) return 0;

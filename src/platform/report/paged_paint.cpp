@@ -102,7 +102,9 @@ QFont Painter::font(const Font& f, const Report& r) {
   if (!name.isEmpty()) families << name;
   families << kCjkFamily;  // glyphs the named font lacks (every Chinese one, often)
   q.setFamilies(families);
-  q.setPixelSize(std::max(1, int(std::lround(f.size * 2.54 / 72.0 * K))));
+  // Sizes from the template are clamped: a stray 1e9 pt must not overflow the pixel size.
+  const double points = std::clamp(f.size, 1.0, 1000.0);
+  q.setPixelSize(int(std::lround(points * 2.54 / 72.0 * K)));
   q.setBold(f.bold);
   q.setItalic(f.italic);
   q.setUnderline(f.underline);
@@ -192,7 +194,11 @@ QString Painter::boxText(const Box& box, const Context& ctx) const {
       }
       // An empty range sums nothing (summary_text takes a negative end as "every record").
       if (first < 0 || last < first) first = last = count;
-      return summary_text(report_, box, first, last);
+      const auto key = std::make_tuple(&box, first, last);
+      auto it = summaries_.find(key);
+      if (it == summaries_.end())
+        it = summaries_.emplace(key, summary_text(report_, box, first, last)).first;
+      return it->second;
     }
     default:
       return {};
@@ -246,7 +252,11 @@ void Painter::paintPage(const PageLayout& page, int page_index,
     ctx.record = b.record;
     ctx.first = b.first;
     ctx.last = b.last;
-    // Bands without a record of their own (headers, footers) show their range's first record.
+    // Page headers and footers show the page's first record; other bands without a record of
+    // their own (report and group headers, footers) their range's first record.
+    const bool page_band = b.section && (b.section->kind == SectionKind::PageHeader ||
+                                         b.section->kind == SectionKind::PageFooter);
+    if (page_band && page.first_record >= 0) ctx.record = page.first_record;
     if (ctx.record < 0 && b.first >= 0 && b.last >= b.first) ctx.record = b.first;
     switch (b.kind) {
       case BandKind::GridTitle:
@@ -286,7 +296,8 @@ void Painter::paintSection(QPainter& p, const Section& s, const Band& b, const C
   const QRectF band = cm(b.x, b.y, b.width, b.height);
   if (s.back_color.isValid()) p.fillRect(band, s.back_color);
   p.save();
-  p.setClipRect(band.adjusted(-kThinLine * K, -kThinLine * K, kThinLine * K, kThinLine * K));
+  p.setClipRect(band.adjusted(-kThinLine * K, -kThinLine * K, kThinLine * K, kThinLine * K),
+                Qt::IntersectClip);
   for (const auto& box : s.boxes) {
     if (!box->visible) continue;
     QRectF r = boxRect(*box, b);

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +68,8 @@ class Painter {
   // Per sub-report box: records by the text of their link fields.
   std::unordered_map<const Box*, QHash<QString, std::vector<int>>> links_;
   std::vector<int> no_records_;
+  // Summaries by box and record range: a total in a page footer is worked out once.
+  mutable std::map<std::tuple<const Box*, int, int>, QString> summaries_;
   std::vector<std::pair<const Report*, std::shared_ptr<Painter>>> sub_painters_;
 };
 

@@ -186,8 +186,8 @@ struct Section {
   bool visible = true;
   QColor back_color;  // invalid: none
   // Paged output: the band grows to fit word-wrapped text / shrinks to its filled boxes; a page
-  // break before or after it; a report header repeated under every page header; a band that
-  // does not fit the rest of a page starts the next one instead of being cut.
+  // break before or after it; a report header repeated under every page header. Bands are never
+  // cut over two pages, so keep_together only travels with the template.
   bool can_grow = false;
   bool can_shrink = false;
   bool new_page_before = false;

@@ -104,8 +104,8 @@ bool print_page_source(PageSource& source, const Report* settings, bool show_dia
     if (source.complete()) printer.setFromTo(1, source.pageCount());
     if (!ask_print(printer, parent)) return false;
   }
-  if (printer.outputFormat() == QPrinter::NativeFormat &&
-      QPrinterInfo::availablePrinterNames().isEmpty()) {
+  // Without any printer Qt falls back to a PDF printer with no file: nothing would come out.
+  if (printer.outputFileName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty()) {
     if (error) *error = QStringLiteral("没有安装打印机");
     return false;
   }

@@ -71,10 +71,14 @@ TEST_F(ValuesThroughConnection, NumberTextsIntoNumberAndIntegerColumns) {
     if (!*c.text) continue;  // an empty text stores Null
     const auto got = stored(QStringLiteral("重量"), quoted(c.text));
     ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text << " " << c.why;
-    if (got) EXPECT_DOUBLE_EQ(got->toDouble(), *c.value) << c.text;
+    if (got) {
+      EXPECT_DOUBLE_EQ(got->toDouble(), *c.value) << c.text;
+    }
     const auto by_field = stored_by_field(QStringLiteral("重量"), QString::fromUtf8(c.text));
     ASSERT_EQ(by_field.has_value(), c.value.has_value()) << "field " << c.text;
-    if (by_field) EXPECT_DOUBLE_EQ(by_field->toDouble(), *c.value) << c.text;
+    if (by_field) {
+      EXPECT_DOUBLE_EQ(by_field->toDouble(), *c.value) << c.text;
+    }
   }
   for (const auto& c : value_cases::kWholeNumbers) {
     const auto want = c.value ? std::optional<QString>(QString::number(*c.value)) : std::nullopt;
@@ -99,24 +103,32 @@ TEST_F(ValuesThroughConnection, TypedReadersOfATextColumn) {
     if (!*c.text) continue;
     const QDateTime d = read(c.text)->date(0, &ok);
     EXPECT_EQ(ok, c.value != nullptr) << c.text << " " << c.why;
-    if (ok && c.value) EXPECT_EQ(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), c.value);
+    if (ok && c.value) {
+      EXPECT_EQ(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), c.value);
+    }
   }
   for (const auto& c : value_cases::kYesNo) {
     if (!*c.text) continue;
     const bool b = read(c.text)->yesNo(0, &ok);
     EXPECT_EQ(ok, c.value.has_value()) << c.text << " " << c.why;
-    if (ok && c.value) EXPECT_EQ(b, *c.value) << c.text;
+    if (ok && c.value) {
+      EXPECT_EQ(b, *c.value) << c.text;
+    }
   }
   for (const auto& c : value_cases::kNumbers) {
     if (!*c.text) continue;
     const double d = read(c.text)->dbl(0, &ok);
     EXPECT_EQ(ok, c.value.has_value()) << c.text << " " << c.why;
-    if (ok && c.value) EXPECT_DOUBLE_EQ(d, *c.value) << c.text;
+    if (ok && c.value) {
+      EXPECT_DOUBLE_EQ(d, *c.value) << c.text;
+    }
   }
   for (const auto& c : value_cases::kWholeNumbers) {
     const qint64 n = read(c.text)->integer(0, &ok);
     EXPECT_EQ(ok, c.value.has_value()) << c.text << " " << c.why;
-    if (ok && c.value) EXPECT_EQ(n, *c.value) << c.text;
+    if (ok && c.value) {
+      EXPECT_EQ(n, *c.value) << c.text;
+    }
   }
 }
 
@@ -153,7 +165,9 @@ TEST_F(ValuesThroughConnection, NumberFunctionsReadTextsAlike) {
     EXPECT_EQ(rs.yesNo(0), c.value.has_value()) << c.text << " " << c.why;
     const bool converted = rs.open(QStringLiteral("select cdbl(%1)").arg(arg));
     EXPECT_EQ(converted, c.value.has_value()) << "cdbl " << c.text;
-    if (converted && c.value) EXPECT_DOUBLE_EQ(rs.dbl(0), *c.value) << c.text;
+    if (converted && c.value) {
+      EXPECT_DOUBLE_EQ(rs.dbl(0), *c.value) << c.text;
+    }
   }
   const struct {
     const char* text;

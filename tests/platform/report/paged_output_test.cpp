@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 
 #include "platform/db/connection.h"
@@ -9,6 +10,7 @@
 #include "platform/report/paged_layout.h"
 #include "platform/report/pdf.h"
 #include "platform/report/report.h"
+#include "support/printed_output.h"
 
 namespace {
 
@@ -358,7 +360,13 @@ const char* kCard = R"(Report
   End
   PageFooter
     Box
+      Kind=StaticText
+      Width=4
+      Text=本页[#资产名称#]
+    End
+    Box
       Kind=PageNumber
+      Left=5
       Width=4
     End
   End
@@ -375,6 +383,7 @@ TEST_F(PagedOutput, CardShowsOneRecordAPage) {
     SCOPED_TRACE(page.toStdString());
     EXPECT_TRUE(page.contains(QStringLiteral("A00%1").arg(i + 1)));
     EXPECT_TRUE(page.contains(QStringLiteral("名称：设备%1").arg(i + 1)));
+    EXPECT_TRUE(page.contains(QStringLiteral("本页设备%1").arg(i + 1)));  // the page's record
     EXPECT_EQ(occurrences(page, QStringLiteral("A00")), 1);
     EXPECT_EQ(page.trimmed().endsWith(QString::number(i + 1)), true);
   }
@@ -556,6 +565,125 @@ TEST(LabelSheet, LabelsArePlacedAcrossThenDownAndContinueOnTheNextSheet) {
     EXPECT_DOUBLE_EQ(b.y, w.y) << w.record;
     EXPECT_DOUBLE_EQ(b.width, 6);
     EXPECT_DOUBLE_EQ(b.height, 3);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Pages as short texts: T title row, rN record N, RH report header, GHn / GFn the header and
+// footer of the group starting at record n; pages separated by "|".
+QString page_signature(report::Report& r) {
+  report::paged::Paginator pages(r, [](const report::Section& s, int) { return s.height; });
+  QStringList out;
+  report::paged::PageLayout page;
+  while (pages.next(&page)) {
+    QStringList bands;
+    for (const auto& b : page.bands) {
+      if (b.kind == report::paged::BandKind::GridTitle) bands << QStringLiteral("T");
+      if (b.kind == report::paged::BandKind::GridRow) bands << QStringLiteral("r%1").arg(b.record);
+      if (b.kind != report::paged::BandKind::Section) continue;
+      switch (b.section->kind) {
+        case report::SectionKind::ReportHeader:
+          bands << QStringLiteral("RH");
+          break;
+        case report::SectionKind::GroupHeader:
+          bands << QStringLiteral("GH%1").arg(b.first);
+          break;
+        case report::SectionKind::GroupFooter:
+          bands << QStringLiteral("GF%1").arg(b.first);
+          break;
+        default:
+          break;
+      }
+    }
+    out << bands.join(u' ');
+  }
+  return out.join(QStringLiteral("|"));
+}
+
+TEST(Pagination, GroupAndBandPageRules) {
+  struct Case {
+    const char* name;
+    std::function<void(report::Report&)> set;
+    const char* pages;
+  } cases[] = {
+      {"groups flow over pages, the title repeats", [](report::Report&) {},
+       "T GH0 r0 r1 r2 GF0|T GH3 r3 r4 r5 r6|T r7 GF3 GH8 r8 r9|T GF8"},
+      {"a page per group", [](report::Report& r) { r.groupAt(0)->page_break = true; },
+       "T GH0 r0 r1 r2 GF0|T GH3 r3 r4 r5 r6|T r7 GF3|T GH8 r8 r9 GF8"},
+      {"the group header repeats on its next page",
+       [](report::Report& r) { r.groupAt(0)->repeat_header = true; },
+       "T GH0 r0 r1 r2 GF0|T GH3 r3 r4 r5 r6|T GH3 r7 GF3 GH8 r8|T GH8 r9 GF8"},
+      {"a group that fits a page is not split",
+       [](report::Report& r) { r.groupAt(0)->keep_together = true; },
+       "T GH0 r0 r1 r2 GF0|T GH3 r3 r4 r5 r6|T r7 GF3|T GH8 r8 r9 GF8"},
+      {"summary only", [](report::Report& r) { r.groupAt(0)->hide_detail = true; },
+       "T GH0 GF0 GH3 GF3 GH8|T GF8"},
+      {"report header alone on the first page",
+       [](report::Report& r) { r.addReportHeader()->new_page_after = true; },
+       "RH|T GH0 r0 r1 r2 GF0|T GH3 r3 r4 r5 r6|T r7 GF3 GH8 r8 r9|T GF8"},
+      {"report header on every page",
+       [](report::Report& r) { r.addReportHeader()->repeat_on_every_page = true; },
+       "RH T GH0 r0 r1 r2|RH T GF0 GH3 r3 r4|RH T r5 r6 r7 GF3|RH T GH8 r8 r9 GF8"},
+  };
+  for (const Case& c : cases) {
+    // Bands and rows 1 cm high on a body of 6 cm; groups of 3, 5 and 2 records.
+    report::Report r;
+    r.page.paper_height = 8;
+    r.page.top_margin = r.page.bottom_margin = 1;
+    report::DetailGrid& g = *r.ensureGrid();
+    g.title_row_height = g.content_row_height = 1;
+    r.recordSet()->addField(QStringLiteral("部门"));
+    g.addColumn(QStringLiteral("部门"), QStringLiteral("部门"), QStringLiteral("部门"), 3);
+    report::Group* gr = g.addGroup(QStringLiteral("g"), QStringLiteral("部门"));
+    gr->header.height = gr->footer.height = 1;
+    r.prepareRecordset();
+    r.recordSet()->appendRecordsText(
+        QStringLiteral("部门=A\r\n部门=a\r\n部门=A\r\n部门=B\r\n部门=B\r\n部门=B\r\n部门=B\r\n"
+                       "部门=B\r\n部门=C\r\n部门=C"));
+    ASSERT_TRUE(r.generate());
+    c.set(r);
+    EXPECT_EQ(page_signature(r), QString::fromUtf8(c.pages)) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PdfPaper, PagesHaveThePaperOfTheTemplateAsPrinted) {
+  struct Case {
+    const char* name;
+    double width, height;
+    report::Orientation orientation;
+    double want_w, want_h;  // points
+  } cases[] = {
+      {"A4 portrait", 21, 29.7, report::Orientation::Portrait, 595.3, 841.9},
+      {"A4 landscape", 21, 29.7, report::Orientation::Landscape, 841.9, 595.3},
+      {"label roll", 10, 5, report::Orientation::Portrait, 283.5, 141.7},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    report::Report r;
+    r.page.paper_width = c.width;
+    r.page.paper_height = c.height;
+    r.page.orientation = c.orientation;
+    r.page.top_margin = r.page.bottom_margin = 0.5;
+    r.addReportHeader()->addBox(report::BoxKind::StaticText)->text = QStringLiteral("纸张");
+    const QString path = dir.filePath(QStringLiteral("p.pdf"));
+    QString error;
+    ASSERT_TRUE(report::exportPdf(r, path, &error)) << error.toStdString();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
+    const auto m = size.match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(m.hasMatch()) << c.name;
+    EXPECT_NEAR(m.captured(1).toDouble(), c.want_w, 0.5) << c.name;
+    EXPECT_NEAR(m.captured(2).toDouble(), c.want_h, 0.5) << c.name;
+    EXPECT_TRUE(test_support::pdf_text(path).contains(QStringLiteral("纸张"))) << c.name;
   }
 }
 

@@ -33,15 +33,17 @@ TEST_F(FieldValues, DateTexts) {
   for (const auto& c : value_cases::kDates) {
     const bool stored = date->setText(QString::fromUtf8(c.text));
     EXPECT_EQ(stored, c.value != nullptr) << c.text << " " << c.why;
-    if (stored && c.value)
+    if (stored && c.value) {
       EXPECT_EQ(date->date().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), c.value) << c.text;
+    }
     // A text field read as a date reads the same way.
     ASSERT_TRUE(text->setText(QString::fromUtf8(c.text)));
     bool ok = false;
     const QDateTime read = text->date(&ok);
     EXPECT_EQ(ok, c.value != nullptr) << "text " << c.text;
-    if (ok && c.value)
+    if (ok && c.value) {
       EXPECT_EQ(read.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), c.value) << c.text;
+    }
   }
 }
 
@@ -50,7 +52,9 @@ TEST_F(FieldValues, YesNoTexts) {
     if (!*c.text) continue;  // an empty text is Null (EmptyTextIsNull)
     const bool stored = yes_no->setText(QString::fromUtf8(c.text));
     EXPECT_EQ(stored, c.value.has_value()) << c.text << " " << c.why;
-    if (stored && c.value) EXPECT_EQ(yes_no->value().toBool(), *c.value) << c.text;
+    if (stored && c.value) {
+      EXPECT_EQ(yes_no->value().toBool(), *c.value) << c.text;
+    }
   }
 }
 
@@ -59,7 +63,9 @@ TEST_F(FieldValues, NumberTexts) {
     if (!*c.text) continue;
     const bool stored = number->setText(QString::fromUtf8(c.text));
     EXPECT_EQ(stored, c.value.has_value()) << c.text << " " << c.why;
-    if (stored && c.value) EXPECT_DOUBLE_EQ(number->dbl(), *c.value) << c.text;
+    if (stored && c.value) {
+      EXPECT_DOUBLE_EQ(number->dbl(), *c.value) << c.text;
+    }
   }
   for (const auto& c : value_cases::kWholeNumbers) {
     // Read from a text field, and written into an integer field.
@@ -67,9 +73,13 @@ TEST_F(FieldValues, NumberTexts) {
     bool ok = false;
     const qint64 n = text->integer(&ok);
     EXPECT_EQ(ok, c.value.has_value()) << c.text << " " << c.why;
-    if (ok && c.value) EXPECT_EQ(n, *c.value) << c.text;
+    if (ok && c.value) {
+      EXPECT_EQ(n, *c.value) << c.text;
+    }
     EXPECT_EQ(whole->setText(QString::fromUtf8(c.text)), c.value.has_value()) << c.text;
-    if (c.value) EXPECT_EQ(whole->integer(), *c.value) << c.text;
+    if (c.value) {
+      EXPECT_EQ(whole->integer(), *c.value) << c.text;
+    }
   }
   ASSERT_TRUE(whole->setText(QStringLiteral("9007199254740993")));  // 2^53 + 1
   EXPECT_EQ(whole->integer(), 9007199254740993LL);

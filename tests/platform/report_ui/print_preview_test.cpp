@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -93,6 +94,15 @@ TEST(PrintReport, TheTemplatesCopiesReachTheDialogAndThePrinter) {
   auto source = report::makePageSource(r, &count_error);
   ASSERT_NE(source, nullptr) << count_error.toStdString();
   EXPECT_EQ(test_support::pdf_page_count(pdf), 2 * source->pageCount());
+}
+
+TEST(PrintReport, WithoutTheDialogAndWithoutAnyPrinterItSaysSo) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  report::Report r;
+  build_list(r, 10);
+  QString error;
+  EXPECT_FALSE(report::print_report(r, false, nullptr, &error));
+  EXPECT_EQ(error, QStringLiteral("没有安装打印机"));
 }
 
 TEST(PrintReport, DataThatCannotBeFetchedIsReportedAndNoWindowOpens) {

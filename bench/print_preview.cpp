@@ -1,0 +1,144 @@
+// The print preview on a 100,000-row asset list (a dozen columns, a page header and the page
+// number in the footer): opening on page 1 in the print viewer and drawing it on the screen,
+// against the data layer's walk of the same query; then moving to the last page (every page laid
+// out), shown with its pages per second.
+#include <QApplication>
+#include <QScrollArea>
+#include <QTemporaryDir>
+
+#include "db_bench_support.h"
+#include "platform/db/recordset.h"
+#include "platform/report/page_source.h"
+#include "platform/report/report.h"
+#include "platform/report_ui/print_viewer.h"
+#include "report_bench_util.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* kQuery = "select * from 大表";
+
+struct Data {
+  QTemporaryDir dir;
+  db::Connection conn;
+  Data() {
+    db_bench::make_database(dir, conn);
+    db_bench::fill_wide_table(conn, kRows, [](int r) { return (r * 7919) % kRows; });
+  }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+struct ListColumn {
+  const char* field;
+  report::FieldKind kind;
+  double width;
+};
+const ListColumn kColumns[] = {
+    {"c20", report::FieldKind::Text, 3.2},    {"c21", report::FieldKind::Text, 3.2},
+    {"c22", report::FieldKind::Text, 2.6},    {"c1", report::FieldKind::Integer, 1.2},
+    {"c10", report::FieldKind::Float, 2.0},   {"c11", report::FieldKind::Currency, 2.2},
+    {"c23", report::FieldKind::Text, 2.6},    {"c24", report::FieldKind::Text, 2.6},
+    {"c30", report::FieldKind::Date, 2.0},    {"c31", report::FieldKind::Date, 2.0},
+    {"c35", report::FieldKind::Boolean, 1.0}, {"c25", report::FieldKind::Text, 2.6},
+};
+
+void make_list(report::Report& r) {
+  r.title = QStringLiteral("固定资产清单");
+  r.page.orientation = report::Orientation::Landscape;
+  r.page.left_margin = r.page.right_margin = 1;
+  r.setConnection(&data().conn);
+  report::RecordSet& rs = *r.recordSet();
+  rs.query_sql = QString::fromUtf8(kQuery);
+  rs.sort_fields = QStringLiteral("c30");
+  report::DetailGrid& g = *r.ensureGrid();
+  for (const ListColumn& c : kColumns) {
+    report::Field* f = rs.addField(QString::fromLatin1(c.field), c.kind);
+    if (c.kind == report::FieldKind::Date) f->format = QStringLiteral("yyyy-MM-dd");
+    if (c.kind == report::FieldKind::Currency) f->format = QStringLiteral("#,##0.00");
+    if (c.kind == report::FieldKind::Boolean) f->format = QStringLiteral("是:否");
+    g.addColumn(f->name, QStringLiteral("标题") + f->name, f->name, c.width);
+  }
+  r.page_header = std::make_unique<report::Section>(report::SectionKind::PageHeader);
+  report::Box* t = r.page_header->addBox(report::BoxKind::StaticText);
+  t->width = r.pageWidth();
+  t->text = r.title;
+  t->h_align = report::HAlign::Center;
+  t->font.size = 16;
+  r.page_footer = std::make_unique<report::Section>(report::SectionKind::PageFooter);
+  report::Box* n = r.page_footer->addBox(report::BoxKind::PageNumber);
+  n->width = 6;
+  n->text = QStringLiteral("第[#PageNumber#]页");
+}
+
+void BM_FetchWalk(benchmark::State& state) {
+  db::Recordset rs(&data().conn);
+  for (auto _ : state) {
+    rs.open(QString::fromUtf8(kQuery));
+    qsizetype total = 0;
+    const int n = rs.fieldCount();
+    for (; !rs.eof(); rs.moveNext())
+      for (int c = 0; c < n; ++c) total += rs.text(c).size();
+    rs.close();
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(BM_FetchWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// Start the viewer and paint the page it shows, as the preview window opens.
+bool open_viewer(report::PrintViewer& viewer, report::Report& r, benchmark::State& state) {
+  viewer.setReport(&r);
+  QString error;
+  if (!viewer.start(&error)) {
+    state.SkipWithError(qPrintable(error));
+    return false;
+  }
+  viewer.scrollArea()->widget()->grab();
+  return true;
+}
+
+void BM_PreviewOpens(benchmark::State& state) {
+  report::Report r;
+  make_list(r);
+  report::PrintViewer viewer;
+  viewer.resize(1280, 800);
+  for (auto _ : state) {
+    if (!open_viewer(viewer, r, state)) break;
+    state.counters["pages laid out"] = viewer.pageSource()->pagesLaidOut();
+    state.PauseTiming();
+    viewer.stop();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PreviewOpens)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_PreviewLastPage(benchmark::State& state) {
+  report::Report r;
+  make_list(r);
+  report::PrintViewer viewer;
+  viewer.resize(1280, 800);
+  int pages = 0;
+  for (auto _ : state) {
+    if (!open_viewer(viewer, r, state)) break;
+    viewer.lastPage();
+    viewer.scrollArea()->widget()->grab();
+    pages = viewer.currentPage() + 1;
+    state.PauseTiming();
+    viewer.stop();
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] =
+      benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PreviewLastPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench_util::RatioReporter reporter({{"BM_PreviewOpens", "BM_FetchWalk"}}, {2.0});
+  return bench_util::run_with_widgets(argc, argv, &reporter, [] { data(); });
+}

@@ -1,0 +1,70 @@
+#include "reporting/report_viewer.h"
+
+#include <algorithm>
+
+#include "core/data_utilities.h"
+#include "platform/report/report.h"
+#include "reporting/print_request.h"
+
+void bind_subreports_to_database(report::Report& report, const QString& connection_text) {
+  report.connection_text = connection_text;
+  for (report::Report* sub : report.subReports()) {
+    sub->connection_text = connection_text;
+    if (sub->grid()) sub->recordSet()->connection_text = connection_text;
+  }
+}
+
+bool bind_viewer_request(report::Report& report, const ReportViewerRequest& request,
+                         const QString& connection_string, QString* error) {
+  if (!report.loadFromText(request.template_text, error)) return false;
+  const bool by_records = !request.records.empty() || !request.records_text.isEmpty();
+  if (!by_records) bind_subreports_to_database(report, connection_string);
+  report.applyParameterText(request.parameter_text);
+  if (!report.grid()) return true;
+  report::RecordSet* rs = report.recordSet();
+  if (by_records) {
+    report.prepareRecordset();
+    if (!request.records.empty())
+      rs->appendRecords(request.records);
+    else
+      rs->appendRecordsText(request.records_text);
+  } else {
+    // Also an empty query: a request with parameters only shows them.
+    rs->connection_text = request.connection_text;
+    rs->query_sql = request.query_sql;
+  }
+  return true;
+}
+
+bool is_due_report_code(const QString& template_code) {
+  return template_code.toUpper() == QStringLiteral("GDZCDQ");
+}
+
+qint64 due_flag(const QDate& booked, qint64 life_years, qint64 quantity, const QDate& as_of) {
+  if (!booked.isValid() || !as_of.isValid()) return 0;
+  const QDate due = booked.addYears(int(std::clamp<qint64>(life_years, -20000, 20000)));
+  const double due_value = convert_ole_date_to_linear(ole_date_value(due.startOfDay()));
+  const double as_of_value = convert_ole_date_to_linear(ole_date_value(as_of.startOfDay()));
+  return due_value <= as_of_value ? quantity : 0;
+}
+
+void install_due_flag_event(report::Report& report, const QString& template_code,
+                            std::function<QDate()> as_of) {
+  if (!is_due_report_code(template_code)) {
+    report.events.fetch_record = nullptr;
+    return;
+  }
+  report::Report* r = &report;
+  report.events.fetch_record = [r, as_of] {
+    report::Field* flag = r->field(QStringLiteral("到期标记"));
+    if (!flag) return;
+    const report::Field* booked = r->field(QStringLiteral("入帐日期"));
+    const report::Field* life = r->field(QStringLiteral("预计使用年限"));
+    const report::Field* quantity = r->field(QStringLiteral("资产数量"));
+    bool ok = false;
+    const QDateTime when = booked ? booked->date(&ok) : QDateTime();
+    const QDate day = ok && !booked->isNull() ? when.date() : QDate();
+    flag->setInteger(due_flag(day, life ? life->integer() : 0, quantity ? quantity->integer() : 0,
+                              as_of ? as_of() : QDate()));
+  };
+}
