@@ -191,6 +191,20 @@ QString Painter::boxText(const Box& box, const Context& ctx) const {
       } else if (box.summary_range == SummaryRange::Running && ctx.page) {
         first = 0;
         last = ctx.page->running_last;
+        // Page after page, each running total adds only its own page's records to the last one.
+        if (last >= 0 && summary_adds_up(report_, box)) {
+          std::map<int, double>& known = running_[&box];
+          double total = 0;
+          int from = 0;
+          if (auto it = known.upper_bound(last); it != known.begin()) {
+            --it;
+            total = it->second;
+            from = it->first + 1;
+          }
+          total += summary_part(report_, box, from, last);
+          known[last] = total;
+          return summary_number_text(box, total);
+        }
       }
       // An empty range sums nothing (summary_text takes a negative end as "every record").
       if (first < 0 || last < first) first = last = count;

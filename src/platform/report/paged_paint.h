@@ -70,6 +70,8 @@ class Painter {
   std::vector<int> no_records_;
   // Summaries by box and record range: a total in a page footer is worked out once.
   mutable std::map<std::tuple<const Box*, int, int>, QString> summaries_;
+  // Running totals by box: the value over records 0..last, by last.
+  mutable std::map<const Box*, std::map<int, double>> running_;
   std::vector<std::pair<const Report*, std::shared_ptr<Painter>>> sub_painters_;
 };
 

@@ -68,4 +68,30 @@ QString summary_text(const Report& report, const Box& box, int first, int last) 
   return {};
 }
 
+bool summary_adds_up(const Report& report, const Box& box) {
+  if (box.summary_function == SummaryFunction::Count) return true;
+  if (box.summary_function != SummaryFunction::Sum) return false;
+  const Field* field = report.recordSet()->field(box.data_field);
+  return field && (field->kind == FieldKind::Integer || field->kind == FieldKind::Float ||
+                   field->kind == FieldKind::Currency || field->kind == FieldKind::Boolean);
+}
+
+double summary_part(const Report& report, const Box& box, int first, int last) {
+  const RecordSet* rs = report.recordSet();
+  last = std::min(last, rs->recordCount() - 1);
+  first = std::max(first, 0);
+  const int f = box.data_field.isEmpty() ? -1 : rs->fieldIndex(box.data_field);
+  double total = 0;
+  for (int p = first; p <= last; ++p) {
+    if (f >= 0 && rs->isNull(p, f)) continue;
+    total += box.summary_function == SummaryFunction::Count ? 1 : rs->value(p, f).toDouble();
+  }
+  return total;
+}
+
+QString summary_number_text(const Box& box, double value) {
+  if (box.format.isEmpty()) return text::number_text(value);
+  return format_value(QVariant(value), FieldKind::Float, box.format);
+}
+
 }  // namespace report

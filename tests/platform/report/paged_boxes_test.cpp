@@ -10,6 +10,7 @@
 #include "platform/report/paged_paint.h"
 #include "platform/report/pdf.h"
 #include "platform/report/report.h"
+#include "platform/report/summary.h"
 #include "support/printed_output.h"
 
 namespace {
@@ -463,6 +464,126 @@ End
     EXPECT_FALSE(b.loadFromText(broken, &error)) << bad;
     EXPECT_FALSE(error.isEmpty()) << bad;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Running totals are added up part by part; they must read as the summary over the whole range.
+TEST(RunningTotals, PartsAddUpToTheWholeSummary) {
+  report::Report r;
+  auto* rs = r.recordSet();
+  rs->addField(QStringLiteral("数量"), FieldKind::Integer);
+  rs->addField(QStringLiteral("金额"), FieldKind::Currency);
+  rs->addField(QStringLiteral("审核"), FieldKind::Boolean);
+  rs->addField(QStringLiteral("名称"));
+  r.prepareRecordset();
+  rs->appendRecordsText(QStringLiteral(
+      "数量=3&金额=10.25&审核=True\r\n金额=0.5\r\n数量=-2&审核=False\r\n数量=7&金额=1234.75"));
+  ASSERT_TRUE(r.generate());
+  struct Case {
+    const char* name;
+    report::SummaryFunction fn;
+    const char* field;
+    const char* format;
+    bool adds_up;
+  } cases[] = {
+      {"sum of integers with an empty value", report::SummaryFunction::Sum, "数量", "", true},
+      {"sum of money, formatted", report::SummaryFunction::Sum, "金额", "#,##0.00", true},
+      {"sum of yes/no", report::SummaryFunction::Sum, "审核", "", true},
+      {"count of a field's values", report::SummaryFunction::Count, "数量", "共0项", true},
+      {"count of records", report::SummaryFunction::Count, "", "", true},
+      {"average is worked out whole", report::SummaryFunction::Average, "金额", "", false},
+      {"maximum is worked out whole", report::SummaryFunction::Max, "数量", "", false},
+      {"sum of a text field is worked out whole", report::SummaryFunction::Sum, "名称", "", false},
+  };
+  for (const Case& c : cases) {
+    report::Box box;
+    box.kind = report::BoxKind::Summary;
+    box.summary_function = c.fn;
+    box.data_field = QString::fromUtf8(c.field);
+    box.format = QString::fromUtf8(c.format);
+    ASSERT_EQ(report::summary_adds_up(r, box), c.adds_up) << c.name;
+    if (!c.adds_up) continue;
+    for (int split = 0; split < 4; ++split) {
+      const double whole =
+          report::summary_part(r, box, 0, split) + report::summary_part(r, box, split + 1, 3);
+      EXPECT_EQ(report::summary_number_text(box, whole), report::summary_text(r, box, 0, 3))
+          << c.name << " split " << split;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Borders on chosen sides only, in their own colour: a box over a grid cell of the same size.
+TEST(PagedBorders, OnlyTheNamedSidesAreDrawnInTheirColour) {
+  report::Report r;
+  ASSERT_TRUE(load(r, QStringLiteral(R"(Report
+  Page
+    PaperWidth=10
+    PaperHeight=10
+    LeftMargin=1
+    RightMargin=1
+    TopMargin=1
+    BottomMargin=1
+  End
+  RecordSet
+    ProgramSupplied=True
+    Field
+      Name=a
+    End
+  End
+  ReportHeader
+    Height=3
+    Box
+      Kind=StaticText
+      Left=1
+      Top=1
+      Width=4
+      Height=2
+      BorderWidth=0.1
+      Borders=Left|Bottom
+      BorderColor=#FF0000
+    End
+  End
+  DetailGrid
+    TitleRowHeight=2
+    ShowColumnLines=False
+    ShowRowLines=False
+    Column
+      Name=a
+      Width=4
+      TitleCell
+        Borders=Top|Right
+        BorderWidth=0.1
+        BorderColor=#0000FF
+      End
+    End
+  End
+End
+)")));
+  auto pages = report::makePageSource(r, nullptr);
+  ASSERT_TRUE(pages);
+  const QImage img = render_page(*pages, 0, 2.54 * 20);  // 20 pixels a centimetre
+  auto at = [&](double x_cm, double y_cm) {
+    return img.pixelColor(int(x_cm * 20), int(y_cm * 20));
+  };
+  struct Probe {
+    const char* what;
+    double x, y;
+    QColor want;
+  } probes[] = {
+      // The box spans x 2..6, y 2..4 on the paper; the title cell x 1..5, y 4..6.
+      {"box left", 2, 3, Qt::red},         {"box bottom", 4, 4 - 0.02, Qt::red},
+      {"box top", 4, 2, Qt::white},        {"box right", 6, 3, Qt::white},
+      {"cell top", 3, 4 + 0.02, Qt::blue}, {"cell right", 5, 5, Qt::blue},
+      {"cell left", 1, 5, Qt::white},      {"cell bottom", 3, 6, Qt::white},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(at(p.x, p.y), p.want) << p.what;
 }
 
 }  // namespace
