@@ -137,6 +137,10 @@ class PagedPictures : public ::testing::Test {
     QBuffer buf(&photo_bytes);
     buf.open(QIODevice::WriteOnly);
     ASSERT_TRUE(photo.save(&buf, "PNG"));
+    QImage file_photo(40, 10, QImage::Format_RGB32);
+    file_photo.fill(Qt::green);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("资产照片")));
+    ASSERT_TRUE(file_photo.save(dir.filePath(QStringLiteral("资产照片/p1.png"))));
     report::setRunFolder(dir.path());
   }
   void TearDown() override { report::setRunFolder(QString()); }
@@ -158,6 +162,9 @@ TEST_F(PagedPictures, SourcesAndSizeModes) {
     Field
       Name=照片
       Kind=Picture
+    End
+    Field
+      Name=照片文件
     End
   End
   Detail
@@ -199,6 +206,14 @@ TEST_F(PagedPictures, SourcesAndSizeModes) {
       Height=4
       PictureIndex=-3
     End
+    Box
+      Kind=Picture
+      Top=4.5
+      Width=4
+      Height=1
+      DataField=照片文件
+      SizeMode=Stretch
+    End
   End
 End
 )")));
@@ -206,6 +221,7 @@ End
   r.page.top_margin = 1;
   ASSERT_TRUE(r.recordSet()->append());
   ASSERT_TRUE(r.field(QStringLiteral("照片"))->setValue(photo_bytes));
+  ASSERT_TRUE(r.field(QStringLiteral("照片文件"))->setText(QStringLiteral("资产照片/p1.png")));
   ASSERT_TRUE(r.recordSet()->post());
   auto pages = report::makePageSource(r, nullptr);
   ASSERT_TRUE(pages);
@@ -224,6 +240,7 @@ End
       {"centre: own size in the middle", 13, 3, Qt::red},
       {"centre: nothing above its own height", 13, 1.2, Qt::white},
       {"photo of the record", 18, 1.2, Qt::blue},
+      {"photo file named by the record, in the run folder", 4, 6, Qt::green},
       {"built-in box: white inside", 21.7, 3.9, Qt::white},
   };
   for (const Probe& p : probes) EXPECT_EQ(at(p.x, p.y), p.want) << p.what;
