@@ -1,0 +1,31 @@
+#pragma once
+// The property editor of the designer: every property of the selected object with an editor of
+// its type (lengths in cm, colours, fonts, alignments and kinds, fields, parameters and columns
+// of the report). Each editor's object name is the property's name in the template text.
+
+#include <QTableWidget>
+
+#include "platform/report_ui/designer_document.h"
+
+namespace report {
+
+class DesignerProperties : public QTableWidget {
+  Q_OBJECT
+
+ public:
+  explicit DesignerProperties(QWidget* parent = nullptr);
+  // Shows the properties of the object at `path`.
+  void showObject(const DesignerDocument& doc, const NodePath& path);
+  // The editor of a property; nullptr when the object has no such property.
+  QWidget* editor(const QString& property) const;
+
+ signals:
+  // The operator changed a property (raised after the editor's own event has finished).
+  void propertyEdited(const QString& property, const QString& value);
+
+ private:
+  QWidget* makeEditor(const PropertySpec& spec, const QString& value, const DesignerDocument& doc);
+  void edited(const QString& property, const QString& value);
+};
+
+}  // namespace report
