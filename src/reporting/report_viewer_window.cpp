@@ -137,6 +137,8 @@ void ReportViewerWindow::run_viewer_toolbar_command(const QString& caption) {
   } else if (caption == QStringLiteral("预览")) {
     display_->applyColumnLayout();
     if (!preview_report(r, this, &error)) report_engine_error(error);
+    // The preview fetched the records again under the display viewer.
+    display_->refresh();
   }
 }
 
