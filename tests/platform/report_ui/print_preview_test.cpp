@@ -10,6 +10,7 @@
 
 #include "platform/report/page_source.h"
 #include "platform/report/report.h"
+#include "platform/report_ui/export_dialog.h"
 #include "platform/report_ui/print_dialogs.h"
 #include "platform/report_ui/print_preview_window.h"
 #include "platform/report_ui/print_viewer.h"
@@ -124,6 +125,9 @@ namespace {
 // Pages laid out from a template are gone once another template is loaded into the report: the
 // viewer stops at its next paint or command instead of drawing from the old one.
 TEST(PrintViewerOfAReport, StopsWhenAnotherTemplateIsLoadedIntoTheReport) {
+  // A viewer that went on would ask for a file name: answered, so that the test fails, not waits.
+  report::set_save_file_chooser(
+      [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
   struct Case {
     const char* name;
     std::function<void(report::PrintViewer&)> next;
@@ -150,6 +154,7 @@ TEST(PrintViewerOfAReport, StopsWhenAnotherTemplateIsLoadedIntoTheReport) {
     EXPECT_FALSE(viewer.isRunning()) << c.name;
     EXPECT_FALSE(viewer.action(PrintTool::Print)->isEnabled()) << c.name;
   }
+  report::set_save_file_chooser({});
 }
 
 }  // namespace
