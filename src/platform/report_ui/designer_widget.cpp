@@ -165,13 +165,18 @@ QString DesignerWidget::templateText() const {
   return doc_->text();
 }
 
-void DesignerWidget::postEdits() {
-  QString error;
-  if (report_->saveToText() != doc_->text() && !report_->loadFromText(doc_->text(), &error)) {
-    showError(error);
-    return;
+bool DesignerWidget::postEdits(QString* error) {
+  QString why;
+  if (report_->saveToText() != doc_->text() && !report_->loadFromText(doc_->text(), &why)) {
+    if (error) {
+      *error = why;
+    } else {
+      showError(why);
+    }
+    return false;
   }
   emit editsPosted();
+  return true;
 }
 
 bool DesignerWidget::canUndo() const {
@@ -190,8 +195,7 @@ void DesignerWidget::redo() {
 }
 
 void DesignerWidget::save() {
-  postEdits();
-  emit saveRequested();
+  if (postEdits()) emit saveRequested();
 }
 
 void DesignerWidget::addObject(const NodePath& at, const QString& type) {
@@ -246,7 +250,7 @@ void DesignerWidget::pasteAtSelected() {
 }
 
 void DesignerWidget::preview() {
-  postEdits();
+  if (!postEdits()) return;
   QString error;
   if (!print_preview(*report_, this, &error)) showError(error);
 }

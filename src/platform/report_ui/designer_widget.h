@@ -56,8 +56,9 @@ class DesignerWidget : public QWidget {
   QString templateText() const;
 
   // Writes the designer's state into the report (already done after each edit; callers that
-  // save call it anyway, as the contract of a designer asks).
-  void postEdits();
+  // save call it anyway, as the contract of a designer asks), then raises editsPosted(). False
+  // with *error when the report refuses the text (without `error` the designer shows it).
+  bool postEdits(QString* error = nullptr);
 
   bool canUndo() const;
   bool canRedo() const;

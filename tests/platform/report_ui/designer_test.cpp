@@ -8,10 +8,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "platform/db/connection.h"
 #include "platform/report/report.h"
 #include "platform/report_ui/designer_canvas.h"
 #include "platform/report_ui/designer_document.h"
@@ -443,3 +445,66 @@ TEST_F(DesignerWidgetTest, LoadingABrokenTextKeepsTheTemplate) {
 }
 
 }  // namespace
+
+// The record set's query on a database of its own.
+class DesignerQueryTest : public DesignerWidgetTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("gdzc.mdb"));
+    QString error;
+    ASSERT_TRUE(db::Connection::create(path, QStringLiteral("pw"), &error)) << error.toStdString();
+    ASSERT_TRUE(conn.open(path, QStringLiteral("pw")));
+    ASSERT_TRUE(conn.execute(QString::fromUtf8(
+        "Create Table 资产 ([资产编号] Text(20),[资产名称] Text(50),[原值] money)")));
+    ASSERT_TRUE(conn.execute(QString::fromUtf8("insert into 资产 values ('A1','电脑',1000)")));
+    DesignerWidgetTest::SetUp();
+    edited.setConnection(&conn);
+  }
+  void setQuery(const QString& sql) {
+    ASSERT_TRUE(
+        designer.document().setProperty({{"Report", 0}, {"RecordSet", 0}}, "QuerySQL", sql));
+  }
+  QTemporaryDir dir;
+  db::Connection conn;
+};
+
+TEST_F(DesignerQueryTest, FieldsFromQueryTakeItsColumnsByPlainName) {
+  setQuery(QString::fromUtf8("select a.资产编号, a.原值 from 资产 a"));
+  designer.findChild<QAction*>(report::kDesignerFieldsFromQueryActionName)->trigger();
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join("\n").toStdString();
+  Loaded l(edited.saveToText());
+  ASSERT_EQ(l.report.recordSet()->fieldCount(), 2);
+  EXPECT_EQ(l.report.recordSet()->fieldAt(0)->name, "资产编号");
+  EXPECT_EQ(l.report.recordSet()->fieldAt(1)->name, "原值");
+  // The edited report was not run: it holds no records.
+  EXPECT_EQ(edited.recordSet()->recordCount(), 0);
+  designer.undo();
+  EXPECT_EQ(designer.document().fieldNames(), (QStringList{"资产编号", "资产名称"}));
+}
+
+TEST_F(DesignerQueryTest, FailuresOfTheQuerySayWhyAndChangeNothing) {
+  struct Case {
+    const char* name;
+    QString sql;
+    QString message_start;
+  };
+  const Case cases[] = {
+      {"no query", QString(), QString::fromUtf8("记录集没有查询语句")},
+      {"a table that is not there", QString::fromUtf8("select * from 没有的表"),
+       QString::fromUtf8("查询失败：")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setQuery(c.sql);
+    const QString before = designer.templateText();
+    designer.fieldsFromQuery();
+    EXPECT_TRUE(prompts.last().text.startsWith(c.message_start))
+        << prompts.last().text.toStdString();
+    EXPECT_EQ(designer.templateText(), before);
+  }
+  // The preview of a report whose data cannot be fetched shows the reason, and no window.
+  designer.preview();
+  EXPECT_FALSE(prompts.last().text.isEmpty());
+  EXPECT_EQ(prompts.last().icon, ui::Icon::Warning);
+}
