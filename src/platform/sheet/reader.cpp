@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <zip.h>
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "platform/text/gbk.h"
@@ -18,6 +19,9 @@ void set_error(QString* error, const QString& text) {
 
 // A workbook member larger than this is refused rather than loaded whole.
 constexpr zip_uint64_t kMaxMemberBytes = 1024ull * 1024 * 1024;
+
+// Why a member that is there could not be read.
+enum class Fault { None, TooLarge, Damaged };
 
 class Zip {
  public:
@@ -33,28 +37,33 @@ class Zip {
   bool ok() const { return z_ != nullptr; }
 
   // The member's bytes; false when it is absent, unreadable or larger than kMaxMemberBytes
-  // (then *too_large is set).
-  bool read(const std::string& name, std::string* out, bool* too_large = nullptr) const {
+  // (then *fault says which) or does not hold the bytes it claims.
+  bool read(const std::string& name, std::string* out, Fault* fault = nullptr) const {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(z_, name.c_str(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
       return false;
     // The size is the archive's claim: refuse before allocating what a hostile file asks for.
     if (st.size > kMaxMemberBytes) {
-      if (too_large) *too_large = true;
+      if (fault) *fault = Fault::TooLarge;
       return false;
     }
     zip_file_t* f = zip_fopen(z_, name.c_str(), ZIP_FL_NOCASE);
     if (!f) return false;
-    out->resize(st.size);
+    // Grown as the bytes arrive: a few hostile bytes can claim a size they do not hold.
+    constexpr zip_uint64_t kChunk = 1 << 20;
+    out->clear();
     zip_int64_t got = 0;
     while (got < static_cast<zip_int64_t>(st.size)) {
-      const zip_int64_t n = zip_fread(f, out->data() + got, st.size - got);
+      const zip_uint64_t want = std::min<zip_uint64_t>(kChunk, st.size - got);
+      out->resize(static_cast<size_t>(got + want));
+      const zip_int64_t n = zip_fread(f, out->data() + got, want);
       if (n <= 0) break;
       got += n;
     }
     zip_fclose(f);
     out->resize(static_cast<size_t>(got));
+    if (got != static_cast<zip_int64_t>(st.size) && fault) *fault = Fault::Damaged;
     return got == static_cast<zip_int64_t>(st.size);
   }
 
@@ -63,9 +72,9 @@ class Zip {
 };
 
 bool load_xml(const Zip& zip, const std::string& name, pugi::xml_document* doc,
-              bool* too_large = nullptr) {
+              Fault* fault = nullptr) {
   std::string bytes;
-  if (!zip.read(name, &bytes, too_large)) return false;
+  if (!zip.read(name, &bytes, fault)) return false;
   // Keep a text that is only blanks (a cell of one space).
   return doc->load_buffer(bytes.data(), bytes.size(),
                           pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
@@ -346,21 +355,29 @@ bool read_xlsx(const QString& path, Rows* rows, QString* error, std::vector<Rang
     set_error(error, QStringLiteral("不是有效的Excel文件：%1").arg(path));
     return false;
   }
-  const QString too_large_text = QStringLiteral("Excel文件过大，无法读取：%1").arg(path);
   Book book;
   book.date1904 = read_date_system(zip);
-  bool too_large = false;
+  Fault fault = Fault::None;
   {
     pugi::xml_document doc;
-    if (load_xml(zip, "xl/sharedStrings.xml", &doc, &too_large))
+    if (load_xml(zip, "xl/sharedStrings.xml", &doc, &fault))
       each_child(child(doc, "sst"), "si",
                  [&](const pugi::xml_node& si) { book.shared.push_back(string_item(si)); });
   }
   read_styles(zip, &book);
   pugi::xml_document doc;
-  if (too_large || !load_xml(zip, first_sheet_member(zip), &doc, &too_large)) {
-    set_error(error,
-              too_large ? too_large_text : QStringLiteral("Excel文件中没有工作表：%1").arg(path));
+  if (fault != Fault::None || !load_xml(zip, first_sheet_member(zip), &doc, &fault)) {
+    switch (fault) {
+      case Fault::TooLarge:
+        set_error(error, QStringLiteral("Excel文件过大，无法读取：%1").arg(path));
+        break;
+      case Fault::Damaged:
+        set_error(error, QStringLiteral("Excel文件已损坏：%1").arg(path));
+        break;
+      case Fault::None:
+        set_error(error, QStringLiteral("Excel文件中没有工作表：%1").arg(path));
+        break;
+    }
     return false;
   }
   pugi::xml_node ws = child(doc, "worksheet");

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tuple>
 #include <utility>
 
 #include "platform/sheet/reader.h"
@@ -68,6 +69,38 @@ TEST(SheetXlsxLimits, ASheetPastTheCellLimitIsRefusedWithTheReason) {
       EXPECT_TRUE(error.contains(QStringLiteral("单元格超过99个"))) << error.toStdString();
     }
   }
+}
+
+// A member whose header claims far more bytes than the file holds is refused with a reason,
+// without taking the memory it claims first.
+TEST(SheetXlsxLimits, AMemberClaimingMoreBytesThanItHoldsIsRefused) {
+  QTemporaryDir dir;
+  const QString path = write_numbers(dir, "claim.xlsx", 3, 3, 0);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  const QByteArray member = "xl/worksheets/sheet1.xml";
+  int patched = 0;
+  // The uncompressed size of the member, in its local header (offset 22) and its central
+  // directory entry (offset 24).
+  for (const auto& [signature, offset, name_at] : {std::tuple{QByteArray("PK\x03\x04"), 22, 30},
+                                                   std::tuple{QByteArray("PK\x01\x02"), 24, 46}}) {
+    for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 4)) {
+      if (bytes.mid(at + name_at, member.size()) != member) continue;
+      const char huge[4] = {0, 0, 0, 0x30};  // 805 MB, little-endian
+      bytes.replace(at + offset, 4, huge, 4);
+      ++patched;
+    }
+  }
+  ASSERT_EQ(patched, 2);
+  f.seek(0);
+  f.write(bytes);
+  f.close();
+  Rows rows;
+  QString error;
+  EXPECT_FALSE(sheet::read_xlsx(path, &rows, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("已损坏"))) << error.toStdString();
+  EXPECT_TRUE(rows.empty());
 }
 
 // Rows compare by what they show: a stored empty cell equals a gap.
