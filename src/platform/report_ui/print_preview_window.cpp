@@ -27,7 +27,8 @@ PrintPreviewWindow::PrintPreviewWindow(QWidget* parent) : QDialog(parent) {
   const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
   if (screen) {
     const QRect avail = screen->availableGeometry();
-    resize(avail.width() * 9 / 10, avail.height() * 9 / 10);
+    // Room for the whole tool bar also on a 1024-pixel screen.
+    resize(avail.width() - 40, avail.height() - 40);
   }
 }
 

@@ -37,6 +37,7 @@ namespace {
 
 constexpr int kPageMargin = 12;  // grey round the page, in pixels
 constexpr int kShadow = 3;
+const QColor kGround(128, 128, 128);
 // Pages laid out without a progress window; further pages show one.
 constexpr int kQuietLayOut = 20;
 // A page larger than this many pixels is painted straight from the source instead of cached.
@@ -71,7 +72,7 @@ class PageCanvas : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override {
     QPainter p(this);
-    p.fillRect(event->rect(), QColor(128, 128, 128));
+    p.fillRect(event->rect(), kGround);
     if (!source_) return;
     if (current && !current()) {
       source_ = nullptr;
@@ -159,6 +160,9 @@ PrintViewer::PrintViewer(QWidget* parent) : QWidget(parent) {
   scroll_->setAlignment(Qt::AlignCenter);
   scroll_->setWidgetResizable(false);
   scroll_->setBackgroundRole(QPalette::Dark);
+  QPalette ground = scroll_->palette();
+  ground.setColor(QPalette::Dark, kGround);  // the same grey round a page smaller than the view
+  scroll_->setPalette(ground);
   scroll_->setFocusPolicy(Qt::StrongFocus);
   canvas_ = new PageCanvas(scroll_);
   canvas_->current = [this] {
