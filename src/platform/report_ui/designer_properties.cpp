@@ -106,7 +106,9 @@ DesignerProperties::DesignerProperties(QWidget* parent) : QTableWidget(parent) {
 
 void DesignerProperties::edited(const QString& property, const QString& value) {
   // Queued: handling the edit rebuilds this table, which deletes the editor that raised it.
-  QTimer::singleShot(0, this, [this, property, value] { emit propertyEdited(property, value); });
+  QTimer::singleShot(0, this, [this, path = path_, property, value] {
+    emit propertyEdited(path, property, value);
+  });
 }
 
 QWidget* DesignerProperties::makeEditor(const PropertySpec& spec, const QString& value,
@@ -194,6 +196,7 @@ QWidget* DesignerProperties::makeEditor(const PropertySpec& spec, const QString&
 void DesignerProperties::showObject(const DesignerDocument& doc, const NodePath& path) {
   clearContents();
   setRowCount(0);
+  path_ = path;
   if (path.empty()) return;
   const QString type = path.back().first;
   std::vector<PropertySpec> specs;

@@ -20,12 +20,14 @@ class DesignerProperties : public QTableWidget {
   QWidget* editor(const QString& property) const;
 
  signals:
-  // The operator changed a property (raised after the editor's own event has finished).
-  void propertyEdited(const QString& property, const QString& value);
+  // The operator changed a property of the object at `path` (raised after the editor's own
+  // event has finished, when another object may already be shown).
+  void propertyEdited(const report::NodePath& path, const QString& property, const QString& value);
 
  private:
   QWidget* makeEditor(const PropertySpec& spec, const QString& value, const DesignerDocument& doc);
   void edited(const QString& property, const QString& value);
+  NodePath path_;
 };
 
 }  // namespace report
