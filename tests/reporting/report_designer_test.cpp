@@ -10,6 +10,7 @@
 #include "core/command_table.h"
 #include "core/main_window.h"
 #include "platform/report/report.h"
+#include "platform/report_ui/designer_document.h"
 #include "platform/report_ui/designer_widget.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/form.h"
@@ -145,6 +146,22 @@ TEST_F(ReportDesignerTest, SavingWritesTheLoadedTemplateWhicheverNodeIsSelected)
   EXPECT_EQ(prompts.texts(), QStringList{"保存成功！"});
   EXPECT_EQ(stored_text(card_), other_template());
   EXPECT_EQ(stored_text(voucher_), list_template());
+}
+
+TEST_F(ReportDesignerTest, AnEditIsSavedLoadsBackAndIsUndone) {
+  ScriptedPrompts prompts;
+  ReportDesignerWindow w;
+  w.tree()->setCurrentItem(template_node(w, QStringLiteral("卡片"), QStringLiteral("资产卡片")));
+  ASSERT_TRUE(w.designer()->document().setProperty(
+      {{QStringLiteral("Report"), 0}}, QStringLiteral("Title"), QStringLiteral("新标题")));
+  w.designer()->save();
+  report::Report back;
+  ASSERT_TRUE(back.loadFromText(stored_text(card_)));
+  EXPECT_EQ(back.title, QStringLiteral("新标题"));
+  w.designer()->undo();
+  w.designer()->save();
+  EXPECT_EQ(stored_text(card_), list_template());
+  EXPECT_EQ(prompts.texts(), (QStringList{"保存成功！", "保存成功！"}));
 }
 
 TEST_F(ReportDesignerTest, SavingWithNothingLoadedChangesNothing) {
