@@ -18,6 +18,9 @@ class DesignerProperties : public QTableWidget {
   void showObject(const DesignerDocument& doc, const NodePath& path);
   // The editor of a property; nullptr when the object has no such property.
   QWidget* editor(const QString& property) const;
+  // Takes the value of the editor that has the focus and raises the edits not yet raised: a
+  // save or a preview must not miss the last value typed.
+  void flush();
 
  signals:
   // The operator changed a property of the object at `path` (raised after the editor's own
@@ -27,6 +30,12 @@ class DesignerProperties : public QTableWidget {
  private:
   QWidget* makeEditor(const PropertySpec& spec, const QString& value, const DesignerDocument& doc);
   void edited(const QString& property, const QString& value);
+  void raisePending();
+  struct Pending {
+    NodePath path;
+    QString property, value;
+  };
+  std::vector<Pending> pending_;
   NodePath path_;
 };
 

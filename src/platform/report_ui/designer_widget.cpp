@@ -181,6 +181,11 @@ QString DesignerWidget::templateText() const {
 }
 
 bool DesignerWidget::postEdits(QString* error) {
+  props_->flush();
+  return postToReport(error);
+}
+
+bool DesignerWidget::postToReport(QString* error) {
   QString why;
   if (report_->saveToText() != doc_->text() && !report_->loadFromText(doc_->text(), &why)) {
     if (error) {
@@ -297,7 +302,7 @@ void DesignerWidget::documentChanged() {
   props_->showObject(*doc_, tree_->currentPath());
   undo_->setEnabled(doc_->canUndo());
   redo_->setEnabled(doc_->canRedo());
-  postEdits();
+  postToReport(nullptr);
 }
 
 void DesignerWidget::selectionChanged() {

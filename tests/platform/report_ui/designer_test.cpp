@@ -433,6 +433,19 @@ TEST_F(DesignerWidgetTest, AnEditGoesToItsObjectWhenAnotherIsSelectedMeanwhile) 
   EXPECT_EQ(designer.tree()->currentPath(), kHeader);
 }
 
+TEST_F(DesignerWidgetTest, SaveTakesTheValueStillInItsEditor) {
+  QSignalSpy saved(&designer, &report::DesignerWidget::saveRequested);
+  select(kTitleBox);
+  auto* name = qobject_cast<QLineEdit*>(editor("Name"));
+  ASSERT_TRUE(name);
+  name->setFocus();
+  name->selectAll();
+  name->insert("主标题");  // typed, and the tool bar's button takes no focus
+  designer.findChild<QAction*>(report::kDesignerSaveActionName)->trigger();
+  ASSERT_EQ(saved.count(), 1);
+  EXPECT_EQ(Loaded(edited.saveToText()).titleBox()->name, "主标题");
+}
+
 TEST_F(DesignerWidgetTest, DeleteKeyOnTheCanvasRemovesTheBoxAndUndoBringsItBack) {
   select(kTitleBox);
   designer.canvas()->setFocus();
