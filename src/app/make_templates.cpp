@@ -25,7 +25,7 @@ std::vector<FieldSpec> asset_fields(const QStringList& shown) {
       {"规格型号", S::Text, 2.4},
       {"资产数量", S::Quantity, 1.4, "数量"},
       {"计量单位", S::Text, 1.2, "单位"},
-      {"资产单价", S::Money, 2.2, "单价"},
+      {"资产单价", S::Price, 2.2, "单价"},
       {"资产总价", S::Money, 2.4, "原值"},
       {"使用部门", S::Text, 3.0},
       {"存放地点", S::Text, 2.6},
@@ -99,7 +99,7 @@ std::vector<FieldSpec> stock_head(bool supplier) {
 
 const std::vector<FieldSpec> kStockLines = {
     {"编号", S::Text, 2.2},         {"品名", S::Text, 3.6},     {"规格", S::Text, 2.8},
-    {"单位", S::Text, 1.4},         {"数量", S::Quantity, 1.8}, {"单价", S::Money, 2.2},
+    {"单位", S::Text, 1.4},         {"数量", S::Quantity, 1.8}, {"单价", S::Price, 2.2},
     {"mark", S::Text, 3.0, "备注"}, {"类别", S::Number, 0},     {"供货单位", S::Text, 0},
     {"领用部门", S::Text, 0},       {"领用人", S::Text, 0}};
 
@@ -275,7 +275,7 @@ std::vector<std::pair<QString, Builder>> templates_to_write() {
                 {"名称", S::Text, 3.4},
                 {"入帐日期", S::Date, 2.4},
                 {"数量", S::Quantity, 1.6},
-                {"单价", S::Money, 2.4},
+                {"单价", S::Price, 2.4},
                 {"金额", S::Money, 2.6},
                 {"备注", S::Text, 3.4}},
                {"资产编号"}};
@@ -328,8 +328,8 @@ std::vector<std::pair<QString, Builder>> templates_to_write() {
                       {"规格", S::Text, 2.4},
                       {"单位", S::Text, 1.4},
                       {"数量", S::Quantity, 1.8},
-                      {"单价", S::Money, 2},
-                      {"均价", S::Money, 2}}});
+                      {"单价", S::Price, 2},
+                      {"均价", S::Price, 2}}});
   list("Lyhz", {"低值易耗品领用汇总表",
                 true,
                 {"制表单位"},
@@ -344,7 +344,7 @@ std::vector<std::pair<QString, Builder>> templates_to_write() {
                  {"规格", S::Text, 2.4},
                  {"单位", S::Text, 1.4},
                  {"数量", S::Quantity, 1.8},
-                 {"单价", S::Money, 2},
+                 {"单价", S::Price, 2},
                  {"领用部门", S::Text, 0}},
                 {"领用部门"}});
 

@@ -19,6 +19,7 @@ const QColor kLabelBack(0xF0, 0xF0, 0xF0);
 FieldKind kind_of(Show s) {
   switch (s) {
     case Show::Money:
+    case Show::Price:
     case Show::Quantity:
       return FieldKind::Float;
     case Show::Number:
@@ -35,6 +36,7 @@ FieldKind kind_of(Show s) {
 QString format_of(const FieldSpec& f) {
   switch (f.show) {
     case Show::Money:
+    case Show::Price:
       return QStringLiteral("#,##0.00");
     case Show::Quantity:
       return QStringLiteral("#,##0.##");
@@ -56,6 +58,7 @@ bool summed(const FieldSpec& f) {
 HAlign align_of(const FieldSpec& f) {
   switch (f.show) {
     case Show::Money:
+    case Show::Price:
     case Show::Quantity:
     case Show::Number:
       return HAlign::Right;
@@ -269,7 +272,6 @@ double pair_table(Section& s, const std::vector<FieldSpec>& fields, int per_row,
     v->top = y;
     v->width = vw;
     v->height = rh;
-    v->h_align = align_of(f) == HAlign::Right ? HAlign::Right : HAlign::Left;
     rule(v);
     ++k;
   }
@@ -349,7 +351,19 @@ void build_voucher(report::Report& r, const VoucherSpec& spec_in) {
     report::Group* grp = g->addGroup(spec.key, spec.key);
     grp->page_break = true;
     grp->repeat_header = true;
-    grp->header.height = pair_table(grp->header, spec.head, 3, w, {}, {}) + 0.2;
+    // The column titles follow each voucher's header fields instead of heading the page.
+    g->title_row_height = 0;
+    const double top = pair_table(grp->header, spec.head, 3, w, {}, {}) + 0.2;
+    for (const FieldSpec& f : spec.lines) {
+      if (f.width <= 0) continue;
+      Box* t = text_box(grp->header, f.title.isEmpty() ? f.name : f.title, 0, top, f.width, 0.8,
+                        HAlign::Center);
+      t->font.bold = true;
+      t->back_color = kLabelBack;
+      t->span_from_column = t->span_to_column = f.name;
+      rule(t);
+    }
+    grp->header.height = top + 0.8;
     foot = &grp->footer;
     r.recordSet()->sort_fields = spec.key;
   } else {
