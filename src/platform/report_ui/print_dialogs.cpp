@@ -1,5 +1,7 @@
 #include "platform/report_ui/print_dialogs.h"
 
+#include "platform/report/pdf.h"
+
 #include <QApplication>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -140,7 +142,7 @@ bool save_pdf(PageSource& source, const QString& title, const QString& start_nam
   if (path.isEmpty()) return false;
   if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
   Progress progress(parent, QStringLiteral("保存为PDF文件"), QStringLiteral("正在输出"));
-  return write_pdf(source, path, title, progress.callback(), error);
+  return writePdf(source, title, path, error, progress.callback());
 }
 
 }  // namespace report
