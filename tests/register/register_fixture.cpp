@@ -13,6 +13,7 @@
 #include "platform/ui/run_directory.h"
 #include "register/asset_list.h"
 #include "register/register_parts.h"
+#include "support/second_connection.h"
 
 namespace register_test {
 namespace {
@@ -74,17 +75,8 @@ void RegisterTest::exec(const QStringList& statements) {
 }
 
 QStringList RegisterTest::rows(const QString& sql) {
-  db::Connection second;
-  EXPECT_TRUE(second.open(database(), QString::fromLatin1(kPassword))) << "second connection";
-  db::Recordset rs(&second);
-  EXPECT_TRUE(rs.open(sql)) << rs.lastError().toStdString();
-  QStringList out;
-  for (; !rs.eof(); rs.moveNext()) {
-    QStringList cells;
-    for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.text(i);
-    out << cells.join(u'|');
-  }
-  return out;
+  return test_support::rows_through_second_connection(database(), QString::fromLatin1(kPassword),
+                                                      sql);
 }
 
 QString RegisterTest::shipped_list_template() const {

@@ -4,6 +4,7 @@
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "platform/ui/run_directory.h"
+#include "support/second_connection.h"
 
 namespace reporting_test {
 namespace {
@@ -68,17 +69,8 @@ qint64 ReportingTest::add_template(const QString& name, const QString& category,
 }
 
 QStringList ReportingTest::rows(const QString& sql) {
-  db::Connection second;
-  EXPECT_TRUE(second.open(database(), QString::fromLatin1(kPassword))) << "second connection";
-  db::Recordset rs(&second);
-  EXPECT_TRUE(rs.open(sql)) << rs.lastError().toStdString();
-  QStringList out;
-  for (; !rs.eof(); rs.moveNext()) {
-    QStringList cells;
-    for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.text(i);
-    out << cells.join(u'|');
-  }
-  return out;
+  return test_support::rows_through_second_connection(database(), QString::fromLatin1(kPassword),
+                                                      sql);
 }
 
 QString ReportingTest::stored_text(qint64 id) {
