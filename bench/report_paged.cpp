@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "db_bench_support.h"
+#include "list_report.h"
 #include "platform/db/recordset.h"
 #include "platform/report/page_source.h"
 #include "platform/report/pdf.h"
@@ -34,47 +35,9 @@ Data& data() {
   return d;
 }
 
-// Columns of the list: (field, kind, width in cm).
-struct ListColumn {
-  const char* field;
-  report::FieldKind kind;
-  double width;
-};
-const ListColumn kColumns[] = {
-    {"c20", report::FieldKind::Text, 3.2},    {"c21", report::FieldKind::Text, 3.2},
-    {"c22", report::FieldKind::Text, 2.6},    {"c1", report::FieldKind::Integer, 1.2},
-    {"c10", report::FieldKind::Float, 2.0},   {"c11", report::FieldKind::Currency, 2.2},
-    {"c23", report::FieldKind::Text, 2.6},    {"c24", report::FieldKind::Text, 2.6},
-    {"c30", report::FieldKind::Date, 2.0},    {"c31", report::FieldKind::Date, 2.0},
-    {"c35", report::FieldKind::Boolean, 1.0}, {"c25", report::FieldKind::Text, 2.6},
-};
-
 void make_list(report::Report& r, const char* query) {
-  r.title = QStringLiteral("固定资产清单");
-  r.page.orientation = report::Orientation::Landscape;
-  r.page.left_margin = r.page.right_margin = 1;
-  r.setConnection(&data().conn);
-  report::RecordSet& rs = *r.recordSet();
-  rs.query_sql = QString::fromUtf8(query);
-  rs.sort_fields = QStringLiteral("c30");
-  report::DetailGrid& g = *r.ensureGrid();
-  for (const ListColumn& c : kColumns) {
-    report::Field* f = rs.addField(QString::fromLatin1(c.field), c.kind);
-    if (c.kind == report::FieldKind::Date) f->format = QStringLiteral("yyyy-MM-dd");
-    if (c.kind == report::FieldKind::Currency) f->format = QStringLiteral("#,##0.00");
-    if (c.kind == report::FieldKind::Boolean) f->format = QStringLiteral("是:否");
-    g.addColumn(f->name, QStringLiteral("标题") + f->name, f->name, c.width);
-  }
-  r.page_header = std::make_unique<report::Section>(report::SectionKind::PageHeader);
-  report::Box* t = r.page_header->addBox(report::BoxKind::StaticText);
-  t->width = r.pageWidth();
-  t->text = r.title;
-  t->h_align = report::HAlign::Center;
-  t->font.size = 16;
-  r.page_footer = std::make_unique<report::Section>(report::SectionKind::PageFooter);
-  report::Box* n = r.page_footer->addBox(report::BoxKind::PageNumber);
-  n->width = 6;
-  n->text = QStringLiteral("第[#PageNumber#]页 共[#PageCount#]页");
+  bench_util::make_asset_list(r, &data().conn, query,
+                              QStringLiteral("第[#PageNumber#]页 共[#PageCount#]页"));
 }
 
 void BM_FetchWalk(benchmark::State& state) {
@@ -156,7 +119,7 @@ void BM_ListPdfBare(benchmark::State& state) {
         if (pages++) w.newPage();
         p.drawText(QRectF(cm, cm, 20 * cm, cm), Qt::AlignCenter, r.title);
         double x = cm;
-        for (const ListColumn& c : kColumns) {
+        for (const bench_util::ListColumn& c : bench_util::kListColumns) {
           p.drawText(QRectF(x, 2 * cm, c.width * cm, 0.6 * cm), Qt::AlignVCenter,
                      QStringLiteral("标题") + QString::fromLatin1(c.field));
           x += c.width * cm;
@@ -164,10 +127,11 @@ void BM_ListPdfBare(benchmark::State& state) {
         p.drawText(QRectF(cm, 19 * cm, 6 * cm, cm), 0, QStringLiteral("第%1页").arg(pages));
       }
       double x = cm;
-      for (int c = 0; c < int(std::size(kColumns)); ++c) {
-        p.drawText(QRectF(x, (2.6 + line * 0.5) * cm, kColumns[c].width * cm, 0.5 * cm),
-                   Qt::AlignVCenter, r.displayText(row, c));
-        x += kColumns[c].width * cm;
+      for (int c = 0; c < int(std::size(bench_util::kListColumns)); ++c) {
+        p.drawText(
+            QRectF(x, (2.6 + line * 0.5) * cm, bench_util::kListColumns[c].width * cm, 0.5 * cm),
+            Qt::AlignVCenter, r.displayText(row, c));
+        x += bench_util::kListColumns[c].width * cm;
       }
     }
   }
