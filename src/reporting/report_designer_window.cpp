@@ -20,13 +20,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
+#include "platform/report_ui/designer_widget.h"
 #include "platform/ui/form.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windows.h"
 #include "reporting/print_request.h"
 #include "reporting/report_import_window.h"
 #include "reporting/report_templates.h"
-#include "reporting/template_designer_pane.h"
 
 namespace {
 
@@ -73,19 +73,18 @@ ReportDesignerWindow::ReportDesignerWindow(const QString& tag, QWidget* parent) 
   tree_ = ui::make<QTreeWidget>(splitter_, kTree);
   tree_->setHeaderHidden(true);
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
-  designer_ = make_template_designer(splitter_);
-  designer_->setObjectName(QString::fromUtf8(kDesigner));
+  designer_ = ui::make<report::DesignerWidget>(splitter_, kDesigner);
   splitter_->addWidget(tree_);
   splitter_->addWidget(designer_);
   // The tree keeps its width when the window is resized; the designer takes the rest.
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
-  splitter_->setSizes({220, 740});
+  splitter_->setSizes({180, 780});
   layout->addWidget(splitter_, 1);
 
   auto* status = ui::make<QStatusBar>(this, kStatusBar);
   status_first_ = ui::make<QLabel>(status, "状态条1_面板1");
-  status_first_->setFixedWidth(220);
+  status_first_->setFixedWidth(180);
   status_second_ = ui::make<QLabel>(status, "状态条1_面板2");
   status->addWidget(status_first_);
   status->addWidget(status_second_, 1);
@@ -112,10 +111,9 @@ ReportDesignerWindow::ReportDesignerWindow(const QString& tag, QWidget* parent) 
     if (QMenu* menu = menu_for(tree_->currentItem()))
       menu->popup(tree_->viewport()->mapToGlobal(pos));
   });
-  connect(designer_, &TemplateDesignerPane::saveRequested, this,
+  // The designer posts each edit into the report itself; its save writes the row.
+  connect(designer_, &report::DesignerWidget::saveRequested, this,
           [this] { save_designed_template(); });
-  connect(designer_, &TemplateDesignerPane::edited, this,
-          [this] { designer_->postEdits(nullptr); });
 
   build_category_tree();
   open_handed_over_template(tag);
@@ -200,15 +198,14 @@ void ReportDesignerWindow::open_template_in_designer(QTreeWidgetItem* item) {
   }
   designer_->setReport(&r);
   loaded_id_ = id;
+  status_first_->setText(item->parent()->text(0));
   status_second_->setText(item->text(0));
 }
 
 void ReportDesignerWindow::save_designed_template() {
   // Nothing is loaded yet: there is no row to write.
   if (loaded_id_ == 0) return;
-  QString error;
-  if (!designer_->postEdits(&error))
-    return void(raise_runtime_error(QString::fromLatin1(kReportEngineErrorCode), error));
+  designer_->postEdits();
   const QString text = designer_report().saveToText();
   db::Recordset rs(&connection());
   if (!open_checked(rs, QStringLiteral("select * from [报表模板] where id=%1").arg(loaded_id_)))

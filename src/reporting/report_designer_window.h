@@ -11,7 +11,10 @@ class QMenu;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TemplateDesignerPane;
+
+namespace report {
+class DesignerWidget;
+}
 
 class ReportDesignerWindow : public QDialog {
   Q_OBJECT
@@ -30,7 +33,7 @@ class ReportDesignerWindow : public QDialog {
   ~ReportDesignerWindow() override;
 
   QTreeWidget* tree() const { return tree_; }
-  TemplateDesignerPane* designer() const { return designer_; }
+  report::DesignerWidget* designer() const { return designer_; }
   // The ID of the template in the designer; 0 before one is loaded.
   qint64 loaded_id() const { return loaded_id_; }
 
@@ -58,7 +61,7 @@ class ReportDesignerWindow : public QDialog {
   QTreeWidgetItem* category_of(QTreeWidgetItem* item) const;
 
   QTreeWidget* tree_ = nullptr;
-  TemplateDesignerPane* designer_ = nullptr;
+  report::DesignerWidget* designer_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QLabel* status_first_ = nullptr;
   QLabel* status_second_ = nullptr;

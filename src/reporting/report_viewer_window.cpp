@@ -124,6 +124,8 @@ void ReportViewerWindow::run_viewer_toolbar_command(const QString& caption) {
   QString error;
   if (caption == QStringLiteral("打印")) {
     if (!print_report_with_dialog(r, this, &error)) report_engine_error(error);
+    // Printing fetched the records again under the display viewer.
+    if (mode_ == 1) display_->refresh();
   } else if (caption == QStringLiteral("导出")) {
     report::ExportOptions options;
     options.regenerate = false;

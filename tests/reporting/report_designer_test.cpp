@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -11,6 +10,8 @@
 #include "core/command_table.h"
 #include "core/main_window.h"
 #include "platform/report/report.h"
+#include "platform/report_ui/designer_document.h"
+#include "platform/report_ui/designer_widget.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/form.h"
 #include "platform/ui/windows.h"
@@ -20,7 +21,6 @@
 #include "reporting/report_templates.h"
 #include "reporting/reporting_fixture.h"
 #include "reporting/reporting_parts.h"
-#include "reporting/template_designer_pane.h"
 #include "support/modal_script.h"
 #include "support/scripted_prompts.h"
 
@@ -57,10 +57,6 @@ QTreeWidgetItem* template_node(const ReportDesignerWindow& w, const QString& cat
   for (int i = 0; i < node->childCount(); ++i)
     if (node->child(i)->text(0) == name) return node->child(i);
   return nullptr;
-}
-
-QPlainTextEdit* text_pane(const ReportDesignerWindow& w) {
-  return w.designer()->findChild<QPlainTextEdit*>();
 }
 
 void click(QWidget* window, const char* button) {
@@ -144,29 +140,37 @@ TEST_F(ReportDesignerTest, SavingWritesTheLoadedTemplateWhicheverNodeIsSelected)
   ScriptedPrompts prompts;
   ReportDesignerWindow w;
   w.tree()->setCurrentItem(template_node(w, QStringLiteral("卡片"), QStringLiteral("资产卡片")));
-  text_pane(w)->setPlainText(other_template());
+  ASSERT_TRUE(w.designer()->loadTemplateText(other_template()));
   w.tree()->setCurrentItem(category(w, QStringLiteral("凭证")));
-  w.save_designed_template();
+  w.designer()->save();
   EXPECT_EQ(prompts.texts(), QStringList{"保存成功！"});
   EXPECT_EQ(stored_text(card_), other_template());
   EXPECT_EQ(stored_text(voucher_), list_template());
 }
 
-TEST_F(ReportDesignerTest, SavingWithNothingLoadedOrABrokenTextChangesNothing) {
-  {
-    ScriptedPrompts prompts;
-    ReportDesignerWindow w;
-    w.tree()->setCurrentItem(category(w, QStringLiteral("卡片")));
-    w.save_designed_template();
-    EXPECT_TRUE(prompts.texts().isEmpty());
-  }
+TEST_F(ReportDesignerTest, AnEditIsSavedLoadsBackAndIsUndone) {
   ScriptedPrompts prompts;
   ReportDesignerWindow w;
   w.tree()->setCurrentItem(template_node(w, QStringLiteral("卡片"), QStringLiteral("资产卡片")));
-  text_pane(w)->setPlainText(QStringLiteral("Report\n  Title=半截"));
-  w.save_designed_template();
-  ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("错误代码：")));
+  ASSERT_TRUE(w.designer()->document().setProperty(
+      {{QStringLiteral("Report"), 0}}, QStringLiteral("Title"), QStringLiteral("新标题")));
+  w.designer()->save();
+  report::Report back;
+  ASSERT_TRUE(back.loadFromText(stored_text(card_)));
+  EXPECT_EQ(back.title, QStringLiteral("新标题"));
+  w.designer()->undo();
+  w.designer()->save();
+  EXPECT_EQ(stored_text(card_), list_template());
+  EXPECT_EQ(prompts.texts(), (QStringList{"保存成功！", "保存成功！"}));
+}
+
+TEST_F(ReportDesignerTest, SavingWithNothingLoadedChangesNothing) {
+  ScriptedPrompts prompts;
+  ReportDesignerWindow w;
+  w.tree()->setCurrentItem(category(w, QStringLiteral("卡片")));
+  ASSERT_TRUE(w.designer()->loadTemplateText(other_template()));
+  w.designer()->save();
+  EXPECT_TRUE(prompts.texts().isEmpty());
   EXPECT_EQ(rows(QStringLiteral("select 文件 from [报表模板] order by id")),
             (QStringList{list_template(), other_template(), list_template()}));
 }

@@ -4,7 +4,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "platform/report/page_source.h"
 #include "platform/report/report.h"
+#include "platform/report_ui/print_viewer.h"
 #include "platform/report_ui/viewer.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/form.h"
@@ -337,6 +339,28 @@ TEST_F(ReportManagerTest, PreviewOpensTheViewerInPrintModeWithTheSql) {
     EXPECT_EQ(report_viewer_request().connection_text, database_handles().connection_string);
     EXPECT_EQ(report_objects().viewer_report->recordSet()->recordCount(), 1);
     v->reject();
+  });
+  ReportManagerWindow w;
+  click(&w, ReportManagerWindow::kPreviewButton);
+  EXPECT_EQ(modal.kinds_shown(), QStringList{"ReportViewerWindow"});
+}
+
+TEST_F(ReportManagerTest, PreviewOfALoanVoucherShowsTheRequestsRecordsOnPages) {
+  store_vouchers();
+  print_request().parameter_text = QStringLiteral("填表人=管理员");
+  print_request().records_text = QStringLiteral("资产编号=A1&资产名称=电脑");
+  ModalScript modal;
+  modal.on<ReportViewerWindow>([&](ReportViewerWindow* v) {
+    auto* pv = qobject_cast<report::PrintViewer*>(v->printViewer());
+    ASSERT_NE(pv, nullptr);
+    EXPECT_TRUE(pv->isRunning());
+    ASSERT_NE(pv->pageSource(), nullptr);
+    EXPECT_TRUE(pv->pageSource()->ensurePage(0));
+    const report::Report& r = *report_objects().viewer_report;
+    EXPECT_EQ(r.recordSet()->recordCount(), 1);
+    EXPECT_EQ(r.recordSet()->text(0, r.recordSet()->fieldIndex(QStringLiteral("资产名称"))),
+              QStringLiteral("电脑"));
+    v->run_viewer_toolbar_command(QStringLiteral("离开"));
   });
   ReportManagerWindow w;
   click(&w, ReportManagerWindow::kPreviewButton);

@@ -344,7 +344,8 @@ bool export_report(Report& report, sheet::FileKind kind, const QString& path, QS
       const Column* c = g->columnAt(i);
       if (!c || !c->visible || picture_only(*c)) continue;
       OutColumn oc{
-          c, i, rs->fieldIndex(c->content.data_field), FieldKind::Text, c->content.format, false};
+          c,     i, rs->fieldIndex(c->content.data_field), FieldKind::Text, c->content.format,
+          false, {}};
       if (oc.field >= 0) {
         const Field* f = rs->fieldAt(oc.field);
         oc.kind = f->kind;

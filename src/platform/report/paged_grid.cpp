@@ -17,31 +17,6 @@ QRectF cm(double x, double y, double w, double h) {
   return QRectF(x * K, y * K, w * K, h * K);
 }
 
-int cell_flags(const Cell& c) {
-  int f = c.h_align == HAlign::Left     ? Qt::AlignLeft
-          : c.h_align == HAlign::Center ? Qt::AlignHCenter
-                                        : Qt::AlignRight;
-  f |= c.v_align == VAlign::Top      ? Qt::AlignTop
-       : c.v_align == VAlign::Middle ? Qt::AlignVCenter
-                                     : Qt::AlignBottom;
-  if (c.word_wrap) f |= Qt::TextWordWrap;
-  return f;
-}
-
-Qt::PenStyle pen_style(BorderStyle s) {
-  switch (s) {
-    case BorderStyle::Dash:
-      return Qt::DashLine;
-    case BorderStyle::Dot:
-      return Qt::DotLine;
-    case BorderStyle::DashDot:
-      return Qt::DashDotLine;
-    case BorderStyle::Solid:
-      break;
-  }
-  return Qt::SolidLine;
-}
-
 // The key of a record over some fields, for matching sub-report records to their parent.
 QString link_key(const RecordSet& rs, int record, const std::vector<int>& fields) {
   QString key;
@@ -61,7 +36,8 @@ void Painter::paintCell(QPainter& p, Report& r, const Cell& cell, const QRectF& 
     p.setFont(font(cell.font, r));
     p.setPen(cell.fore_color.isValid() ? cell.fore_color : QColor(Qt::black));
     const double pad = kCellPadding * K;
-    p.drawText(rect.adjusted(pad, 0, -pad, 0), cell_flags(cell), text);
+    p.drawText(rect.adjusted(pad, 0, -pad, 0),
+               align_flags(cell.h_align, cell.v_align, cell.word_wrap), text);
   }
   if (!cell.boxes.empty()) {
     const Band b{BandKind::Section, nullptr,        record,           record,           record,

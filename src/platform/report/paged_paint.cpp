@@ -26,29 +26,6 @@ QRectF cm(double x, double y, double w, double h) {
   return QRectF(x * K, y * K, w * K, h * K);
 }
 
-int align_flags(HAlign h, VAlign v, bool wrap) {
-  int f = h == HAlign::Left     ? Qt::AlignLeft
-          : h == HAlign::Center ? Qt::AlignHCenter
-                                : Qt::AlignRight;
-  f |= v == VAlign::Top ? Qt::AlignTop : v == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
-  if (wrap) f |= Qt::TextWordWrap;
-  return f;
-}
-
-Qt::PenStyle pen_style(BorderStyle s) {
-  switch (s) {
-    case BorderStyle::Dash:
-      return Qt::DashLine;
-    case BorderStyle::Dot:
-      return Qt::DotLine;
-    case BorderStyle::DashDot:
-      return Qt::DashDotLine;
-    case BorderStyle::Solid:
-      break;
-  }
-  return Qt::SolidLine;
-}
-
 void draw_sides(QPainter& p, const QRectF& r, int sides, double width_cm, const QColor& color,
                 BorderStyle style) {
   if (!sides) return;
@@ -429,6 +406,29 @@ void Painter::paintBarcode(QPainter& p, const Box& box, const QRectF& rect, cons
   p.setFont(text_font);
   p.setPen(Qt::black);
   p.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, data);
+}
+
+int align_flags(HAlign h, VAlign v, bool wrap) {
+  int f = h == HAlign::Left     ? Qt::AlignLeft
+          : h == HAlign::Center ? Qt::AlignHCenter
+                                : Qt::AlignRight;
+  f |= v == VAlign::Top ? Qt::AlignTop : v == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
+  if (wrap) f |= Qt::TextWordWrap;
+  return f;
+}
+
+Qt::PenStyle pen_style(BorderStyle s) {
+  switch (s) {
+    case BorderStyle::Dash:
+      return Qt::DashLine;
+    case BorderStyle::Dot:
+      return Qt::DotLine;
+    case BorderStyle::DashDot:
+      return Qt::DashDotLine;
+    case BorderStyle::Solid:
+      break;
+  }
+  return Qt::SolidLine;
 }
 
 }  // namespace report::paged

@@ -79,4 +79,9 @@ class Painter {
 // for text metrics, coarse enough for integer font pixel sizes.
 inline constexpr double kUnitsPerCm = 1000.0;
 
+// Qt's text flags for a box's or a cell's alignment, and the pen of a border style: one mapping
+// for boxes and grid cells alike.
+int align_flags(HAlign h, VAlign v, bool wrap);
+Qt::PenStyle pen_style(BorderStyle s);
+
 }  // namespace report::paged

@@ -6,6 +6,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include "platform/report/page_source.h"
 #include "platform/report/report.h"
 
@@ -15,51 +17,78 @@ namespace {
 // Fine enough that lines and text keep their positions to a few hundredths of a millimetre.
 constexpr int kPdfResolution = 1200;
 
-QPageLayout layout_for(const QSizeF& cm) {
-  const bool landscape = cm.width() > cm.height();
-  const QSizeF portrait_mm = landscape ? QSizeF(cm.height() * 10, cm.width() * 10)
-                                       : QSizeF(cm.width() * 10, cm.height() * 10);
-  return QPageLayout(
-      QPageSize(portrait_mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-}
 }  // namespace
 
-bool writePdf(PageSource& pages, const QString& title, const QString& path, QString* error,
+QRectF fittedPage(QSizeF page_cm, const QRectF& paper) {
+  if (page_cm.width() <= 0 || page_cm.height() <= 0) return paper;
+  const double scale = std::min(paper.width() / page_cm.width(), paper.height() / page_cm.height());
+  const QSizeF size(page_cm.width() * scale, page_cm.height() * scale);
+  return QRectF(paper.center().x() - size.width() / 2, paper.center().y() - size.height() / 2,
+                size.width(), size.height());
+}
+
+QPageLayout pageLayoutFor(QSizeF page_cm, bool exact_size) {
+  // Paper sizes are known upright; a wide page is that paper turned.
+  const bool landscape = page_cm.width() > page_cm.height();
+  const QSizeF upright_mm(std::min(page_cm.width(), page_cm.height()) * 10,
+                          std::max(page_cm.width(), page_cm.height()) * 10);
+  return QPageLayout(QPageSize(upright_mm, QPageSize::Millimeter, QString(),
+                               exact_size ? QPageSize::ExactMatch : QPageSize::FuzzyMatch),
+                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool writePdf(PageSource& source, const QString& title, const QString& path, QString* error,
               const PdfProgress& progress) {
-  auto fail = [&](const QString& why) {
-    if (error) *error = why;
+  if (error) error->clear();
+  if (!source.ensurePage(0)) {
+    if (error) *error = QStringLiteral("报表没有可输出的页");
     return false;
-  };
+  }
+  const QString cannot = QStringLiteral("无法写入PDF文件：%1").arg(path);
+  // A file of that name stays as it was until the new one is complete.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(QStringLiteral("无法写入文件：") + path);
-  const int total = pages.pageCount();
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (error) *error = cannot;
+    return false;
+  }
+  bool ok = true;
   {
-    QPdfWriter writer(&file);
-    writer.setResolution(kPdfResolution);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("固定资产管理系统"));
-    writer.setPageLayout(layout_for(pages.pageSizeCm(0)));
+    QPdfWriter pdf(&file);
+    pdf.setTitle(title);
+    pdf.setCreator(QStringLiteral("固定资产管理系统"));
+    pdf.setResolution(kPdfResolution);
+    pdf.setPageLayout(pageLayoutFor(source.pageSizeCm(0)));
     QPainter painter;
-    if (!painter.begin(&writer)) return fail(QStringLiteral("无法写入文件：") + path);
-    for (int i = 0; i < total; ++i) {
-      if (i > 0) {
-        writer.setPageLayout(layout_for(pages.pageSizeCm(i)));
-        writer.newPage();
+    if (!painter.begin(&pdf)) {
+      if (error) *error = cannot;
+      file.cancelWriting();
+      return false;
+    }
+    // Pages are laid out only as they are written, so a long report starts at once.
+    for (int index = 0; ok && source.ensurePage(index); ++index) {
+      if (index > 0) {
+        pdf.setPageLayout(pageLayoutFor(source.pageSizeCm(index)));
+        if (!pdf.newPage()) {
+          if (error) *error = cannot;
+          ok = false;
+          break;
+        }
       }
-      const QRectF target(0, 0, writer.width(), writer.height());
-      pages.paintPage(i, painter, target);
-      if (progress && !progress(i + 1, total)) {
-        painter.end();
-        file.cancelWriting();
-        return fail(QStringLiteral("已取消"));
-      }
+      const QRectF paper(0, 0, pdf.width(), pdf.height());
+      source.paintPage(index, painter, fittedPage(source.pageSizeCm(index), paper));
+      if (progress && !progress(index + 1, source.complete() ? source.pageCount() : -1)) ok = false;
     }
     painter.end();
   }
-  if (!file.commit())
-    return fail(QStringLiteral("无法写入文件：") + path + u' ' + file.errorString());
-  if (error) error->clear();
+  if (!ok) {
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    if (error) *error = cannot + QLatin1Char(' ') + file.errorString();
+    return false;
+  }
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/report_ui/designer_properties.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -106,7 +107,20 @@ DesignerProperties::DesignerProperties(QWidget* parent) : QTableWidget(parent) {
 
 void DesignerProperties::edited(const QString& property, const QString& value) {
   // Queued: handling the edit rebuilds this table, which deletes the editor that raised it.
-  QTimer::singleShot(0, this, [this, property, value] { emit propertyEdited(property, value); });
+  pending_.push_back({path_, property, value});
+  QTimer::singleShot(0, this, [this] { raisePending(); });
+}
+
+void DesignerProperties::raisePending() {
+  std::vector<Pending> edits = std::move(pending_);
+  pending_.clear();
+  for (const Pending& e : edits) emit propertyEdited(e.path, e.property, e.value);
+}
+
+void DesignerProperties::flush() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && isAncestorOf(focus)) focus->clearFocus();  // its editor reports what it holds
+  raisePending();
 }
 
 QWidget* DesignerProperties::makeEditor(const PropertySpec& spec, const QString& value,
@@ -192,8 +206,14 @@ QWidget* DesignerProperties::makeEditor(const PropertySpec& spec, const QString&
 }
 
 void DesignerProperties::showObject(const DesignerDocument& doc, const NodePath& path) {
+  // The editor of the same property keeps the focus across the rebuild (e.g. after Tab).
+  QString focused;
+  for (QWidget* f = QApplication::focusWidget(); f && f != this; f = f->parentWidget())
+    if (f->parentWidget() == viewport()) focused = f->objectName();
+  const bool same_object = path == path_;
   clearContents();
   setRowCount(0);
+  path_ = path;
   if (path.empty()) return;
   const QString type = path.back().first;
   std::vector<PropertySpec> specs;
@@ -213,6 +233,7 @@ void DesignerProperties::showObject(const DesignerDocument& doc, const NodePath&
     e->setObjectName(spec.name);
     setCellWidget(row, 1, e);
     if (spec.type == PropertyType::MultiLine) setRowHeight(row, e->height());
+    if (same_object && spec.name == focused) e->setFocus();
   }
 }
 

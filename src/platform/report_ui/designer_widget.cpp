@@ -63,9 +63,9 @@ DesignerWidget::DesignerWidget(QWidget* parent)
     selectionChanged();
   });
   connect(props_, &DesignerProperties::propertyEdited, this,
-          [this](const QString& name, const QString& value) {
+          [this](const NodePath& path, const QString& name, const QString& value) {
             QString error;
-            if (!doc_->setProperty(tree_->currentPath(), name, value, &error)) showError(error);
+            if (!doc_->setProperty(path, name, value, &error)) showError(error);
             documentChanged();
           });
   connect(canvas_, &DesignerCanvas::boxGeometryEdited, this,
@@ -135,11 +135,26 @@ void DesignerWidget::buildToolBar() {
   add_button->setMenu(add_menu);
   add_button->setPopupMode(QToolButton::InstantPopup);
   toolbar_->addWidget(add_button);
-  add(QStringLiteral("删除"), "designerRemove", [this] { removeSelected(); });
+  auto keyed = [this](QAction* a, QKeySequence keys) {
+    a->setShortcut(keys);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+  };
+  QAction* remove = add(QStringLiteral("删除"), "designerRemove", [this] { removeSelected(); });
+  // The Delete key removes objects only where no editor of a value has the focus.
+  for (QWidget* w : {static_cast<QWidget*>(tree_), static_cast<QWidget*>(canvas_)}) {
+    auto* del = new QAction(w);
+    del->setShortcut(QKeySequence::Delete);
+    del->setShortcutContext(Qt::WidgetShortcut);
+    connect(del, &QAction::triggered, remove, &QAction::trigger);
+    w->addAction(del);
+  }
   add(QStringLiteral("上移"), "designerMoveUp", [this] { moveSelected(-1); });
   add(QStringLiteral("下移"), "designerMoveDown", [this] { moveSelected(1); });
-  add(QStringLiteral("复制"), "designerCopy", [this] { copySelected(); });
-  add(QStringLiteral("粘贴"), "designerPaste", [this] { pasteAtSelected(); });
+  keyed(add(QStringLiteral("复制"), "designerCopy", [this] { copySelected(); }),
+        QKeySequence::Copy);
+  keyed(add(QStringLiteral("粘贴"), "designerPaste", [this] { pasteAtSelected(); }),
+        QKeySequence::Paste);
   toolbar_->addSeparator();
   add(QStringLiteral("从查询取字段"), kDesignerFieldsFromQueryActionName,
       [this] { fieldsFromQuery(); });
@@ -166,6 +181,11 @@ QString DesignerWidget::templateText() const {
 }
 
 bool DesignerWidget::postEdits(QString* error) {
+  props_->flush();
+  return postToReport(error);
+}
+
+bool DesignerWidget::postToReport(QString* error) {
   QString why;
   if (report_->saveToText() != doc_->text() && !report_->loadFromText(doc_->text(), &why)) {
     if (error) {
@@ -282,7 +302,7 @@ void DesignerWidget::documentChanged() {
   props_->showObject(*doc_, tree_->currentPath());
   undo_->setEnabled(doc_->canUndo());
   redo_->setEnabled(doc_->canRedo());
-  postEdits();
+  postToReport(nullptr);
 }
 
 void DesignerWidget::selectionChanged() {

@@ -90,6 +90,7 @@ class DesignerWidget : public QWidget {
   void copySelected();
   void pasteAtSelected();
   void documentChanged();
+  bool postToReport(QString* error);
   void selectionChanged();
   void showError(const QString& text);
 

@@ -1,5 +1,7 @@
 #include "platform/report_ui/print_dialogs.h"
 
+#include "platform/report/pdf.h"
+
 #include <QApplication>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -67,9 +69,10 @@ void set_page_setup_question(PrinterQuestion q) {
   page_setup_question() = std::move(q);
 }
 
-bool ask_print(QPrinter& printer, QWidget* parent) {
+bool ask_print(QPrinter& printer, QWidget* parent, int max_page) {
   if (print_question()) return print_question()(printer, parent);
   QPrintDialog dialog(&printer, parent);
+  if (max_page > 0) dialog.setMinMax(1, max_page);
   dialog.setWindowTitle(QStringLiteral("打印"));
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies |
@@ -101,8 +104,9 @@ bool print_page_source(PageSource& source, const Report* settings, bool show_dia
     page_to_printer(page, printer);
   }
   if (show_dialog) {
-    if (source.complete()) printer.setFromTo(1, source.pageCount());
-    if (!ask_print(printer, parent)) return false;
+    // A report not yet laid out to its end may have more pages than the dialog's own 9,999.
+    const int max_page = source.complete() ? std::max(1, source.pageCount()) : 999999;
+    if (!ask_print(printer, parent, max_page)) return false;
   }
   // Without any printer Qt falls back to a PDF printer with no file: nothing would come out.
   if (printer.outputFileName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty()) {
@@ -138,7 +142,7 @@ bool save_pdf(PageSource& source, const QString& title, const QString& start_nam
   if (path.isEmpty()) return false;
   if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
   Progress progress(parent, QStringLiteral("保存为PDF文件"), QStringLiteral("正在输出"));
-  return write_pdf(source, path, title, progress.callback(), error);
+  return writePdf(source, title, path, error, progress.callback());
 }
 
 }  // namespace report

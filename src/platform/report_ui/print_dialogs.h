@@ -19,7 +19,8 @@ class Report;
 using PrinterQuestion = std::function<bool(QPrinter& printer, QWidget* parent)>;
 void set_print_question(PrinterQuestion question);
 void set_page_setup_question(PrinterQuestion question);
-bool ask_print(QPrinter& printer, QWidget* parent);
+// `max_page`: the last page the dialog's range can name (0: the dialog's own limit).
+bool ask_print(QPrinter& printer, QWidget* parent, int max_page = 0);
 bool ask_page_setup(QPrinter& printer, QWidget* parent);
 
 // Print of a report: its pages laid out and sent to the printer the template names (else the

@@ -2,40 +2,20 @@
 
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/report/page_source.h"
+#include "platform/report/pdf.h"
 #include "platform/report/report.h"
 
 namespace report {
 
 namespace {
-
-// The page's paper centred in `paper`, its proportions kept.
-QRectF fitted(QSizeF page_cm, const QRectF& paper) {
-  if (page_cm.width() <= 0 || page_cm.height() <= 0) return paper;
-  const double scale = std::min(paper.width() / page_cm.width(), paper.height() / page_cm.height());
-  const QSizeF size(page_cm.width() * scale, page_cm.height() * scale);
-  return QRectF(paper.center().x() - size.width() / 2, paper.center().y() - size.height() / 2,
-                size.width(), size.height());
-}
-
-QPageLayout layout_for(QSizeF page_cm) {
-  // Printers know paper sizes upright; a wide page is that paper turned.
-  const bool landscape = page_cm.width() > page_cm.height();
-  const QSizeF upright_mm(std::min(page_cm.width(), page_cm.height()) * 10,
-                          std::max(page_cm.width(), page_cm.height()) * 10);
-  return QPageLayout(QPageSize(upright_mm, QPageSize::Millimeter),
-                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
 
 QPageSize paper_named(const QString& name) {
   for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
@@ -76,7 +56,7 @@ bool print_pages(PageSource& source, QPrinter& printer, PageRange range,
   auto paint_one = [&](int index) {
     if (!first && !printer.newPage()) return false;
     first = false;
-    source.paintPage(index, painter, fitted(source.pageSizeCm(index), paper));
+    source.paintPage(index, painter, fittedPage(source.pageSizeCm(index), paper));
     ++done;
     const int last = range.to >= 0 ? range.to : (source.complete() ? source.pageCount() - 1 : -1);
     const int total = last >= 0 ? (last - from + 1) * copies : -1;
@@ -104,61 +84,8 @@ bool print_pages(PageSource& source, QPrinter& printer, PageRange range,
   return true;
 }
 
-bool write_pdf(PageSource& source, const QString& path, const QString& title,
-               const PageProgress& progress, QString* error) {
-  if (error) error->clear();
-  if (!source.ensurePage(0)) {
-    if (error) *error = QStringLiteral("报表没有可输出的页");
-    return false;
-  }
-  const QString cannot = QStringLiteral("无法写入PDF文件：%1").arg(path);
-  // A file of that name stays as it was until the new one is complete.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = cannot;
-    return false;
-  }
-  bool ok = true;
-  {
-    QPdfWriter pdf(&file);
-    pdf.setTitle(title);
-    pdf.setCreator(QStringLiteral("固定资产管理系统"));
-    pdf.setResolution(600);
-    pdf.setPageLayout(layout_for(source.pageSizeCm(0)));
-    QPainter painter;
-    if (!painter.begin(&pdf)) {
-      if (error) *error = cannot;
-      file.cancelWriting();
-      return false;
-    }
-    for (int index = 0; ok && source.ensurePage(index); ++index) {
-      if (index > 0) {
-        pdf.setPageLayout(layout_for(source.pageSizeCm(index)));
-        if (!pdf.newPage()) {
-          if (error) *error = cannot;
-          ok = false;
-          break;
-        }
-      }
-      const QRectF paper(0, 0, pdf.width(), pdf.height());
-      source.paintPage(index, painter, fitted(source.pageSizeCm(index), paper));
-      if (progress && !progress(index + 1, source.complete() ? source.pageCount() : -1)) ok = false;
-    }
-    painter.end();
-  }
-  if (!ok) {
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    if (error) *error = cannot + QLatin1Char(' ') + file.errorString();
-    return false;
-  }
-  return true;
-}
-
 void page_to_printer(const Page& page, QPrinter& printer) {
-  QPageLayout layout = layout_for(QSizeF(page.width(), page.height()));
+  QPageLayout layout = pageLayoutFor(QSizeF(page.width(), page.height()), false);
   // A paper the template names keeps its name (the printer's own A4, not a custom size).
   if (!page.paper_name.isEmpty()) {
     const QPageSize named = paper_named(page.paper_name);

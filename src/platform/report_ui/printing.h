@@ -32,12 +32,6 @@ struct PageRange {
 bool print_pages(PageSource& source, QPrinter& printer, PageRange range,
                  const PageProgress& progress, QString* error);
 
-// Writes every page into a PDF file, each page as large as its paper; text stays text.
-// False with *error when the file could not be written or when cancelled (*error empty); a
-// file of that name is replaced only by a complete one.
-bool write_pdf(PageSource& source, const QString& path, const QString& title,
-               const PageProgress& progress, QString* error);
-
 // The report's paper, orientation and margins onto a printer, and back (page set-up).
 void page_to_printer(const Page& page, QPrinter& printer);
 void printer_to_page(const QPrinter& printer, Page& page);

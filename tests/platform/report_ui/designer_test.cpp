@@ -416,6 +416,46 @@ TEST_F(DesignerWidgetTest, CopyAndPasteOfABox) {
   EXPECT_EQ(prompts.last().text, "剪贴板中没有可粘贴的报表对象");
 }
 
+TEST_F(DesignerWidgetTest, AnEditGoesToItsObjectWhenAnotherIsSelectedMeanwhile) {
+  select(kTitleBox);
+  auto* e = qobject_cast<QPlainTextEdit*>(editor("Text"));
+  ASSERT_TRUE(e);
+  e->setFocus();
+  e->selectAll();
+  e->insertPlainText("新标题");
+  // The click on another object takes the focus first, then selects; the edit follows later.
+  designer.canvas()->setFocus();
+  select(kHeader);
+  QApplication::processEvents();
+  Loaded l(edited.saveToText());
+  EXPECT_EQ(l.titleBox()->text, "新标题");
+  EXPECT_EQ(l.report.reportHeader(0)->name, "");
+  EXPECT_EQ(designer.tree()->currentPath(), kHeader);
+}
+
+TEST_F(DesignerWidgetTest, SaveTakesTheValueStillInItsEditor) {
+  QSignalSpy saved(&designer, &report::DesignerWidget::saveRequested);
+  select(kTitleBox);
+  auto* name = qobject_cast<QLineEdit*>(editor("Name"));
+  ASSERT_TRUE(name);
+  name->setFocus();
+  name->selectAll();
+  name->insert("主标题");  // typed, and the tool bar's button takes no focus
+  designer.findChild<QAction*>(report::kDesignerSaveActionName)->trigger();
+  ASSERT_EQ(saved.count(), 1);
+  EXPECT_EQ(Loaded(edited.saveToText()).titleBox()->name, "主标题");
+}
+
+TEST_F(DesignerWidgetTest, DeleteKeyOnTheCanvasRemovesTheBoxAndUndoBringsItBack) {
+  select(kTitleBox);
+  designer.canvas()->setFocus();
+  QTest::keyClick(designer.canvas(), Qt::Key_Delete);
+  EXPECT_TRUE(Loaded(edited.saveToText()).report.reportHeader(0)->boxes.empty());
+  EXPECT_EQ(designer.tree()->currentPath(), kHeader);
+  designer.findChild<QAction*>(report::kDesignerUndoActionName)->trigger();
+  EXPECT_EQ(Loaded(edited.saveToText()).titleBox()->text, "固定资产卡片");
+}
+
 TEST_F(DesignerWidgetTest, ColumnEdgeDraggedChangesItsWidth) {
   NodePath title = kGrid;
   title.emplace_back("Column", 0);

@@ -289,10 +289,19 @@ TEST_F(PrintViewerTest, TheRealPrintDialogOpensModallyAndItsCancelPrintsNothing)
   test_support::ModalScript modal;
   modal.on<QPrintDialog>([](QPrintDialog* d) {
     EXPECT_TRUE(d->testOption(QAbstractPrintDialog::PrintCurrentPage));
+    // Pages not yet laid out to the end: the range has no end of the dialog's own (9,999).
+    EXPECT_EQ(d->maxPage(), 999999);
     d->reject();
   });
   click(PrintTool::Print);
   EXPECT_EQ(modal.kinds_shown(), QStringList{QStringLiteral("QPrintDialog")});
+  viewer_.lastPage();
+  modal.on<QPrintDialog>([](QPrintDialog* d) {
+    EXPECT_EQ(d->maxPage(), 2);  // every page known
+    d->reject();
+  });
+  click(PrintTool::Print);
+  EXPECT_EQ(modal.pending(), 0u);
 }
 
 TEST_F(PrintViewerTest, PdfButtonWritesEveryPageUnderTheChosenName) {

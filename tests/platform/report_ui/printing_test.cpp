@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "platform/report/pdf.h"
 #include "platform/report/report.h"
 #include "platform/report_ui/fake_page_source.h"
 #include "platform/report_ui/printing.h"
@@ -95,7 +96,7 @@ TEST(WritePdf, EveryPageAtThePaperSizeAndAnOlderFileKeptWhenCancelled) {
   const QString pdf = dir.filePath(QStringLiteral("报表.pdf"));
   FakePageSource landscape(4, QSizeF(29.7, 21.0));
   QString error;
-  ASSERT_TRUE(report::write_pdf(landscape, pdf, QStringLiteral("资产清单"), {}, &error))
+  ASSERT_TRUE(report::writePdf(landscape, QStringLiteral("资产清单"), pdf, &error, {}))
       << error.toStdString();
   EXPECT_EQ(printed_pages(pdf), (std::vector<int>{1, 2, 3, 4}));
   QProcess info;
@@ -109,8 +110,8 @@ TEST(WritePdf, EveryPageAtThePaperSizeAndAnOlderFileKeptWhenCancelled) {
 
   const QString cancelled = dir.filePath(QStringLiteral("c.pdf"));
   FakePageSource source(10);
-  EXPECT_FALSE(report::write_pdf(
-      source, cancelled, {}, [](int done, int) { return done < 3; }, &error));
+  EXPECT_FALSE(
+      report::writePdf(source, {}, cancelled, &error, [](int done, int) { return done < 3; }));
   EXPECT_TRUE(error.isEmpty());
   EXPECT_FALSE(QFile::exists(cancelled));
   // Cancelled over an older file: the older file stays whole.
@@ -119,17 +120,17 @@ TEST(WritePdf, EveryPageAtThePaperSizeAndAnOlderFileKeptWhenCancelled) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("older");
   }
-  EXPECT_FALSE(report::write_pdf(
-      source, cancelled, {}, [](int done, int) { return done < 3; }, &error));
+  EXPECT_FALSE(
+      report::writePdf(source, {}, cancelled, &error, [](int done, int) { return done < 3; }));
   QFile old(cancelled);
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), QByteArray("older"));
 
   FakePageSource empty(0);
-  EXPECT_FALSE(report::write_pdf(empty, dir.filePath(QStringLiteral("e.pdf")), {}, {}, &error));
+  EXPECT_FALSE(report::writePdf(empty, {}, dir.filePath(QStringLiteral("e.pdf")), &error, {}));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(
-      report::write_pdf(landscape, dir.filePath(QStringLiteral("no/such/x.pdf")), {}, {}, &error));
+      report::writePdf(landscape, {}, dir.filePath(QStringLiteral("no/such/x.pdf")), &error, {}));
   EXPECT_FALSE(error.isEmpty());
 }
 
