@@ -19,9 +19,9 @@ using S = Show;
 // Fields of an asset row, with the columns of a full asset list.
 std::vector<FieldSpec> asset_fields(const QStringList& shown) {
   static const std::vector<FieldSpec> all = {
-      {"资产编号", S::Text, 2.6},
-      {"资产名称", S::Text, 3.0},
-      {"资产类别", S::Text, 3.0},
+      {"资产编号", S::Text, 4.0},
+      {"资产名称", S::Text, 2.8},
+      {"资产类别", S::Text, 2.6},
       {"规格型号", S::Text, 2.4},
       {"资产数量", S::Quantity, 1.4, "数量"},
       {"计量单位", S::Text, 1.2, "单位"},
@@ -399,7 +399,7 @@ std::vector<std::pair<QString, Builder>> templates_to_write() {
     t.push_back({code, [spec](report::Report& r) { build_voucher(r, spec); }});
   };
   voucher("GDZCJCD", {"固定资产借出凭证",
-                      {"填表人", "单位名称"},
+                      {"单位名称", "填表人"},
                       {{"借出日期", S::Date},
                        {"借出部门", S::Text},
                        {"借出人", S::Text},

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/app_state.h"
 #include "core/core_fixture.h"
 #include "core/schema_upgrade.h"
@@ -46,7 +48,25 @@ struct Launch {
   std::vector<std::pair<const char*, const char*>> written;  // field, fixed value
   QStringList expected;  // values of the fixture, a group sum or total among them
   bool organisation = true;
+  // What the caller changes in the loaded template (a regrouping).
+  std::function<void(report::Report&)> adjust = {};
 };
+
+// The category summary of the depreciation window: grouped by 资产类别, its column 使用部门
+// showing the category.
+void by_category(report::Report& r) {
+  r.grid()->groupAt(0)->by_field = QStringLiteral("资产类别");
+  report::Column* c = r.grid()->column(QStringLiteral("使用部门"));
+  c->title.text = QStringLiteral("资产类别");
+  c->content.data_field = QStringLiteral("资产类别");
+}
+
+// The dynamic category report regrouped by another of its columns.
+void by_location(report::Report& r) {
+  r.grid()->groupAt(0)->by_field = QStringLiteral("存放地点");
+  r.parameter(QStringLiteral("分组字段"))->value = QStringLiteral("存放地点");
+  r.recordSet()->sort_fields = QStringLiteral("存放地点");
+}
 
 QString lines(const QStringList& l) {
   return l.join(QStringLiteral("\r\n"));
@@ -309,6 +329,7 @@ TEST_F(ShippedReports, EveryTemplatePrintsItsCallersDataWithTitleOrganisationSum
     report::Report r;
     load(code, r);
     ASSERT_EQ(r.title, report_template_display_name(code));
+    if (l.adjust) l.adjust(r);
     bind(r, l);
     const QString pdf = run.path(code + QStringLiteral(".pdf"));
     QString error;

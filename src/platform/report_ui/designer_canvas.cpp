@@ -265,7 +265,11 @@ void DesignerCanvas::paintBox(QPainter& p, const CanvasItem& item) const {
     p.setFont(box_font(*doc_, b));
     int flags = int(box_alignment(*doc_, b));
     if (flag(*doc_, b, "WordWrap")) flags |= Qt::TextWordWrap;
+    // Only what fits the box shows, as on paper.
+    p.save();
+    p.setClipRect(r);
     p.drawText(r.adjusted(2, 0, -2, 0), flags, text);
+    p.restore();
   }
   if (b == selected_) {
     p.setPen(QPen(QColor(0x1E, 0x5A, 0xC8), 1.5));

@@ -164,31 +164,8 @@ ObjectSpec report_spec() {
       single};
 }
 
-std::vector<ObjectSpec> build_specs() {
-  std::vector<ObjectSpec> out;
-  out.push_back(report_spec());
-  out.push_back(ObjectSpec{
-      s("Page"),
-      s("页面"),
-      {prop("PaperWidth", "纸宽", T::Length, "21"), prop("PaperHeight", "纸高", T::Length, "29.7"),
-       prop("Orientation", "方向", T::Choice, "Portrait",
-            choices({{"Portrait", "纵向"}, {"Landscape", "横向"}})),
-       prop("LeftMargin", "左边距", T::Length, "2"), prop("RightMargin", "右边距", T::Length, "2"),
-       prop("TopMargin", "上边距", T::Length, "2"), prop("BottomMargin", "下边距", T::Length, "2"),
-       prop("PaperName", "纸张名称", T::Text), prop("PrinterName", "打印机", T::Text),
-       prop("Copies", "份数", T::Integer, "1")},
-      {},
-      {},
-      {}});
-  out.push_back(ObjectSpec{
-      s("LabelSheet"),
-      s("标签纸"),
-      {prop("Across", "每行标签数", T::Integer, "0"), prop("Down", "每列标签数", T::Integer, "0"),
-       prop("LabelWidth", "标签宽", T::Length, "0"), prop("LabelHeight", "标签高", T::Length, "0"),
-       prop("ColumnGap", "列间距", T::Length, "0"), prop("RowGap", "行间距", T::Length, "0")},
-      {},
-      {},
-      {}});
+// Parameters, the record set and its fields.
+void add_data_specs(std::vector<ObjectSpec>& out) {
   out.push_back(ObjectSpec{
       s("Parameter"),
       s("参数"),
@@ -214,6 +191,34 @@ std::vector<ObjectSpec> build_specs() {
       {},
       {},
       {}});
+}
+
+std::vector<ObjectSpec> build_specs() {
+  std::vector<ObjectSpec> out;
+  out.push_back(report_spec());
+  out.push_back(ObjectSpec{
+      s("Page"),
+      s("页面"),
+      {prop("PaperWidth", "纸宽", T::Length, "21"), prop("PaperHeight", "纸高", T::Length, "29.7"),
+       prop("Orientation", "方向", T::Choice, "Portrait",
+            choices({{"Portrait", "纵向"}, {"Landscape", "横向"}})),
+       prop("LeftMargin", "左边距", T::Length, "2"), prop("RightMargin", "右边距", T::Length, "2"),
+       prop("TopMargin", "上边距", T::Length, "2"), prop("BottomMargin", "下边距", T::Length, "2"),
+       prop("PaperName", "纸张名称", T::Text), prop("PrinterName", "打印机", T::Text),
+       prop("Copies", "份数", T::Integer, "1")},
+      {},
+      {},
+      {}});
+  out.push_back(ObjectSpec{
+      s("LabelSheet"),
+      s("标签纸"),
+      {prop("Across", "每行标签数", T::Integer, "0"), prop("Down", "每列标签数", T::Integer, "0"),
+       prop("LabelWidth", "标签宽", T::Length, "0"), prop("LabelHeight", "标签高", T::Length, "0"),
+       prop("ColumnGap", "列间距", T::Length, "0"), prop("RowGap", "行间距", T::Length, "0")},
+      {},
+      {},
+      {}});
+  add_data_specs(out);
   out.push_back(section("ReportHeader", "报表头"));
   out.push_back(section("ReportFooter", "报表尾"));
   out.push_back(section("PageHeader", "页眉"));
