@@ -90,100 +90,100 @@ MainWindow::~MainWindow() {
     set_menu_command(QString::fromUtf8(caption), {});
 }
 
+namespace {
+
+// The user guide is reached by F1 and the toolbar; its menu item stays hidden.
+void hide_user_guide_item(QWidget* window) {
+  for (QAction* action : window->findChildren<QAction*>()) {
+    if (action->objectName() == u"用户指南" || action->text().remove(u'&') == u"用户指南")
+      action->setVisible(false);
+  }
+}
+
+// The toolbar's images, when the branding file names a picture that loads.
+void apply_branding_images(MainWindow* window, const MainWindowHooks& hooks,
+                           const QString& branding) {
+  const QString icon_file =
+      text::ini_read(branding, QStringLiteral("设置"), QStringLiteral("图标"));
+  if (icon_file.isEmpty() || !hooks.apply_toolbar_images) return;
+  const QPixmap images(ui::run_path(icon_file));
+  if (!images.isNull()) hooks.apply_toolbar_images(window, images);
+}
+
+void show_status_texts(const QWidget* window, const AppContext& context) {
+  set_status_panel_text(window, MainWindow::kStatusBar, 0,
+                        QStringLiteral("使用单位：") + context.organisation_name);
+  set_status_panel_text(window, MainWindow::kStatusBar, 1,
+                        QStringLiteral("操作员：【") + context.user_name + QStringLiteral(" 】"));
+  set_status_panel_text(window, MainWindow::kStatusBar, 2,
+                        QStringLiteral("当前日期：【") + text::date_text() + QStringLiteral("】"));
+}
+
+}  // namespace
+
 MainWindow::StartupOutcome MainWindow::initialise_main_window() {
   const MainWindowHooks& hooks = main_window_hooks();
   AppContext& context = app_context();
   DatabaseHandles& handles = database_handles();
 
-  // 1. The user guide is reached by F1 and the toolbar; its menu item stays hidden.
-  for (QAction* action : findChildren<QAction*>()) {
-    if (action->objectName() == u"用户指南" || action->text().remove(u'&') == u"用户指南")
-      action->setVisible(false);
-  }
-
-  // 2, 3.
+  hide_user_guide_item(this);
   context.version_number = 10.3f;
   set_runtime_error_callback(report_runtime_error);
 
-  // 4. At the top of the screen, as tall as the screen leaves room for.
+  // At the top of the screen, as tall as the screen leaves room for.
   place_main_window();
 
-  // 5, 6. The login is opened as the first login (step 14); F1 opens the user guide while the
-  // program runs, whichever of its windows is active.
+  // F1 opens the user guide while the program runs, whichever of its windows is active.
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
   f1->setContext(Qt::ApplicationShortcut);
   connect(f1, &QShortcut::activated, this, [this] { handle_hot_key(kF1HotKeyId); });
 
-  // 7.
   handles.database_path = ui::run_path(QStringLiteral("data/gdzc.mdb"));
   handles.data_folder = ui::run_path(QStringLiteral("data")) + u'/';
 
-  // 8. Branding: the toolbar's images.
   const QString branding = ui::run_path(QStringLiteral("buy.dll"));
-  const QString icon_file =
-      text::ini_read(branding, QStringLiteral("设置"), QStringLiteral("图标"));
-  if (!icon_file.isEmpty() && hooks.apply_toolbar_images) {
-    const QPixmap images(ui::run_path(icon_file));
-    if (!images.isNull()) hooks.apply_toolbar_images(this, images);
-  }
+  apply_branding_images(this, hooks, branding);
 
-  // 9. The installation's settings give the database password and the organisation.
+  // The installation's settings give the database password and the organisation.
   installation_settings() = read_installation_settings(installation_settings_path());
   handles.database_password = installation_settings().database_password;
   context.organisation_name = installation_settings().organisation_name;
   handles.connection_string =
       build_connection_string(handles.database_path, handles.database_password);
 
-  // 10. Without its database the program cannot run.
+  // Without its database the program cannot run.
   if (!session_.open(handles.database_path, handles.database_password)) {
     ui::message_box(session_.connection().lastError(), ui::Buttons::Ok, ui::Icon::None);
     ended_ = true;
     return StartupOutcome::EndProgram;
   }
-
-  // 11.
   session_.bind();
-
-  // 12.
   upgrade_database_schema(session_.connection());
   create_missing_tables();
   ensure_query_indexes(session_.connection());
 
-  // 13.
   setWindowTitle(text::ini_read(branding, QStringLiteral("代理"), QStringLiteral("softname"),
                                 QStringLiteral("固定资产管理系统")));
 
-  // 14.
   if (hooks.open_login && !hooks.open_login(this, QStringLiteral("首次登录"))) {
     ended_ = true;
     return StartupOutcome::EndProgram;
   }
-
-  // 15.
   read_config_ini();
 
-  // 16. A probe of the picture table; its result is not used.
+  // A probe of the picture table; its result is not used.
   db::Recordset* rs = handles.scratch_recordset;
   if (open_checked(*rs, QStringLiteral("select top 1 * from 资产图片"))) (void)rs->recordCount();
   rs->close();
 
-  // 17.
   handles.scratch_sql = QString::fromUtf8(kDefaultAssetListSql);
   asset_list_state().shown_list_sql = handles.scratch_sql;
   if (auto* toolbar = findChild<QToolBar*>(QString::fromUtf8(MainWindow::kMainToolbar)))
     ui::set_tag(toolbar, handles.scratch_sql);
-
-  // 18.
   if (hooks.load_main_asset_list) hooks.load_main_asset_list(this, handles.scratch_sql);
   if (hooks.load_navigation_trees) hooks.load_navigation_trees(this);
 
-  // 19.
-  set_status_panel_text(this, MainWindow::kStatusBar, 0,
-                        QStringLiteral("使用单位：") + context.organisation_name);
-  set_status_panel_text(this, MainWindow::kStatusBar, 1,
-                        QStringLiteral("操作员：【") + context.user_name + QStringLiteral(" 】"));
-  set_status_panel_text(this, MainWindow::kStatusBar, 2,
-                        QStringLiteral("当前日期：【") + text::date_text() + QStringLiteral("】"));
+  show_status_texts(this, context);
   return StartupOutcome::Running;
 }
 

@@ -93,8 +93,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void end_program();
-  // Start-up step 4; again once the window manager has framed the window, whose frame it
-  // places.
+  // At start-up; again once the window manager has framed the window, whose frame it places.
   void place_main_window();
 
   enum class Placement { None, Unframed, Framed };

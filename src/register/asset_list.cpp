@@ -143,7 +143,7 @@ QString load_report_template_text(const QString& template_code) {
 
 namespace {
 
-// Steps 3 to 8 of a load: the template as the list shows it.
+// The template as the list shows it, set up for a load.
 void prepare_list_report(report::Report& r, const QString& list_sql) {
   const DatabaseHandles& handles = database_handles();
   if (report::Column* audit = r.column(u8(kAuditColumn)))
@@ -178,7 +178,7 @@ void load_main_asset_list(const QString& list_sql) {
   list->detail_pending_ = false;
   list->detail_timer_->stop();
 
-  // 1. The layout in force goes to the layout file before the template replaces it.
+  // The layout in force goes to the layout file before the template replaces it.
   if (v->isRunning()) {
     v->applyColumnLayout();
     QString error;
@@ -186,7 +186,7 @@ void load_main_asset_list(const QString& list_sql) {
     v->stop();
   }
 
-  // 2.
+  // The list template, from the database.
   const QString code = u8(kMainListTemplateCode);
   const QString text = load_report_template_text(code);
   QString error;
@@ -204,7 +204,7 @@ void load_main_asset_list(const QString& list_sql) {
     return;
   }
 
-  // 3 to 8.
+  // The shown query, the tick column frozen at the left.
   prepare_list_report(r, sql);
   record_shown_sql(list->window_, sql);
   report::add_tick_column(r);
@@ -216,13 +216,12 @@ void load_main_asset_list(const QString& list_sql) {
       if (tag->integer() == 0) tag->setInteger(report::kPictureUnticked);
     };
 
-  // 9. The viewer's own current-row event at start is not passed on: step 10 fills the panes.
+  // The viewer's own current-row event at start is not passed on: the panes are filled below.
   v->setReport(&r);
   if (!v->start(&error)) report_database_error(error);
   v->refresh();
   list->loading_ = false;
 
-  // 10.
   list->show_details_now();
 }
 

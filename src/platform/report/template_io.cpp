@@ -541,6 +541,95 @@ RawNode write_cell(const char* type, const Cell& c) {
   return o.finish(c.unknown);
 }
 
+// A node of defaults is left out, unless the template read in had one (so that it stays).
+void child_unless_default(Out& o, RawNode n, const Unknown& parent_unknown, const char* type) {
+  if (!n.properties.empty() || !n.children.empty() || holds_child(parent_unknown, type))
+    o.child(std::move(n));
+}
+
+RawNode write_page(const Page& page) {
+  Out p("Page");
+  const Page dp;
+  p.num("PaperWidth", page.paper_width, dp.paper_width);
+  p.num("PaperHeight", page.paper_height, dp.paper_height);
+  p.named("Orientation", kOrientation, page.orientation, dp.orientation);
+  p.num("LeftMargin", page.left_margin, dp.left_margin);
+  p.num("RightMargin", page.right_margin, dp.right_margin);
+  p.num("TopMargin", page.top_margin, dp.top_margin);
+  p.num("BottomMargin", page.bottom_margin, dp.bottom_margin);
+  p.str("PaperName", page.paper_name);
+  p.str("PrinterName", page.printer_name);
+  p.integer("Copies", page.copies, dp.copies);
+  return p.finish(page.unknown);
+}
+
+RawNode write_label_sheet(const LabelSheet& l) {
+  Out p("LabelSheet");
+  const LabelSheet dl;
+  p.integer("Across", l.across, dl.across);
+  p.integer("Down", l.down, dl.down);
+  p.num("LabelWidth", l.label_width, dl.label_width);
+  p.num("LabelHeight", l.label_height, dl.label_height);
+  p.num("ColumnGap", l.column_gap, dl.column_gap);
+  p.num("RowGap", l.row_gap, dl.row_gap);
+  return p.finish(l.unknown);
+}
+
+RawNode write_record_set(const RecordSet& rs) {
+  Out p("RecordSet");
+  p.str("ConnectionText", rs.connection_text);
+  p.str("QuerySQL", rs.query_sql);
+  p.str("SortFields", rs.sort_fields);
+  for (int i = 0; i < rs.fieldCount(); ++i) {
+    const Field& f = *rs.fieldAt(i);
+    Out fo("Field");
+    fo.put("Name", f.name);
+    fo.named("Kind", kFieldKind, f.kind, FieldKind::Text);
+    fo.str("DBColumn", f.db_column);
+    fo.str("Tag", f.tag);
+    fo.str("Format", f.format);
+    p.child(fo.finish(f.unknown));
+  }
+  return p.finish(rs.unknown);
+}
+
+RawNode write_detail_grid(const DetailGrid& g) {
+  const DetailGrid dg;
+  Out p("DetailGrid");
+  p.integer("FrozenColumns", g.frozen_columns, dg.frozen_columns);
+  p.num("TitleRowHeight", g.title_row_height, dg.title_row_height);
+  p.num("ContentRowHeight", g.content_row_height, dg.content_row_height);
+  p.flag("ShowColumnLines", g.show_column_lines, dg.show_column_lines);
+  p.flag("ShowRowLines", g.show_row_lines, dg.show_row_lines);
+  p.color("ColumnLineColor", g.column_line_color, dg.column_line_color);
+  p.color("RowLineColor", g.row_line_color, dg.row_line_color);
+  const Column dc;
+  for (const auto& c : g.columns) {
+    Out co("Column");
+    co.put("Name", c->name);
+    co.num("Width", c->width, dc.width);
+    co.flag("Visible", c->visible, dc.visible);
+    child_unless_default(co, write_cell("TitleCell", c->title), c->unknown, "TitleCell");
+    child_unless_default(co, write_cell("ContentCell", c->content), c->unknown, "ContentCell");
+    p.child(co.finish(c->unknown));
+  }
+  for (const auto& gr : g.groups) {
+    Out go("Group");
+    go.str("Name", gr->name);
+    go.str("ByField", gr->by_field);
+    go.flag("KeepTogether", gr->keep_together, false);
+    go.flag("PageBreak", gr->page_break, false);
+    go.flag("RepeatHeader", gr->repeat_header, false);
+    go.flag("HideDetail", gr->hide_detail, false);
+    if (!section_is_default(gr->header) || holds_child(gr->unknown, "GroupHeader"))
+      go.child(write_section("GroupHeader", gr->header));
+    if (!section_is_default(gr->footer) || holds_child(gr->unknown, "GroupFooter"))
+      go.child(write_section("GroupFooter", gr->footer));
+    p.child(go.finish(gr->unknown));
+  }
+  return p.finish(g.unknown);
+}
+
 RawNode write_report(const Report& r) {
   const Report d;
   Out o("Report");
@@ -550,37 +639,8 @@ RawNode write_report(const Report& r) {
   o.str("ConnectionText", r.connection_text);
   o.font(r.font, d.font);
   o.flag("OneRecordPerPage", r.one_record_per_page, d.one_record_per_page);
-  {
-    Out p("Page");
-    const Page dp;
-    p.num("PaperWidth", r.page.paper_width, dp.paper_width);
-    p.num("PaperHeight", r.page.paper_height, dp.paper_height);
-    p.named("Orientation", kOrientation, r.page.orientation, dp.orientation);
-    p.num("LeftMargin", r.page.left_margin, dp.left_margin);
-    p.num("RightMargin", r.page.right_margin, dp.right_margin);
-    p.num("TopMargin", r.page.top_margin, dp.top_margin);
-    p.num("BottomMargin", r.page.bottom_margin, dp.bottom_margin);
-    p.str("PaperName", r.page.paper_name);
-    p.str("PrinterName", r.page.printer_name);
-    p.integer("Copies", r.page.copies, dp.copies);
-    RawNode n = p.finish(r.page.unknown);
-    if (!n.properties.empty() || !n.children.empty() || holds_child(r.unknown, "Page"))
-      o.child(std::move(n));
-  }
-  {
-    Out p("LabelSheet");
-    const LabelSheet dl;
-    const LabelSheet& l = r.labels;
-    p.integer("Across", l.across, dl.across);
-    p.integer("Down", l.down, dl.down);
-    p.num("LabelWidth", l.label_width, dl.label_width);
-    p.num("LabelHeight", l.label_height, dl.label_height);
-    p.num("ColumnGap", l.column_gap, dl.column_gap);
-    p.num("RowGap", l.row_gap, dl.row_gap);
-    RawNode n = p.finish(l.unknown);
-    if (!n.properties.empty() || !n.children.empty() || holds_child(r.unknown, "LabelSheet"))
-      o.child(std::move(n));
-  }
+  child_unless_default(o, write_page(r.page), r.unknown, "Page");
+  child_unless_default(o, write_label_sheet(r.labels), r.unknown, "LabelSheet");
   for (const auto& prm : r.parameters) {
     Out p("Parameter");
     p.put("Name", prm->name);
@@ -588,69 +648,10 @@ RawNode write_report(const Report& r) {
     p.str("Value", prm->value);
     o.child(p.finish(prm->unknown));
   }
-  {
-    const RecordSet& rs = *r.recordSet();
-    Out p("RecordSet");
-    p.str("ConnectionText", rs.connection_text);
-    p.str("QuerySQL", rs.query_sql);
-    p.str("SortFields", rs.sort_fields);
-    for (int i = 0; i < rs.fieldCount(); ++i) {
-      const Field& f = *rs.fieldAt(i);
-      Out fo("Field");
-      fo.put("Name", f.name);
-      fo.named("Kind", kFieldKind, f.kind, FieldKind::Text);
-      fo.str("DBColumn", f.db_column);
-      fo.str("Tag", f.tag);
-      fo.str("Format", f.format);
-      p.child(fo.finish(f.unknown));
-    }
-    RawNode n = p.finish(rs.unknown);
-    if (!n.properties.empty() || !n.children.empty() || holds_child(r.unknown, "RecordSet"))
-      o.child(std::move(n));
-  }
+  child_unless_default(o, write_record_set(*r.recordSet()), r.unknown, "RecordSet");
   for (const auto& s : r.report_headers) o.child(write_section("ReportHeader", *s));
   if (r.page_header) o.child(write_section("PageHeader", *r.page_header));
-  if (r.detail_grid) {
-    const DetailGrid& g = *r.detail_grid;
-    const DetailGrid dg;
-    Out p("DetailGrid");
-    p.integer("FrozenColumns", g.frozen_columns, dg.frozen_columns);
-    p.num("TitleRowHeight", g.title_row_height, dg.title_row_height);
-    p.num("ContentRowHeight", g.content_row_height, dg.content_row_height);
-    p.flag("ShowColumnLines", g.show_column_lines, dg.show_column_lines);
-    p.flag("ShowRowLines", g.show_row_lines, dg.show_row_lines);
-    p.color("ColumnLineColor", g.column_line_color, dg.column_line_color);
-    p.color("RowLineColor", g.row_line_color, dg.row_line_color);
-    const Column dc;
-    for (const auto& c : g.columns) {
-      Out co("Column");
-      co.put("Name", c->name);
-      co.num("Width", c->width, dc.width);
-      co.flag("Visible", c->visible, dc.visible);
-      RawNode t = write_cell("TitleCell", c->title);
-      if (!t.properties.empty() || !t.children.empty() || holds_child(c->unknown, "TitleCell"))
-        co.child(std::move(t));
-      RawNode b = write_cell("ContentCell", c->content);
-      if (!b.properties.empty() || !b.children.empty() || holds_child(c->unknown, "ContentCell"))
-        co.child(std::move(b));
-      p.child(co.finish(c->unknown));
-    }
-    for (const auto& gr : g.groups) {
-      Out go("Group");
-      go.str("Name", gr->name);
-      go.str("ByField", gr->by_field);
-      go.flag("KeepTogether", gr->keep_together, false);
-      go.flag("PageBreak", gr->page_break, false);
-      go.flag("RepeatHeader", gr->repeat_header, false);
-      go.flag("HideDetail", gr->hide_detail, false);
-      if (!section_is_default(gr->header) || holds_child(gr->unknown, "GroupHeader"))
-        go.child(write_section("GroupHeader", gr->header));
-      if (!section_is_default(gr->footer) || holds_child(gr->unknown, "GroupFooter"))
-        go.child(write_section("GroupFooter", gr->footer));
-      p.child(go.finish(gr->unknown));
-    }
-    o.child(p.finish(g.unknown));
-  }
+  if (r.detail_grid) o.child(write_detail_grid(*r.detail_grid));
   if (r.detail_section) o.child(write_section("Detail", *r.detail_section));
   if (r.page_footer) o.child(write_section("PageFooter", *r.page_footer));
   for (const auto& s : r.report_footers) o.child(write_section("ReportFooter", *s));
