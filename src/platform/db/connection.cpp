@@ -16,6 +16,7 @@
 #include "platform/db/jet_shape.h"
 #include "platform/db/jet_tokens.h"
 #include "platform/db/schema_cache.h"
+#include "platform/db/sqlite_messages.h"
 
 namespace db {
 
@@ -58,7 +59,9 @@ QByteArray pbkdf2(const QString& password, const QByteArray& salt, int iteration
 bool exec_plain(sqlite3* db, const char* sql, QString* error) {
   char* msg = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
-  if (error) *error = msg ? utf8(msg) : utf8(sqlite3_errmsg(db));
+  if (error)
+    *error =
+        msg ? sqlite_message_text(sqlite3_extended_errcode(db), utf8(msg)) : sqlite_error_text(db);
   sqlite3_free(msg);
   return false;
 }
@@ -104,7 +107,7 @@ Check check_password(sqlite3* db, const QString& password, QString* detail, int*
   if (sqlite_code) *sqlite_code = sqlite3_extended_errcode(db);
   if (rc != SQLITE_OK) {
     const int code = sqlite3_errcode(db);
-    if (detail) *detail = utf8(sqlite3_errmsg(db));
+    if (detail) *detail = sqlite_error_text(db);
     // "no such table" is SQLITE_ERROR: a SQLite file without our bookkeeping.
     return (code == SQLITE_ERROR || code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
                ? Check::NotOurs
@@ -118,7 +121,7 @@ Check check_password(sqlite3* db, const QString& password, QString* detail, int*
   if (sqlite_code) *sqlite_code = sqlite3_extended_errcode(db);
   sqlite3_finalize(st);
   if (step != SQLITE_DONE) {
-    if (detail) *detail = utf8(sqlite3_errmsg(db));
+    if (detail) *detail = sqlite_error_text(db);
     return (step == SQLITE_NOTADB || step == SQLITE_CORRUPT) ? Check::NotOurs : Check::Unreadable;
   }
   const QByteArray salt = QByteArray::fromHex(meta.value("password_salt").toLatin1());
@@ -200,18 +203,18 @@ bool Connection::create(const QString& path, const QString& password, QString* e
   if (sqlite3_open_v2(p8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     const QString text =
-        QStringLiteral("无法创建数据库文件 %1：%2").arg(path, utf8(sqlite3_errmsg(db)));
+        QStringLiteral("无法创建数据库文件 %1：%2").arg(path, sqlite_error_text(db));
     sqlite3_close_v2(db);
     return fail(text);
   }
   QByteArray salt(kSaltBytes, '\0');
   QString why;
   bool ok = RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) == 1;
-  if (!ok) why = QStringLiteral("no random salt");
+  if (!ok) why = QStringLiteral("无法生成随机盐值");
   const QByteArray digest = ok ? pbkdf2(password, salt, kIterations) : QByteArray();
   if (ok && digest.isEmpty()) {
     ok = false;
-    why = QStringLiteral("no password digest");
+    why = QStringLiteral("无法计算密码摘要");
   }
   ok = ok && exec_plain(db, kOpenPragmas, &why) && exec_plain(db, "BEGIN", &why);
   if (ok) {
@@ -236,7 +239,7 @@ bool Connection::create(const QString& path, const QString& password, QString* e
       ok = sqlite3_step(st) == SQLITE_DONE;
       sqlite3_reset(st);
     }
-    if (!ok) why = utf8(sqlite3_errmsg(db));
+    if (!ok) why = sqlite_error_text(db);
     sqlite3_finalize(st);
   }
   ok = ok && exec_plain(db, "COMMIT", &why);
@@ -287,7 +290,7 @@ bool Connection::open(const QString& path, const QString& password) {
                         flags | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
       check = check_password(probe, password, &detail, &code);
     else {
-      detail = utf8(sqlite3_errmsg(probe));
+      detail = sqlite_error_text(probe);
       check = Check::Unreadable;
     }
     sqlite3_close_v2(probe);
@@ -308,7 +311,7 @@ bool Connection::open(const QString& path, const QString& password) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(p8.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     const QString text =
-        QStringLiteral("无法打开数据库文件 %1：%2").arg(path, utf8(sqlite3_errmsg(db)));
+        QStringLiteral("无法打开数据库文件 %1：%2").arg(path, sqlite_error_text(db));
     sqlite3_close_v2(db);
     return fail(text);
   }
@@ -372,7 +375,7 @@ bool Connection::inTransaction() const {
 
 QString ConnectionInternals::sqliteErrorText() const {
   if (!d->db) return QStringLiteral("数据库没有打开。");
-  return utf8(sqlite3_errmsg(d->db));
+  return sqlite_error_text(d->db);
 }
 
 void ConnectionInternals::syncTransactionState() {
@@ -480,7 +483,7 @@ sqlite3_stmt* ConnectionInternals::acquireStatement(const QString& sqlite_sql,
   const char* tail = nullptr;
   if (sqlite3_prepare_v3(d->db, sql.constData(), int(sql.size()),
                          keep ? SQLITE_PREPARE_PERSISTENT : 0, &st, &tail) != SQLITE_OK) {
-    d->error = QStringLiteral("%1\n%2").arg(utf8(sqlite3_errmsg(d->db)), sqlite_sql);
+    d->error = QStringLiteral("%1\n%2").arg(sqlite_error_text(d->db), sqlite_sql);
     sqlite3_finalize(st);
     return nullptr;
   }
@@ -572,7 +575,7 @@ bool Connection::execute(const QString& jet_sql) {
     }
     if (rc != SQLITE_DONE) {
       ok = false;
-      d->error = utf8(sqlite3_errmsg(d->db));
+      d->error = sqlite_error_text(d->db);
     } else if (tr->kind == Translation::Kind::Insert && sqlite3_changes(d->db) > 0) {
       d->identity = sqlite3_last_insert_rowid(d->db);
     }
@@ -664,11 +667,11 @@ bool Connection::backupTo(const QString& target, QString* error) const {
   const QByteArray t8 = QFile::encodeName(target);
   QString why;
   bool ok = sqlite3_open_v2(s8.constData(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-  if (!ok) why = utf8(sqlite3_errmsg(source));
+  if (!ok) why = sqlite_error_text(source);
   if (ok) {
     ok = sqlite3_open_v2(t8.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                          nullptr) == SQLITE_OK;
-    if (!ok) why = utf8(sqlite3_errmsg(dest));
+    if (!ok) why = sqlite_error_text(dest);
   }
   if (ok) {
     sqlite3_busy_timeout(source, 5000);
@@ -676,7 +679,7 @@ bool Connection::backupTo(const QString& target, QString* error) const {
     sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
     if (!backup) {
       ok = false;
-      why = utf8(sqlite3_errmsg(dest));
+      why = sqlite_error_text(dest);
     } else {
       int rc;
       int waits = 0;

@@ -10,6 +10,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/jet_functions_private.h"
 #include "platform/db/money.h"
+#include "platform/db/sqlite_messages.h"
 #include "platform/db/values.h"
 
 namespace db {
@@ -67,7 +68,7 @@ void result_error(sqlite3_context* ctx, const QString& s) {
 
 void result_date(sqlite3_context* ctx, const QDateTime& dt) {
   if (!dt.isValid() || dt.date().year() < 100 || dt.date().year() > 9999) {
-    result_error(ctx, QStringLiteral("date out of range"));
+    result_error(ctx, QStringLiteral("日期超出范围"));
     return;
   }
   result_text(ctx, format_stored_date(dt));
@@ -117,15 +118,22 @@ bool arg_number(sqlite3_value* v, double* out) {
   return false;
 }
 
+// How a message names what failed: "函数 Left " for a function, "运算符 + " for an operator.
+static QString construct_name(const char* fn) {
+  const QString name = QString::fromUtf8(fn);
+  const bool word = !name.isEmpty() && name.front().isLetter() && name != u"Mod";
+  return (word ? QStringLiteral("函数 %1 ") : QStringLiteral("运算符 %1 ")).arg(name);
+}
+
 bool need_number(sqlite3_context* ctx, sqlite3_value* v, double* out, const char* fn) {
   if (arg_number(v, out)) return true;
-  result_error(ctx, QStringLiteral("type mismatch in %1: '%2' is not a number")
-                        .arg(QLatin1String(fn), arg_text(v)));
+  result_error(
+      ctx, QStringLiteral("%1中类型不匹配：'%2' 不是数字").arg(construct_name(fn), arg_text(v)));
   return false;
 }
 
 void result_overflow(sqlite3_context* ctx, const char* fn) {
-  result_error(ctx, QStringLiteral("overflow in %1").arg(QLatin1String(fn)));
+  result_error(ctx, QStringLiteral("%1溢出").arg(construct_name(fn)));
 }
 
 bool need_whole(sqlite3_context* ctx, sqlite3_value* v, qint64* out, const char* fn, double lo,
@@ -154,8 +162,8 @@ bool arg_date(sqlite3_value* v, QDateTime* out) {
 
 bool need_date(sqlite3_context* ctx, sqlite3_value* v, QDateTime* out, const char* fn) {
   if (arg_date(v, out)) return true;
-  result_error(ctx, QStringLiteral("type mismatch in %1: '%2' is not a date")
-                        .arg(QLatin1String(fn), arg_text(v)));
+  result_error(
+      ctx, QStringLiteral("%1中类型不匹配：'%2' 不是日期").arg(construct_name(fn), arg_text(v)));
   return false;
 }
 
@@ -210,8 +218,7 @@ JET_FN(fn_cint) {
   const double r = std::nearbyint(d);
   const double lo = Type == 0 ? -32768.0 : (Type == 1 ? -2147483648.0 : 0.0);
   const double hi = Type == 0 ? 32767.0 : (Type == 1 ? 2147483647.0 : 255.0);
-  if (r < lo || r > hi)
-    return result_error(ctx, QStringLiteral("overflow in %1").arg(QLatin1String(names[Type])));
+  if (r < lo || r > hi) return result_overflow(ctx, names[Type]);
   sqlite3_result_int64(ctx, qint64(r));
 }
 
@@ -271,8 +278,7 @@ JET_FN(fn_round) {
   double d, digits = 0;
   if (!need_number(ctx, argv[0], &d, "Round")) return;
   if (argc > 1 && !is_null(argv[1]) && !need_number(ctx, argv[1], &digits, "Round")) return;
-  if (digits < 0 || digits > 15)
-    return result_error(ctx, QStringLiteral("invalid argument to Round"));
+  if (digits < 0 || digits > 15) return result_error(ctx, QStringLiteral("函数 Round 的参数无效"));
   const double r = round_half_even(d, int(digits));
   if (digits == 0 && sqlite3_value_type(argv[0]) != SQLITE_FLOAT) return result_number(ctx, r);
   sqlite3_result_double(ctx, r);
@@ -286,8 +292,7 @@ JET_FN(fn_math) {
   double d;
   if (!need_number(ctx, argv[0], &d, names[Op])) return;
   if ((Op == 0 && d < 0) || (Op == 2 && d <= 0))
-    return result_error(ctx,
-                        QStringLiteral("invalid argument to %1").arg(QLatin1String(names[Op])));
+    return result_error(ctx, QStringLiteral("函数 %1 的参数无效").arg(QLatin1String(names[Op])));
   sqlite3_result_double(ctx, Op == 0 ? std::sqrt(d) : (Op == 1 ? std::exp(d) : std::log(d)));
 }
 
@@ -344,8 +349,8 @@ JET_FN(fn_store_date) {
     return sqlite3_result_null(ctx);
   QDateTime dt;
   if (!arg_date(argv[0], &dt))
-    return result_error(
-        ctx, QStringLiteral("data type mismatch: '%1' is not a date").arg(arg_text(argv[0])));
+    return result_error(ctx,
+                        QStringLiteral("数据类型不匹配：'%1' 不是日期").arg(arg_text(argv[0])));
   result_date(ctx, dt);
 }
 
@@ -354,9 +359,8 @@ JET_FN(fn_store_yesno) {
   if (is_null(argv[0])) return sqlite3_result_int(ctx, 0);
   const auto v = normalize_yes_no(arg_variant(argv[0]));
   if (!v)
-    return result_error(
-        ctx,
-        QStringLiteral("data type mismatch: '%1' is not a yes/no value").arg(arg_text(argv[0])));
+    return result_error(ctx,
+                        QStringLiteral("数据类型不匹配：'%1' 不是是/否值").arg(arg_text(argv[0])));
   sqlite3_result_int(ctx, *v);
 }
 
@@ -365,8 +369,8 @@ JET_FN(fn_money) {
   if (is_null(argv[0])) return sqlite3_result_null(ctx);
   double d;
   if (!arg_number(argv[0], &d))
-    return result_error(
-        ctx, QStringLiteral("data type mismatch: '%1' is not a number").arg(arg_text(argv[0])));
+    return result_error(ctx,
+                        QStringLiteral("数据类型不匹配：'%1' 不是数字").arg(arg_text(argv[0])));
   sqlite3_result_double(ctx, round_money(d));
 }
 
@@ -379,34 +383,34 @@ JET_FN(fn_convert) {
   const qint64 length = sqlite3_value_int64(argv[2]);
   const QString column = argc > 3 ? arg_text(argv[3]) : QString();
   auto fail = [&](const char* what) {
-    result_error(ctx, QStringLiteral("cannot convert '%1' to %2 for field %3")
-                          .arg(value_text(argv[0]), QLatin1String(what), column));
+    result_error(ctx, QStringLiteral("无法把 '%1' 转换为%2（字段 %3）")
+                          .arg(value_text(argv[0]), QString::fromUtf8(what), column));
   };
   const int t = sqlite3_value_type(argv[0]);
   if (kind == u"text" || kind == u"memo") {
     QString s = value_text(argv[0]);
-    if (t == SQLITE_BLOB) return fail("text");
-    if (kind == u"text" && length > 0 && s.size() > length) return fail("a text that short");
+    if (t == SQLITE_BLOB) return fail("文本");
+    if (kind == u"text" && length > 0 && s.size() > length) return fail("这么短的文本");
     return result_text(ctx, s);
   }
   if (kind == u"date") {
     if (t == SQLITE_TEXT && arg_text(argv[0]).trimmed().isEmpty()) return sqlite3_result_null(ctx);
     QDateTime dt;
-    if (!arg_date(argv[0], &dt)) return fail("a date");
+    if (!arg_date(argv[0], &dt)) return fail("日期");
     return result_date(ctx, dt);
   }
   if (kind == u"yesno") {
     const auto v = normalize_yes_no(arg_variant(argv[0]));
-    if (!v) return fail("yes/no");
+    if (!v) return fail("是/否值");
     return sqlite3_result_int(ctx, *v);
   }
   if (kind == u"blob") return sqlite3_result_value(ctx, argv[0]);
   double d;
   if (t == SQLITE_TEXT && arg_text(argv[0]).trimmed().isEmpty()) return sqlite3_result_null(ctx);
-  if (t == SQLITE_BLOB || !arg_number(argv[0], &d)) return fail("a number");
+  if (t == SQLITE_BLOB || !arg_number(argv[0], &d)) return fail("数字");
   if (kind == u"integer") {
     const double r = std::nearbyint(d);
-    if (std::fabs(r) > 9.2e18) return fail("an integer");
+    if (std::fabs(r) > 9.2e18) return fail("整数");
     return sqlite3_result_int64(ctx, qint64(r));
   }
   if (kind == u"single") return sqlite3_result_double(ctx, double(float(d)));
@@ -544,8 +548,8 @@ bool register_jet_functions(sqlite3* db, QString* error) {
                                                 nullptr, nullptr);
       if (rc != SQLITE_OK) {
         if (error)
-          *error = QStringLiteral("cannot register %1: %2")
-                       .arg(QLatin1String(r.name), QString::fromUtf8(sqlite3_errmsg(db)));
+          *error = QStringLiteral("无法注册函数 %1：%2")
+                       .arg(QLatin1String(r.name), sqlite_error_text(db));
         return false;
       }
     }
@@ -561,7 +565,7 @@ bool register_jet_functions(sqlite3* db, QString* error) {
       sqlite3_create_function_v2(db, "jet_money_avg", 1, flags, nullptr, nullptr,
                                  jetfn::money_step<true>, jetfn::money_final<true>,
                                  nullptr) != SQLITE_OK) {
-    if (error) *error = QString::fromUtf8(sqlite3_errmsg(db));
+    if (error) *error = sqlite_error_text(db);
     return false;
   }
   return true;

@@ -109,7 +109,7 @@ JET_FN(fn_dateadd) {
   const Interval iv = parse_interval(arg_text(argv[0]));
   if (iv == Interval::Bad)
     return result_error(ctx,
-                        QStringLiteral("invalid DateAdd interval '%1'").arg(arg_text(argv[0])));
+                        QStringLiteral("函数 DateAdd 的时间间隔无效：'%1'").arg(arg_text(argv[0])));
   qint64 k = 0;
   if (!need_whole(ctx, argv[1], &k, "DateAdd", kLongMin, kLongMax)) return;
   QDateTime dt;
@@ -117,7 +117,7 @@ JET_FN(fn_dateadd) {
   // Past 10,000 years every result is out of range; QDate takes its months as an int.
   if ((iv == Interval::Year || iv == Interval::Quarter || iv == Interval::Month) &&
       std::abs(k) > 120000)
-    return result_error(ctx, QStringLiteral("date out of range"));
+    return result_error(ctx, QStringLiteral("日期超出范围"));
   QDateTime r;
   switch (iv) {
     case Interval::Year:
@@ -160,8 +160,8 @@ JET_FN(fn_datediff) {
   if (any_null(3, argv)) return sqlite3_result_null(ctx);
   const Interval iv = parse_interval(arg_text(argv[0]));
   if (iv == Interval::Bad)
-    return result_error(ctx,
-                        QStringLiteral("invalid DateDiff interval '%1'").arg(arg_text(argv[0])));
+    return result_error(
+        ctx, QStringLiteral("函数 DateDiff 的时间间隔无效：'%1'").arg(arg_text(argv[0])));
   QDateTime a, b;
   if (!need_date(ctx, argv[1], &a, "DateDiff") || !need_date(ctx, argv[2], &b, "DateDiff")) return;
   double first = 1;
@@ -256,8 +256,8 @@ JET_FN(fn_datepart) {
       v = dt.time().second();
       break;
     case Interval::Bad:
-      return result_error(ctx,
-                          QStringLiteral("invalid DatePart interval '%1'").arg(arg_text(argv[0])));
+      return result_error(
+          ctx, QStringLiteral("函数 DatePart 的时间间隔无效：'%1'").arg(arg_text(argv[0])));
   }
   sqlite3_result_int(ctx, v);
 }

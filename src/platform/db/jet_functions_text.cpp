@@ -26,8 +26,7 @@ JET_FN(fn_len) {
 bool need_count(sqlite3_context* ctx, sqlite3_value* v, qint64* out, const char* fn, qint64 min) {
   if (!need_whole(ctx, v, out, fn, kLongMin, kLongMax)) return false;
   if (*out < min) {
-    result_error(ctx,
-                 QStringLiteral("invalid argument to %1: %2").arg(QLatin1String(fn)).arg(*out));
+    result_error(ctx, QStringLiteral("函数 %1 的参数无效：%2").arg(QLatin1String(fn)).arg(*out));
     return false;
   }
   return true;
@@ -87,7 +86,7 @@ JET_FN(fn_instr) {
     if (!need_count(ctx, argv[0], &start, "InStr", 1)) return;
     i = 1;
   }
-  if (argc - i < 2) return result_error(ctx, QStringLiteral("wrong number of arguments to InStr"));
+  if (argc - i < 2) return result_error(ctx, QStringLiteral("函数 InStr 的参数个数不对"));
   if (is_null(argv[i]) || is_null(argv[i + 1])) return sqlite3_result_null(ctx);
   Qt::CaseSensitivity cs = Qt::CaseInsensitive;
   if (argc - i > 2) {
@@ -138,7 +137,7 @@ JET_FN(fn_string) {
   QChar c;
   if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
     const QString s = arg_text(argv[1]);
-    if (s.isEmpty()) return result_error(ctx, QStringLiteral("invalid argument to String"));
+    if (s.isEmpty()) return result_error(ctx, QStringLiteral("函数 String 的参数无效"));
     c = s[0];
   } else {
     qint64 code;
@@ -173,7 +172,7 @@ JET_FN(fn_asc) {
   UNUSED_ARGS;
   if (is_null(argv[0])) return sqlite3_result_null(ctx);
   const QString s = value_text(argv[0]);
-  if (s.isEmpty()) return result_error(ctx, QStringLiteral("invalid argument to Asc: empty text"));
+  if (s.isEmpty()) return result_error(ctx, QStringLiteral("函数 Asc 的参数无效：空文本"));
   sqlite3_result_int(ctx, s[0].unicode());
 }
 

@@ -93,7 +93,7 @@ bool Parser::fail_here(const char* expected) {
   QString near;
   switch (t.type) {
     case Token::Type::End:
-      near = QStringLiteral("the end of the statement");
+      near = QStringLiteral("语句末尾");
       break;
     case Token::Type::String:
       near = u'\'' + t.text + u'\'';
@@ -108,13 +108,13 @@ bool Parser::fail_here(const char* expected) {
       near = t.text;
       break;
   }
-  return fail(QStringLiteral("syntax error: expected %1 near %2 (position %3)")
-                  .arg(QLatin1String(expected), near)
+  return fail(QStringLiteral("语法错误：在 %2 附近应为 %1（位置 %3）")
+                  .arg(QString::fromUtf8(expected), near)
                   .arg(t.pos));
 }
 
 bool Parser::expect_word(const char* w) {
-  return accept_word(w) || fail_here(w);
+  return accept_word(w) || fail_here(QByteArray(w).toUpper().constData());
 }
 bool Parser::expect_op(const char* op) {
   return accept_op(op) || fail_here(op);
@@ -133,12 +133,11 @@ bool Parser::parse_name(QString* name, bool allow_string) {
     next();
     return true;
   }
-  return fail_here("a name");
+  return fail_here("名称");
 }
 
 Parser::Nest::Nest(Parser& parser) : p(parser), ok(++parser.nesting_ <= kMaxNesting) {
-  if (!ok)
-    p.fail(QStringLiteral("query is too complex: nested deeper than %1 levels").arg(kMaxNesting));
+  if (!ok) p.fail(QStringLiteral("查询过于复杂（嵌套超过 %1 层）").arg(kMaxNesting));
 }
 
 ExprP Parser::settle(ExprP e) {
@@ -146,7 +145,7 @@ ExprP Parser::settle(ExprP e) {
   for (const ExprP& a : e->args)
     if (a) e->depth = std::max(e->depth, a->depth + 1);
   if (e->depth <= kMaxDepth) return e;
-  fail(QStringLiteral("query is too complex: an expression deeper than %1 levels").arg(kMaxDepth));
+  fail(QStringLiteral("查询过于复杂（表达式超过 %1 层）").arg(kMaxDepth));
   return nullptr;
 }
 
@@ -257,7 +256,7 @@ ExprP Parser::parse_compare() {
       continue;
     }
     if (negated) {
-      fail_here("LIKE, BETWEEN or IN");
+      fail_here("LIKE、BETWEEN 或 IN");
       return nullptr;
     }
     if (accept_word("is")) {
@@ -415,7 +414,7 @@ ExprP Parser::parse_column() {
       return e;
     }
     if (c.type != Token::Type::Ident) {
-      fail_here("a column name");
+      fail_here("字段名");
       return nullptr;
     }
     next();
@@ -444,7 +443,7 @@ ExprP Parser::parse_primary() {
     case Token::Type::Date: {
       const auto d = date_literal(t.text);
       if (!d) {
-        fail(QStringLiteral("syntax error in date literal #%1#").arg(t.text));
+        fail(QStringLiteral("日期常量的语法错误：#%1#").arg(t.text));
         return nullptr;
       }
       next();
@@ -465,11 +464,11 @@ ExprP Parser::parse_primary() {
         if (!inner || !expect_op(")")) return nullptr;
         return inner;
       }
-      fail_here("an expression");
+      fail_here("表达式");
       return nullptr;
     }
     case Token::Type::End:
-      fail_here("an expression");
+      fail_here("表达式");
       return nullptr;
     case Token::Type::Ident:
       break;
@@ -492,7 +491,7 @@ ExprP Parser::parse_primary() {
     // Left, Right and Asc are words of the grammar and names of functions.
     const bool function_word = t.is_word("left") || t.is_word("right") || t.is_word("asc");
     if (is_reserved(t) && !(function_word && peek(1).is_op("("))) {
-      fail_here("an expression");
+      fail_here("表达式");
       return nullptr;
     }
     if (peek(1).is_op("(")) return parse_call();
@@ -547,14 +546,14 @@ std::unique_ptr<Select> Parser::parse_select_core() {
       next();
       const Token& n = peek();
       if (n.type != Token::Type::Number || n.text.contains(u'.')) {
-        fail_here("a whole number after TOP");
+        fail_here("TOP 后的整数");
         return nullptr;
       }
       if (n.param >= 0) value_used_ = true;
       s->top = n.text.toLongLong();
       next();
       if (peek().is_word("percent")) {
-        fail(QStringLiteral("TOP ... PERCENT is not supported"));
+        fail(QStringLiteral("不支持的语法：TOP ... PERCENT"));
         return nullptr;
       }
       continue;
@@ -619,7 +618,7 @@ std::unique_ptr<FromItem> Parser::parse_join_chain() {
     } else if (peek().is_word("join")) {
       type = QStringLiteral("INNER");
     } else if (peek().is_word("full") || peek().is_word("cross")) {
-      fail(QStringLiteral("%1 JOIN is not supported by Jet SQL").arg(peek().text.toUpper()));
+      fail(QStringLiteral("不支持的语法：%1 JOIN").arg(peek().text.toUpper()));
       return nullptr;
     } else {
       return left;
@@ -658,8 +657,7 @@ std::unique_ptr<FromItem> Parser::parse_source() {
     item = std::make_unique<FromItem>();
     if (!parse_name(&item->table)) return nullptr;
     if (peek().is_op(".")) {
-      fail(QStringLiteral("tables of other databases (%1.%2) are not supported")
-               .arg(item->table, peek(1).text));
+      fail(QStringLiteral("不支持的语法：其他数据库中的表 %1.%2").arg(item->table, peek(1).text));
       return nullptr;
     }
   }
@@ -669,7 +667,7 @@ std::unique_ptr<FromItem> Parser::parse_source() {
     item->alias = next().text;
   }
   if (!item->alias.isEmpty() && item->type == FromItem::Type::Join) {
-    fail(QStringLiteral("an alias for a parenthesised join is not supported"));
+    fail(QStringLiteral("不支持的语法：括号中联接的别名"));
     return nullptr;
   }
   return item;

@@ -86,17 +86,15 @@ bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
     if (c == u'\'' || c == u'"') {
       t.type = Token::Type::String;
       i = lex_quoted(sql, i, c, &t.text);
-      if (i < 0) return fail(QStringLiteral("unterminated text literal at position %1").arg(t.pos));
+      if (i < 0) return fail(QStringLiteral("文本常量缺少结尾的引号（位置 %1）").arg(t.pos));
     } else if (c == u'[' || c == u'`') {
       t.type = Token::Type::Ident;
       t.bracketed = true;
       i = lex_quoted(sql, i, c == u'[' ? u']' : u'`', &t.text);
-      if (i < 0)
-        return fail(QStringLiteral("unterminated bracketed name at position %1").arg(t.pos));
+      if (i < 0) return fail(QStringLiteral("方括号中的名称缺少结尾的 ]（位置 %1）").arg(t.pos));
     } else if (c == u'#') {
       const int end = int(sql.indexOf(u'#', i + 1));
-      if (end < 0)
-        return fail(QStringLiteral("unterminated date literal at position %1").arg(t.pos));
+      if (end < 0) return fail(QStringLiteral("日期常量缺少结尾的 #（位置 %1）").arg(t.pos));
       t.type = Token::Type::Date;
       t.text = sql.mid(i + 1, end - i - 1).trimmed();
       i = end + 1;
@@ -114,8 +112,7 @@ bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
     } else {
       t.type = Token::Type::Op;
       const int j = lex_op(sql, i, &t.text);
-      if (j < 0)
-        return fail(QStringLiteral("unexpected character '%1' at position %2").arg(c).arg(i));
+      if (j < 0) return fail(QStringLiteral("无效的字符 '%1'（位置 %2）").arg(c).arg(i));
       i = j;
     }
     t.end = i;

@@ -221,17 +221,18 @@ bool Translator::statement(Parser& p, Translation* tr) {
     }
     return select_statement(p, tr);
   }
-  if (t.is_op("(")) return fail(QStringLiteral("a statement in parentheses is not supported"));
+  if (t.is_op("(")) return fail(QStringLiteral("不支持的语法：括号中的语句"));
   if (t.is_word("insert")) return insert_statement(p, tr);
   if (t.is_word("update")) return update_statement(p, tr);
   if (t.is_word("delete")) return delete_statement(p, tr);
   if (t.is_word("create")) return create_statement(p, tr);
   if (t.is_word("alter")) return alter_statement(p, tr);
   if (t.is_word("drop")) return drop_statement(p, tr);
-  if (t.type == Token::Type::End) return fail(QStringLiteral("empty SQL statement"));
-  return fail(QStringLiteral("invalid SQL statement; expected DELETE, INSERT, SELECT, UPDATE, "
-                             "CREATE, ALTER or DROP, found '%1'")
-                  .arg(t.text));
+  if (t.type == Token::Type::End) return fail(QStringLiteral("空的 SQL 语句。"));
+  return fail(
+      QStringLiteral("无效的 SQL 语句；应为 DELETE、INSERT、SELECT、UPDATE、CREATE、ALTER 或 "
+                     "DROP，遇到 '%1'")
+          .arg(t.text));
 }
 
 bool Translator::literal_sql(const LiteralParam& use, const Expr& literal, QString* sql) {
@@ -274,8 +275,7 @@ Translation Translator::run_tokens(std::vector<Token> tokens) {
     size_t j = i + 1;
     while (j < tokens.size() && tokens[j].is_op(";")) ++j;
     if (tokens[j].type != Token::Type::End) {
-      tr.error = QStringLiteral(
-          "characters found after end of SQL statement (only one statement at a time)");
+      tr.error = QStringLiteral("在 SQL 语句结尾之后找到字符（一次只能执行一条语句）");
       return tr;
     }
     tokens.erase(tokens.begin() + long(i), tokens.begin() + long(j));

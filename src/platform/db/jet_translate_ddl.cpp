@@ -22,18 +22,18 @@ namespace jet {
 
 bool Translator::parse_type(Parser& p, ColumnInfo* info) {
   const Token& t = p.peek();
-  if (t.type != Token::Type::Ident) return p.fail_here("a data type"), fail(p.error());
+  if (t.type != Token::Type::Ident) return p.fail_here("数据类型"), fail(p.error());
   const QString type = t.text.toLower();
   p.next();
   int length = 0;
   bool has_length = false;
   auto read_length = [&]() -> bool {
     if (!p.accept_op("(")) return true;
-    if (p.peek().type != Token::Type::Number) return p.fail_here("a size"), fail(p.error());
+    if (p.peek().type != Token::Type::Number) return p.fail_here("字段大小"), fail(p.error());
     length = p.next().text.toInt();
     has_length = true;
     if (p.accept_op(",")) {
-      if (p.peek().type != Token::Type::Number) return p.fail_here("a scale"), fail(p.error());
+      if (p.peek().type != Token::Type::Number) return p.fail_here("小数位数"), fail(p.error());
       p.next();
     }
     if (!p.expect_op(")")) return fail(p.error());
@@ -75,7 +75,7 @@ bool Translator::parse_type(Parser& p, ColumnInfo* info) {
              type == u"oleobject" || type == u"binary" || type == u"varbinary" || type == u"blob") {
     info->kind = ColumnKind::Unknown;
   } else {
-    return fail(QStringLiteral("unknown data type '%1'").arg(t.text));
+    return fail(QStringLiteral("未知的数据类型 '%1'").arg(t.text));
   }
   // "double precision", "character varying"
   if (type == u"double") p.accept_word("precision");
@@ -86,7 +86,7 @@ bool Translator::parse_type(Parser& p, ColumnInfo* info) {
     if (has_length) info->text_length = length;
   }
   if (info->kind == ColumnKind::Text && info->text_length > 255)
-    return fail(QStringLiteral("size of field '%1' is too long (at most 255)").arg(info->name));
+    return fail(QStringLiteral("字段 '%1' 的大小太大（最多 255）").arg(info->name));
   if (info->identity && (p.peek().is_op("("))) {
     int dummy = 0;
     (void)dummy;
@@ -104,7 +104,7 @@ bool Translator::parse_column_def(Parser& p, ColDef* def) {
     if (p.peek().is_word("identity") || p.peek().is_word("autoincrement")) {
       p.next();
       if (def->info.kind != ColumnKind::Integer)
-        return fail(QStringLiteral("IDENTITY needs an integer field (%1)").arg(def->info.name));
+        return fail(QStringLiteral("IDENTITY 只能用于整数字段（%1）").arg(def->info.name));
       def->info.identity = true;
       if (p.accept_op("(")) {
         while (!p.at_end() && !p.peek().is_op(")")) p.next();
@@ -138,8 +138,7 @@ bool Translator::parse_column_def(Parser& p, ColDef* def) {
       p.next();
       ExprP e = p.parse_primary_public();
       if (!e) return fail(p.error());
-      if (!is_literal(*e) && e->k != EK::Null)
-        return fail(QStringLiteral("only a constant can be a DEFAULT"));
+      if (!is_literal(*e) && e->k != EK::Null) return fail(QStringLiteral("DEFAULT 只能是常量"));
       if (e->k == EK::Null) {
         def->default_sql = QStringLiteral("NULL");
       } else {
@@ -159,7 +158,7 @@ bool Translator::parse_column_def(Parser& p, ColDef* def) {
       continue;
     }
     if (p.peek().is_word("references"))
-      return fail(QStringLiteral("REFERENCES constraints are not supported"));
+      return fail(QStringLiteral("不支持的语法：REFERENCES 约束"));
     break;
   }
   return true;
@@ -266,7 +265,7 @@ bool Translator::create_index(Parser& p, Translation* tr, bool unique) {
     bool found = false;
     for (const ColumnInfo& ci : *cols)
       if (same_name(ci.name, c)) found = true;
-    if (!found) return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(c, table));
+    if (!found) return fail(QStringLiteral("未知的字段名 '%1'（表 '%2'）").arg(c, table));
     QString part = qi(c);
     if (p.accept_word("desc"))
       part += QStringLiteral(" DESC");
@@ -282,11 +281,11 @@ bool Translator::create_index(Parser& p, Translation* tr, bool unique) {
       else if (p.accept_word("disallow") || p.accept_word("ignore")) {
         if (!p.expect_word("null")) return fail(p.error());
       } else {
-        return p.fail_here("PRIMARY, DISALLOW NULL or IGNORE NULL"), fail(p.error());
+        return p.fail_here("PRIMARY、DISALLOW NULL 或 IGNORE NULL"), fail(p.error());
       }
     } while (!p.at_end());
   }
-  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
   // Jet index names belong to their table; SQLite's are global.
   tr->statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                         .arg(unique ? QStringLiteral("UNIQUE ") : QString(),
@@ -332,7 +331,7 @@ bool Translator::emit_create_table(const QString& table, std::vector<ColDef>* de
   int identities = 0;
   for (const ColDef& d : *defs)
     if (d.info.identity) ++identities;
-  if (identities > 1) return fail(QStringLiteral("a table can have only one identity field"));
+  if (identities > 1) return fail(QStringLiteral("一个表只能有一个自动编号字段"));
   for (ColDef& d : *defs)
     if (d.info.primary_key) {
       if (!d.info.identity) pk_cols << d.info.name;
@@ -344,7 +343,7 @@ bool Translator::emit_create_table(const QString& table, std::vector<ColDef>* de
         found = true;
         if (!d.info.identity) d.info.not_null = true;
       }
-    if (!found) return fail(QStringLiteral("unknown field name '%1' in the primary key").arg(c));
+    if (!found) return fail(QStringLiteral("未知的字段名 '%1'（主键中）").arg(c));
   }
   QStringList col_sql;
   for (ColDef& d : *defs) {
@@ -390,7 +389,7 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
   if (!p.expect_word("table")) return fail(p.error());
   QString table;
   if (!p.parse_name(&table)) return fail(p.error());
-  if (catalog_.columns(table)) return fail(QStringLiteral("table '%1' already exists").arg(table));
+  if (catalog_.columns(table)) return fail(QStringLiteral("表 '%1' 已存在").arg(table));
   if (!p.expect_op("(")) return fail(p.error());
   std::vector<ColDef> defs;
   QStringList pk_cols;
@@ -405,11 +404,11 @@ bool Translator::create_statement(Parser& p, Translation* tr) {
     if (!parse_column_def(p, &d)) return false;
     for (const ColDef& other : defs)
       if (same_name(other.info.name, d.info.name))
-        return fail(QStringLiteral("field '%1' is defined more than once").arg(d.info.name));
+        return fail(QStringLiteral("字段 '%1' 定义了不止一次").arg(d.info.name));
     defs.push_back(d);
   } while (p.accept_op(","));
   if (!p.expect_op(")")) return fail(p.error());
-  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
   if (!emit_create_table(table, &defs, pk_cols, uniques, tr)) return false;
   tr->kind = Translation::Kind::CreateTable;
   tr->changed_tables << table;
@@ -439,11 +438,11 @@ bool Translator::alter_add(Parser& p, const QString& table, const std::vector<Co
       QString c;
       if (!p.parse_name(&c)) return fail(p.error());
       if (column_index(cols, c) < 0)
-        return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(c, table));
+        return fail(QStringLiteral("未知的字段名 '%1'（表 '%2'）").arg(c, table));
       list << qi(c);
     } while (p.accept_op(","));
     if (!p.expect_op(")")) return fail(p.error());
-    if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+    if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
     tr->statements << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                           .arg(qi(table + u'.' + cname), qi(table),
                                list.join(QStringLiteral(", ")));
@@ -454,10 +453,8 @@ bool Translator::alter_add(Parser& p, const QString& table, const std::vector<Co
     ColDef d;
     if (!parse_column_def(p, &d)) return false;
     if (column_index(cols, d.info.name) >= 0)
-      return fail(
-          QStringLiteral("field '%1' already exists in table '%2'").arg(d.info.name, table));
-    if (d.info.identity)
-      return fail(QStringLiteral("adding an identity field to an existing table is not supported"));
+      return fail(QStringLiteral("字段 '%1' 已存在（表 '%2'）").arg(d.info.name, table));
+    if (d.info.identity) return fail(QStringLiteral("不支持的语法：向已有的表添加自动编号字段"));
     ColumnInfo info = d.info;
     info.primary_key = false;
     tr->statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
@@ -469,7 +466,7 @@ bool Translator::alter_add(Parser& p, const QString& table, const std::vector<Co
                                                         : d.info.name)),
                                  qi(table), qi(d.info.name));
   } while (p.accept_op(","));
-  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
   return true;
 }
 
@@ -479,13 +476,12 @@ bool Translator::alter_column(Parser& p, const QString& table, const std::vector
   p.accept_word("column");
   ColDef d;
   if (!parse_column_def(p, &d)) return false;
-  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
   const int at = column_index(cols, d.info.name);
-  if (at < 0)
-    return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(d.info.name, table));
+  if (at < 0) return fail(QStringLiteral("未知的字段名 '%1'（表 '%2'）").arg(d.info.name, table));
   const ColumnInfo& old = cols[size_t(at)];
   if (d.info.primary_key || d.unique || d.info.identity)
-    return fail(QStringLiteral("ALTER COLUMN with a key or an identity is not supported"));
+    return fail(QStringLiteral("不支持的语法：带键或自动编号的 ALTER COLUMN"));
   const bool same = old.kind == d.info.kind &&
                     (old.kind != ColumnKind::Text || old.text_length == d.info.text_length) &&
                     (old.not_null == d.info.not_null || old.identity);
@@ -494,8 +490,7 @@ bool Translator::alter_column(Parser& p, const QString& table, const std::vector
     tr->statements << QStringLiteral("SELECT 0 WHERE 0");
     return true;
   }
-  if (old.identity)
-    return fail(QStringLiteral("the identity field '%1' cannot change its type").arg(old.name));
+  if (old.identity) return fail(QStringLiteral("自动编号字段 '%1' 不能更改数据类型").arg(old.name));
   std::vector<ColumnInfo> new_cols = cols;
   ColumnInfo changed = d.info;
   changed.name = old.name;
@@ -523,18 +518,17 @@ bool Translator::alter_drop(Parser& p, const QString& table, const std::vector<C
   if (p.accept_word("constraint")) {
     QString cname;
     if (!p.parse_name(&cname)) return fail(p.error());
-    if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+    if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
     tr->statements << QStringLiteral("DROP INDEX %1").arg(qi(table + u'.' + cname));
     return true;
   }
   p.accept_word("column");
   QString name;
   if (!p.parse_name(&name)) return fail(p.error());
-  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
   const int at = column_index(cols, name);
-  if (at < 0) return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(name, table));
-  if (cols.size() == 1)
-    return fail(QStringLiteral("cannot drop the last field of table '%1'").arg(table));
+  if (at < 0) return fail(QStringLiteral("未知的字段名 '%1'（表 '%2'）").arg(name, table));
+  if (cols.size() == 1) return fail(QStringLiteral("不能删除表 '%1' 的最后一个字段").arg(table));
   const ColumnInfo& old = cols[size_t(at)];
   if (old.identity || old.primary_key) {
     // The key column goes by a rebuild; its key goes with it.
@@ -574,7 +568,7 @@ bool Translator::alter_statement(Parser& p, Translation* tr) {
   if (p.accept_word("add")) return alter_add(p, table, *cols, tr);
   if (p.accept_word("alter")) return alter_column(p, table, *cols, tr);
   if (p.accept_word("drop")) return alter_drop(p, table, *cols, tr);
-  return p.fail_here("ADD, ALTER or DROP"), fail(p.error());
+  return p.fail_here("ADD、ALTER 或 DROP"), fail(p.error());
 }
 
 bool Translator::drop_statement(Parser& p, Translation* tr) {
@@ -582,9 +576,8 @@ bool Translator::drop_statement(Parser& p, Translation* tr) {
   if (p.accept_word("table")) {
     QString table;
     if (!p.parse_name(&table)) return fail(p.error());
-    if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
-    if (!catalog_.columns(table))
-      return fail(QStringLiteral("table '%1' does not exist").arg(table));
+    if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
+    if (!catalog_.columns(table)) return fail(QStringLiteral("找不到表 '%1'").arg(table));
     tr->statements << QStringLiteral("DROP TABLE %1").arg(qi(table));
     tr->kind = Translation::Kind::DropTable;
     tr->changed_tables << table;
@@ -595,13 +588,13 @@ bool Translator::drop_statement(Parser& p, Translation* tr) {
     if (!p.parse_name(&name)) return fail(p.error());
     if (!p.expect_word("on")) return fail(p.error());
     if (!p.parse_name(&table)) return fail(p.error());
-    if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+    if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
     tr->statements << QStringLiteral("DROP INDEX %1").arg(qi(table + u'.' + name));
     tr->kind = Translation::Kind::DropIndex;
     tr->changed_tables << table;
     return true;
   }
-  return p.fail_here("TABLE or INDEX"), fail(p.error());
+  return p.fail_here("TABLE 或 INDEX"), fail(p.error());
 }
 
 }  // namespace jet

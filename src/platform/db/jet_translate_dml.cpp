@@ -35,7 +35,7 @@ bool Translator::insert_targets(Parser& p, const QString& table,
       const ColumnInfo* c = nullptr;
       for (const ColumnInfo& ci : cols)
         if (same_name(ci.name, name)) c = &ci;
-      if (!c) return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(name, table));
+      if (!c) return fail(QStringLiteral("未知的字段名 '%1'（表 '%2'）").arg(name, table));
       targets->push_back(c);
       *names << qi(c->name);
     } while (p.accept_op(","));
@@ -54,7 +54,7 @@ bool Translator::insert_select(Parser& p, const std::vector<const ColumnInfo*>& 
                                const QString& head, Translation* tr) {
   auto s = p.parse_select();
   if (!s) return fail(p.error());
-  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
   QString sql;
   std::vector<OutCol> out;
   Translation dummy;
@@ -64,7 +64,7 @@ bool Translator::insert_select(Parser& p, const std::vector<const ColumnInfo*>& 
   options_.expose_rowids = saved;
   if (!ok) return false;
   if (dummy.visible_columns >= 0 && dummy.visible_columns != int(targets.size()))
-    return fail(QStringLiteral("number of query values and destination fields are not the same"));
+    return fail(QStringLiteral("查询值的数目与目标字段的数目不同"));
   // Values are brought to the stored form of each target column.
   QStringList conv;
   bool needs = false;
@@ -109,21 +109,20 @@ bool Translator::insert_statement(Parser& p, Translation* tr) {
       ExprP e = p.parse_expr();
       if (!e) return fail(p.error());
       if (values.size() >= int(targets.size()))
-        return fail(
-            QStringLiteral("number of query values and destination fields are not the same"));
+        return fail(QStringLiteral("查询值的数目与目标字段的数目不同"));
       const QString v = emit_write(*e, targets[size_t(values.size())], empty);
       if (!error_.isEmpty()) return false;
       values << v;
     } while (p.accept_op(","));
     if (!p.expect_op(")")) return fail(p.error());
     if (values.size() != int(targets.size()))
-      return fail(QStringLiteral("number of query values and destination fields are not the same"));
-    if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+      return fail(QStringLiteral("查询值的数目与目标字段的数目不同"));
+    if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
     tr->statements << head + QStringLiteral("VALUES (%1)").arg(values.join(QStringLiteral(", ")));
   } else if (p.peek().is_word("select")) {
     if (!insert_select(p, targets, head, tr)) return false;
   } else {
-    return p.fail_here("VALUES or SELECT"), fail(p.error());
+    return p.fail_here("VALUES 或 SELECT"), fail(p.error());
   }
   tr->kind = Translation::Kind::Insert;
   return true;
@@ -131,10 +130,7 @@ bool Translator::insert_statement(Parser& p, Translation* tr) {
 
 std::shared_ptr<const std::vector<ColumnInfo>> Translator::table_columns(const QString& table) {
   auto cols = catalog_.columns(table);
-  if (!cols)
-    fail(QStringLiteral(
-             "the Microsoft Jet database engine cannot find the input table or query '%1'")
-             .arg(table));
+  if (!cols) fail(QStringLiteral("找不到输入表或查询 '%1'").arg(table));
   return cols;
 }
 
@@ -150,7 +146,7 @@ bool Translator::single_target(Parser& p, const char* verb, QString* table, QStr
   }
   if (p.peek().is_word("inner") || p.peek().is_word("left") || p.peek().is_word("right") ||
       p.peek().is_op(","))
-    return fail(QStringLiteral("%1 over a join is not supported").arg(QLatin1String(verb)));
+    return fail(QStringLiteral("不支持的语法：对 JOIN 执行 %1").arg(QLatin1String(verb)));
   const auto cols = table_columns(*table);
   if (!cols) return false;
   Source src;
@@ -186,11 +182,11 @@ bool Translator::update_statement(Parser& p, Translation* tr) {
     if (!p.parse_name(&name)) return fail(p.error());
     if (p.accept_op(".")) {
       if (!same_name(name, table) && !same_name(name, alias))
-        return fail(QStringLiteral("unknown table '%1' in SET").arg(name));
+        return fail(QStringLiteral("未知的表 '%1'（SET 中）").arg(name));
       if (!p.parse_name(&name)) return fail(p.error());
     }
     const ColumnInfo* c = find_col(scope.sources[0], name);
-    if (!c) return fail(QStringLiteral("unknown field name '%1' in table '%2'").arg(name, table));
+    if (!c) return fail(QStringLiteral("未知的字段名 '%1'（表 '%2'）").arg(name, table));
     if (!p.expect_op("=")) return fail(p.error());
     ExprP e = p.parse_expr();
     if (!e) return fail(p.error());
@@ -202,7 +198,7 @@ bool Translator::update_statement(Parser& p, Translation* tr) {
   if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + qi(alias);
   sql += QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
   if (!where_clause(p, scope, &sql)) return false;
-  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
   tr->statements << sql;
   tr->kind = Translation::Kind::Update;
   return true;
@@ -226,7 +222,7 @@ bool Translator::delete_statement(Parser& p, Translation* tr) {
   QString sql = QStringLiteral("DELETE FROM %1").arg(qi(table));
   if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + qi(alias);
   if (!where_clause(p, scope, &sql)) return false;
-  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
   tr->statements << sql;
   tr->kind = Translation::Kind::Delete;
   return true;

@@ -160,8 +160,7 @@ QString Translator::emit_against(const Expr& lit, ColumnKind other, const Scope&
       const auto d = normalize_date(lit.text);
       if (!d) {
         *ok = false;
-        fail(QStringLiteral("data type mismatch in criteria expression: '%1' is not a date")
-                 .arg(lit.text));
+        fail(QStringLiteral("标准表达式中数据类型不匹配：'%1' 不是日期").arg(lit.text));
         return {};
       }
       return quote_string(*d);
@@ -296,7 +295,7 @@ QString Translator::emit_binary(const Expr& e, const Scope& scope) {
   if (op == u"\\") return QStringLiteral("jet_intdiv(%1, %2)").arg(l, r);
   if (op == u"mod") return QStringLiteral("jet_mod(%1, %2)").arg(l, r);
   if (op == u"^") return QStringLiteral("jet_pow(%1, %2)").arg(l, r);
-  fail(QStringLiteral("unsupported operator %1").arg(op));
+  fail(QStringLiteral("不支持的运算符 %1").arg(op));
   return {};
 }
 
@@ -361,7 +360,7 @@ QString Translator::ex(const Expr& e, const Scope& scope) {
       return qi(e.qualifier) + u'.' + qi(name);
     }
     case EK::Star:
-      fail(QStringLiteral("'*' is not allowed here"));
+      fail(QStringLiteral("此处不能使用 '*'"));
       return {};
     case EK::Unary: {
       const QString inner = ex(*e.args[0], scope);
@@ -492,8 +491,7 @@ QString Translator::emit_func(const Expr& e, const Scope& scope) {
   const int n = int(e.args.size());
   auto arity = [&](int lo, int hi) {
     if (n < lo || n > hi) {
-      fail(QStringLiteral("wrong number of arguments used with function %1 in query expression")
-               .arg(e.spelling));
+      fail(QStringLiteral("函数 %1 的参数个数不对").arg(e.spelling));
       return false;
     }
     return true;
@@ -505,7 +503,7 @@ QString Translator::emit_func(const Expr& e, const Scope& scope) {
     return QStringLiteral("count(%1)").arg(arg(0));
   }
   if (e.star) {
-    fail(QStringLiteral("'*' is not allowed in function %1").arg(e.spelling));
+    fail(QStringLiteral("函数 %1 中不能使用 '*'").arg(e.spelling));
     return {};
   }
   if (f == u"iif") {
@@ -559,7 +557,7 @@ QString Translator::emit_func(const Expr& e, const Scope& scope) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(spec.sqlite),
                                         args.join(QStringLiteral(", ")));
   }
-  fail(QStringLiteral("undefined function '%1' in expression").arg(e.spelling));
+  fail(QStringLiteral("表达式中 '%1' 函数未定义").arg(e.spelling));
   return {};
 }
 
@@ -568,7 +566,7 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
   *ok = true;
   auto mismatch = [&](const QString& what) {
     *ok = false;
-    fail(QStringLiteral("data type mismatch: %1 cannot be stored in field %2").arg(what, col.name));
+    fail(QStringLiteral("数据类型不匹配：%1 不能存入字段 %2").arg(what, col.name));
     return QString();
   };
   const QString shown =
@@ -587,7 +585,7 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
         const auto d = normalize_date(*n);
         if (d) return quote_string(*d);
       }
-      return mismatch(QStringLiteral("the value"));
+      return mismatch(QStringLiteral("该值"));
     }
     case ColumnKind::YesNo: {
       if (const auto n = literal_number(e); n && e.k != EK::String)
@@ -597,14 +595,14 @@ QString Translator::literal_for_write(const Expr& e, const ColumnInfo& col, bool
         if (!b) return mismatch(shown);
         return QString::number(*b);
       }
-      return mismatch(QStringLiteral("a date"));
+      return mismatch(QStringLiteral("日期"));
     }
     case ColumnKind::Integer:
     case ColumnKind::Single:
     case ColumnKind::Double:
     case ColumnKind::Currency: {
       if (e.k == EK::String && e.text.trimmed().isEmpty())
-        return mismatch(QStringLiteral("an empty text"));
+        return mismatch(QStringLiteral("空文本"));
       if (e.k == EK::Date) return number_sql(text::date_to_ole(parse_stored_date(e.text)));
       const auto n = literal_number(e);
       if (!n) return mismatch(shown);

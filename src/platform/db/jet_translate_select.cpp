@@ -100,11 +100,7 @@ bool Translator::expand_star(const Select& s, const Expr& e, const Scope& scope,
       continue;
     matched = true;
     if (!src.known) {
-      if (src.base)
-        return fail(
-            QStringLiteral(
-                "the Microsoft Jet database engine cannot find the input table or query '%1'")
-                .arg(src.table));
+      if (src.base) return fail(QStringLiteral("找不到输入表或查询 '%1'").arg(src.table));
       Item it;
       it.star = true;
       it.star_sql =
@@ -125,8 +121,8 @@ bool Translator::expand_star(const Select& s, const Expr& e, const Scope& scope,
     }
   }
   if (!matched) {
-    if (s.from.empty()) return fail(QStringLiteral("'*' needs a FROM clause"));
-    return fail(QStringLiteral("unknown table or alias '%1' in '%1.*'").arg(e.qualifier));
+    if (s.from.empty()) return fail(QStringLiteral("'*' 需要 FROM 子句"));
+    return fail(QStringLiteral("未知的表或别名 '%1'（在 '%1.*' 中）").arg(e.qualifier));
   }
   return true;
 }
@@ -177,7 +173,7 @@ bool Translator::emit_core(const Select& s, const Scope* parent, bool outermost,
   for (const auto& f : s.from) {
     QString part;
     if (!build_sources(*f, parent, &scope, &part))
-      return fail(QStringLiteral("cannot translate the FROM clause"));
+      return fail(QStringLiteral("无法转换 FROM 子句"));
     // A parenthesised join at the top needs no parentheses of its own.
     if (f->type == FromItem::Type::Join && part.startsWith(u'(') && part.endsWith(u')'))
       part = part.mid(1, part.size() - 2);
@@ -295,10 +291,10 @@ bool Translator::emit_select(const Select& s, const Scope* parent, bool outermos
   Scope first_scope;
   QString out;
   if (!emit_core(s, parent, outermost, &out, out_cols, tr, &first_scope)) return false;
-  if (s.top >= 0 && s.union_next) return fail(QStringLiteral("TOP in a UNION is not supported"));
+  if (s.top >= 0 && s.union_next) return fail(QStringLiteral("不支持的语法：UNION 中的 TOP"));
   for (const Select* u = &s; u->union_next; u = u->union_next.get()) {
     const Select& nxt = *u->union_next;
-    if (nxt.top >= 0) return fail(QStringLiteral("TOP in a UNION is not supported"));
+    if (nxt.top >= 0) return fail(QStringLiteral("不支持的语法：UNION 中的 TOP"));
     Scope scope;
     QString part;
     std::vector<OutCol> cols;
@@ -350,10 +346,9 @@ bool Translator::emit_select(const Select& s, const Scope* parent, bool outermos
 bool Translator::select_statement(Parser& p, Translation* tr) {
   auto s = p.parse_select();
   if (!s) return fail(p.error());
-  if (!p.at_end()) return p.fail_here("the end of the statement"), fail(p.error());
+  if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
   if (!s->into.isEmpty()) {
-    if (catalog_.columns(s->into))
-      return fail(QStringLiteral("table '%1' already exists").arg(s->into));
+    if (catalog_.columns(s->into)) return fail(QStringLiteral("表 '%1' 已存在").arg(s->into));
     const QString target = s->into;
     TranslateOptions saved = options_;
     options_.expose_rowids = false;

@@ -136,12 +136,12 @@ std::optional<QVariant> normalize_for_column(const QVariant& value, ColumnKind k
       if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
         return QVariant();
       auto d = normalize_date(value);
-      if (!d) return fail(QStringLiteral("'%1' is not a date").arg(value.toString()));
+      if (!d) return fail(QStringLiteral("'%1' 不是日期").arg(value.toString()));
       return QVariant(*d);
     }
     case ColumnKind::YesNo: {
       auto b = normalize_yes_no(value);
-      if (!b) return fail(QStringLiteral("'%1' is not a yes/no value").arg(value.toString()));
+      if (!b) return fail(QStringLiteral("'%1' 不是是/否值").arg(value.toString()));
       return QVariant(qint64(*b));
     }
     case ColumnKind::Integer: {
@@ -149,7 +149,7 @@ std::optional<QVariant> normalize_for_column(const QVariant& value, ColumnKind k
         return QVariant();
       const auto d = to_double(value);
       const auto n = d ? text::whole_number(*d) : std::nullopt;
-      if (!n) return fail(QStringLiteral("'%1' is not a number").arg(value.toString()));
+      if (!n) return fail(QStringLiteral("'%1' 不是数字").arg(value.toString()));
       // Jet rounds a fraction written into an integer column (half to even).
       return QVariant(*n);
     }
@@ -159,7 +159,7 @@ std::optional<QVariant> normalize_for_column(const QVariant& value, ColumnKind k
       if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
         return QVariant();
       auto d = to_double(value);
-      if (!d) return fail(QStringLiteral("'%1' is not a number").arg(value.toString()));
+      if (!d) return fail(QStringLiteral("'%1' 不是数字").arg(value.toString()));
       if (kind == ColumnKind::Currency) return QVariant(round_money(*d));
       if (kind == ColumnKind::Single) return QVariant(double(float(*d)));
       return QVariant(*d);

@@ -41,7 +41,7 @@ TEST(DialectOverflow, OutOfRangeOperandsAndCountsFailAsOverflow) {
     const auto r = db.run(QStringLiteral("select ") + QString::fromUtf8(c.expr));
     EXPECT_FALSE(r.ok) << c.expr << " gave "
                        << (r.rows.empty() ? "" : r.rows[0][0].toString().toStdString());
-    EXPECT_TRUE(r.error.contains(QStringLiteral("overflow in %1").arg(QString::fromUtf8(c.fn))))
+    EXPECT_TRUE(r.error.contains(QStringLiteral("%1 溢出").arg(QString::fromUtf8(c.fn))))
         << c.expr << ": " << r.error.toStdString();
   }
 }
@@ -86,7 +86,7 @@ TEST(DialectOverflow, AStoredRowOutOfRangeFailsTheQueryItAppearsIn) {
         "select ID from 固定资产 where 资产单价 \\ 资产数量 > 0"}) {
     const auto r = db.run(QString::fromUtf8(q));
     EXPECT_FALSE(r.ok) << q;
-    EXPECT_TRUE(r.error.contains(QLatin1String("overflow"))) << q << ": " << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("溢出"))) << q << ": " << r.error.toStdString();
   }
 }
 
@@ -120,7 +120,7 @@ TEST(DialectNesting, DeeplyNestedStatementsAreRefusedWithAClearError) {
   for (const Case& c : cases) {
     const auto r = db.run(c.sql);
     EXPECT_FALSE(r.ok) << c.name;
-    EXPECT_TRUE(r.error.contains(QLatin1String("too complex")))
+    EXPECT_TRUE(r.error.contains(QStringLiteral("查询过于复杂")))
         << c.name << ": " << r.error.toStdString();
   }
   // Nesting as deep as real statements go still works.

@@ -121,7 +121,7 @@ TEST(DialectDdl, CreateAndDropTablesAndIndexes) {
       "Create Table 员工 ([ID] integer identity(1,1),[姓名] Text(50),[编号] Text(20))"));
   Result r = db.run(QStringLiteral("Create Table 员工 ([ID] integer identity(1,1))"));
   EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(r.error.contains(QLatin1String("already exists")));
+  EXPECT_TRUE(r.error.contains(QStringLiteral("表 '员工' 已存在")));
   EXPECT_FALSE(
       db.run(QStringLiteral("create table 员工x ([a] integer identity(1,1), [b] counter)")).ok);
   db.ok(QStringLiteral("CREATE INDEX 姓名 ON 员工 (姓名)"));
@@ -149,7 +149,7 @@ TEST(DialectDdl, AddColumnFailsWhenItExists) {
   db.ok(QStringLiteral("alter table 存放地点 add COLUMN 上级 int"));
   const Result again = db.run(QStringLiteral("alter table 存放地点 add COLUMN 上级 int"));
   EXPECT_FALSE(again.ok);
-  EXPECT_TRUE(again.error.contains(QLatin1String("already exists"))) << again.error.toStdString();
+  EXPECT_TRUE(again.error.contains(QStringLiteral("字段 '上级' 已存在"))) << again.error.toStdString();
   db.ok(QStringLiteral("alter table 存放地点 add 标志 bit"));
   db.ok(QStringLiteral("alter table 存放地点 add  COLUMN 项目 text null"));
   db.ok(QStringLiteral("alter table 存放地点 add COLUMN 编码 char(5)"));

@@ -684,16 +684,16 @@ TEST_F(Dialect, WhatCannotBeTranslatedFailsWithItsName) {
   };
   const Case cases[] = {
       {"select Foo(1) from 商品", "Foo"},
-      {"select * from 商品; delete from 商品", "one statement"},
+      {"select * from 商品; delete from 商品", "一次只能执行一条"},
       {"select top 10 percent * from 商品", "PERCENT"},
-      {"select * from 商品 where 编号='x", "unterminated"},
+      {"select * from 商品 where 编号='x", "缺少结尾的引号"},
       {"select * from 没有", "没有"},
       {"update 没有 set a=1", "没有"},
       {"insert into 商品 (没有) values (1)", "没有"},
       {"transform sum(x) select 1", "transform"},
       {"select Mid('a') from 商品", "Mid"},
       {"update 商品 as a inner join 进销主表 as b on a.id=b.id set a.库存=1", "join"},
-      {"", "empty"},
+      {"", "空的 SQL 语句"},
   };
   for (const Case& c : cases) {
     const Result r = db.run(QString::fromUtf8(c.jet));

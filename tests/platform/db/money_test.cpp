@@ -109,9 +109,9 @@ TEST_F(MoneyTest, MoneySumsPastTheCurrencyRangeFailAsOverflow) {
   run("insert into 商品 (编号,单价) values ('b',900000000000000)");
   db::Recordset rs(&conn);
   EXPECT_FALSE(rs.open("select sum(单价) from 商品"));
-  EXPECT_TRUE(rs.lastError().contains("overflow")) << rs.lastError().toStdString();
+  EXPECT_TRUE(rs.lastError().contains("溢出")) << rs.lastError().toStdString();
   EXPECT_FALSE(conn.execute("update 商品 set 均价=单价*单价"));
-  EXPECT_TRUE(conn.lastError().contains("overflow")) << conn.lastError().toStdString();
+  EXPECT_TRUE(conn.lastError().contains("溢出")) << conn.lastError().toStdString();
 }
 
 // Both write paths round the same way: money to four decimals on the decimal value (halves away
