@@ -390,7 +390,7 @@ JET_FN(fn_convert) {
   if (kind == u"text" || kind == u"memo") {
     QString s = value_text(argv[0]);
     if (t == SQLITE_BLOB) return fail("文本");
-    if (kind == u"text" && length > 0 && s.size() > length) return fail("这么短的文本");
+    if (kind == u"text" && length > 0 && s.size() > length) return fail("字段大小以内的文本");
     return result_text(ctx, s);
   }
   if (kind == u"date") {

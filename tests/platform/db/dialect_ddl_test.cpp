@@ -149,7 +149,8 @@ TEST(DialectDdl, AddColumnFailsWhenItExists) {
   db.ok(QStringLiteral("alter table 存放地点 add COLUMN 上级 int"));
   const Result again = db.run(QStringLiteral("alter table 存放地点 add COLUMN 上级 int"));
   EXPECT_FALSE(again.ok);
-  EXPECT_TRUE(again.error.contains(QStringLiteral("字段 '上级' 已存在"))) << again.error.toStdString();
+  EXPECT_TRUE(again.error.contains(QStringLiteral("字段 '上级' 已存在")))
+      << again.error.toStdString();
   db.ok(QStringLiteral("alter table 存放地点 add 标志 bit"));
   db.ok(QStringLiteral("alter table 存放地点 add  COLUMN 项目 text null"));
   db.ok(QStringLiteral("alter table 存放地点 add COLUMN 编码 char(5)"));
