@@ -44,9 +44,9 @@ struct Launch {
   const char* code;
   QString sql;
   QString records;
-  QString parameters;
-  std::vector<std::pair<const char*, const char*>> written;  // field, fixed value
-  QStringList expected;  // values of the fixture, a group sum or total among them
+  QString parameters = {};
+  std::vector<std::pair<const char*, const char*>> written = {};  // field, fixed value
+  QStringList expected = {};  // values of the fixture, a group sum or total among them
   bool organisation = true;
   // What the caller changes in the loaded template (a regrouping).
   std::function<void(report::Report&)> adjust = {};
@@ -340,7 +340,9 @@ TEST_F(ShippedReports, EveryTemplatePrintsItsCallersDataWithTitleOrganisationSum
     QString text = test_support::pdf_text(pdf);
     const QString flat = QString(text).remove(u' ').remove(u'\n');
     EXPECT_TRUE(flat.contains(r.title)) << text.toStdString();
-    if (l.organisation) EXPECT_TRUE(flat.contains(kOrg)) << text.toStdString();
+    if (l.organisation) {
+      EXPECT_TRUE(flat.contains(kOrg)) << text.toStdString();
+    }
     for (const QString& v : l.expected)
       EXPECT_TRUE(flat.contains(QString(v).remove(u' '))) << v.toStdString() << "\n"
                                                           << text.toStdString();
