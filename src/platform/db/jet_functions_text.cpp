@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/db/dialect.h"
 #include "platform/db/jet_functions_private.h"
@@ -334,22 +335,43 @@ QString group_thousands(const QString& digits) {
   return out;
 }
 
-// Number formats: the named ones and the pattern characters 0 # . , % (one section; a second
-// section ';' is used for negative numbers).
-QString format_number(double d, const QString& fmt_in) {
-  const QString lower = fmt_in.trimmed().toLower();
+// The literal text of a format part: quoted runs without their quotes, a backslash's character.
+QString format_literal(const QString& part) {
+  QString out;
+  for (int i = 0; i < part.size(); ++i) {
+    if (part[i] == u'"') {
+      const int end = int(part.indexOf(u'"', i + 1));
+      out += part.mid(i + 1, (end < 0 ? part.size() : end) - i - 1);
+      i = end < 0 ? int(part.size()) : end;
+    } else if (part[i] == u'\\' && i + 1 < part.size()) {
+      out += part[++i];
+    } else {
+      out += part[i];
+    }
+  }
+  return out;
+}
+
+QString format_number(double d, const QString& fmt_in);
+
+// A named number format (`lower` in lower case); none for a pattern.
+std::optional<QString> named_number_format(double d, const QString& lower) {
   if (lower.isEmpty() || lower == u"general number") return text::cstr_number_text(d);
   if (lower == u"fixed") return QString::number(round_half_even(d, 2), 'f', 2);
   if (lower == u"standard") return format_number(d, QStringLiteral("#,##0.00"));
   if (lower == u"percent") return format_number(d, QStringLiteral("0.00%"));
   if (lower == u"currency") return format_number(d, QStringLiteral("\"￥\"#,##0.00"));
-  if (lower == u"scientific") {
-    QString s = QString::number(d, 'E', 2);
-    return s;
-  }
+  if (lower == u"scientific") return QString::number(d, 'E', 2);
   if (lower == u"yes/no") return d != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
   if (lower == u"true/false") return d != 0 ? QStringLiteral("True") : QStringLiteral("False");
   if (lower == u"on/off") return d != 0 ? QStringLiteral("On") : QStringLiteral("Off");
+  return std::nullopt;
+}
+
+// Number formats: the named ones and the pattern characters 0 # . , % (one section; a second
+// section ';' is used for negative numbers).
+QString format_number(double d, const QString& fmt_in) {
+  if (auto named = named_number_format(d, fmt_in.trimmed().toLower())) return *named;
   QString fmt = fmt_in;
   const QStringList sections = fmt_in.split(u';');
   bool negative = d < 0;
@@ -378,24 +400,9 @@ QString format_number(double d, const QString& fmt_in) {
       last = i;
     }
   }
-  auto literal = [](const QString& part) {
-    QString out;
-    for (int i = 0; i < part.size(); ++i) {
-      if (part[i] == u'"') {
-        const int end = int(part.indexOf(u'"', i + 1));
-        out += part.mid(i + 1, (end < 0 ? part.size() : end) - i - 1);
-        i = end < 0 ? int(part.size()) : end;
-      } else if (part[i] == u'\\' && i + 1 < part.size()) {
-        out += part[++i];
-      } else {
-        out += part[i];
-      }
-    }
-    return out;
-  };
-  if (first < 0) return literal(fmt);
-  const QString prefix = literal(fmt.left(first));
-  const QString suffix = literal(fmt.mid(last + 1));
+  if (first < 0) return format_literal(fmt);
+  const QString prefix = format_literal(fmt.left(first));
+  const QString suffix = format_literal(fmt.mid(last + 1));
   const QString pat = fmt.mid(first, last - first + 1);
   if (prefix.contains(u'%') || suffix.contains(u'%')) d *= 100;
   const int dot = int(pat.indexOf(u'.'));
@@ -434,6 +441,11 @@ bool is_date_format(const QString& fmt) {
   static const QStringList named = {"general date", "short date",  "medium date", "long date",
                                     "short time",   "medium time", "long time"};
   if (named.contains(lower)) return true;
+  // The named number formats hold letters of date patterns (the s of "standard").
+  static const QStringList number_names = {"general number", "currency",   "fixed",
+                                           "standard",       "percent",    "scientific",
+                                           "yes/no",         "true/false", "on/off"};
+  if (number_names.contains(lower)) return false;
   QString bare;
   for (int i = 0; i < lower.size(); ++i) {
     if (lower[i] == u'"') {
