@@ -104,6 +104,16 @@ inline void fill_wide_table(db::Connection& conn, int rows, int (*text_key)(int 
   db::internals(conn).schemaChanged();
 }
 
+// A database of its own holding the wide table, made once per program for its benchmarks.
+struct WideDatabase {
+  QTemporaryDir dir;
+  db::Connection conn;
+  WideDatabase(int rows, int (*text_key)(int row)) {
+    make_database(dir, conn);
+    fill_wide_table(conn, rows, text_key);
+  }
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // (label, ours, bare): benchmark names as registered.

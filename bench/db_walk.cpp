@@ -11,17 +11,8 @@ constexpr int kRows = 100000;
 constexpr int kCols = db_bench::kWideColumns;
 const char* kQuery = "select * from 大表";
 
-struct Data {
-  QTemporaryDir dir;
-  db::Connection conn;
-  Data() {
-    db_bench::make_database(dir, conn);
-    db_bench::fill_wide_table(conn, kRows, [](int r) { return r; });
-  }
-};
-
-Data& data() {
-  static Data d;
+db_bench::WideDatabase& data() {
+  static db_bench::WideDatabase d(kRows, [](int r) { return r; });
   return d;
 }
 

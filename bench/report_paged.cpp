@@ -21,17 +21,8 @@ constexpr int kRows = 100000;
 const char* kQuery = "select * from 大表";
 const char* kSmallQuery = "select * from 大表 where id <= 1000";
 
-struct Data {
-  QTemporaryDir dir;
-  db::Connection conn;
-  Data() {
-    db_bench::make_database(dir, conn);
-    db_bench::fill_wide_table(conn, kRows, [](int r) { return (r * 7919) % kRows; });
-  }
-};
-
-Data& data() {
-  static Data d;
+db_bench::WideDatabase& data() {
+  static db_bench::WideDatabase d(kRows, [](int r) { return (r * 7919) % kRows; });
   return d;
 }
 
