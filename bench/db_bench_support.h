@@ -16,6 +16,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/connection_private.h"
+#include "platform/db/recordset.h"
 #include "platform/db/schema_cache.h"
 
 namespace db_bench {
@@ -102,6 +103,18 @@ inline void fill_wide_table(db::Connection& conn, int rows, int (*text_key)(int 
   sqlite3_finalize(st);
   raw(h, "COMMIT");
   db::internals(conn).schemaChanged();
+}
+
+// Opens `query` on `rs`, reads every field of every row as text through the data layer and
+// closes it; returns the total length read, the work every "walk" baseline measures.
+inline qsizetype walk_as_text(db::Recordset& rs, const QString& query) {
+  rs.open(query);
+  qsizetype total = 0;
+  const int n = rs.fieldCount();
+  for (; !rs.eof(); rs.moveNext())
+    for (int c = 0; c < n; ++c) total += rs.text(c).size();
+  rs.close();
+  return total;
 }
 
 // A database of its own holding the wide table, made once per program for its benchmarks.

@@ -30,15 +30,8 @@ void make_list(report::Report& r) {
 
 void BM_FetchWalk(benchmark::State& state) {
   db::Recordset rs(&data().conn);
-  for (auto _ : state) {
-    rs.open(QString::fromUtf8(kQuery));
-    qsizetype total = 0;
-    const int n = rs.fieldCount();
-    for (; !rs.eof(); rs.moveNext())
-      for (int c = 0; c < n; ++c) total += rs.text(c).size();
-    rs.close();
-    benchmark::DoNotOptimize(total);
-  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(db_bench::walk_as_text(rs, QString::fromUtf8(kQuery)));
 }
 BENCHMARK(BM_FetchWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
