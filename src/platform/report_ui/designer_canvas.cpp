@@ -34,6 +34,32 @@ bool flag(const DesignerDocument& d, const NodePath& p, const char* name) {
   return d.property(p, QLatin1String(name)) == QLatin1String("True");
 }
 
+// A box placed over columns of the detail grid by their names is drawn where the print puts
+// it, over those columns; false when it is placed freely (or names no shown column).
+bool spanned_extent(const DesignerDocument& d, const NodePath& box, double* left, double* width) {
+  const QString first = d.property(box, QStringLiteral("SpanFrom"));
+  if (first.isEmpty()) return false;
+  QString last = d.property(box, QStringLiteral("SpanTo"));
+  if (last.isEmpty()) last = first;
+  const NodePath grid = {{d.root().type, 0}, {QStringLiteral("DetailGrid"), 0}};
+  const RawNode* g = d.node(grid);
+  if (!g) return false;
+  double x = 0, from = -1, to = -1;
+  for (const auto& [type, ordinal] : shown_children(grid.back().first, g)) {
+    if (type != QLatin1String("Column")) continue;
+    const NodePath c = child_path(grid, type, ordinal);
+    if (!flag(d, c, "Visible")) continue;
+    const QString name = d.property(c, QStringLiteral("Name"));
+    if (name.compare(first, Qt::CaseInsensitive) == 0) from = x;
+    x += num(d, c, "Width");
+    if (name.compare(last, Qt::CaseInsensitive) == 0) to = x;
+  }
+  if (from < 0 || to <= from) return false;
+  *left = from;
+  *width = to - from;
+  return true;
+}
+
 QString box_text(const DesignerDocument& d, const NodePath& p) {
   const QString kind = d.property(p, QStringLiteral("Kind"));
   const QString text = d.property(p, QStringLiteral("Text"));
@@ -130,9 +156,10 @@ void DesignerCanvas::layoutSection(const NodePath& path, const QString& caption,
     for (const RawNode& c : n->children) count += c.type == QLatin1String("Box");
   for (int i = 0; i < count; ++i) {
     NodePath b = child_path(path, QStringLiteral("Box"), i);
-    QRectF r(origin.x() + num(*doc_, b, "Left") * kScale,
-             origin.y() + num(*doc_, b, "Top") * kScale, num(*doc_, b, "Width") * kScale,
-             num(*doc_, b, "Height") * kScale);
+    double left = num(*doc_, b, "Left"), box_width = num(*doc_, b, "Width");
+    spanned_extent(*doc_, b, &left, &box_width);
+    QRectF r(origin.x() + left * kScale, origin.y() + num(*doc_, b, "Top") * kScale,
+             box_width * kScale, num(*doc_, b, "Height") * kScale);
     if (doc_->property(b, QStringLiteral("Dock")) == QLatin1String("Fill"))
       r = QRectF(origin, QSizeF(width, h));
     items_.push_back({CanvasItem::Box, b, r, QString()});

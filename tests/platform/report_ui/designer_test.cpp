@@ -472,6 +472,21 @@ TEST_F(DesignerWidgetTest, ColumnEdgeDraggedChangesItsWidth) {
   EXPECT_DOUBLE_EQ(l.report.grid()->columnAt(0)->width, 4.5);
 }
 
+TEST_F(DesignerWidgetTest, ABoxPlacedOverGridColumnsIsDrawnOverThem) {
+  QString text = kTemplate;
+  text.replace(QStringLiteral("      Left=1\n"),
+               QStringLiteral("      Left=1\n      SpanFrom=编号\n"));
+  QString error;
+  ASSERT_TRUE(designer.loadTemplateText(text, &error)) << error.toStdString();
+  const double cm = report::DesignerCanvas::kPixelsPerCm;
+  const QRectF band = designer.canvas()->rectOf(kHeader);
+  const QRectF box = designer.canvas()->rectOf(kTitleBox);
+  ASSERT_TRUE(box.isValid());
+  // Over the one column 编号 (3 cm from the band's left), not at its own Left=1, Width=4.
+  EXPECT_NEAR(box.left() - band.left(), 0, 0.01);
+  EXPECT_NEAR(box.width(), 3 * cm, 0.01);
+}
+
 TEST_F(DesignerWidgetTest, LoadingABrokenTextKeepsTheTemplate) {
   const QString before = designer.templateText();
   QString error;
