@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -27,6 +28,9 @@ struct ForwardQuery::Impl {
   std::vector<char> known;  // the type is the column's own, not yet settled from a value
   int unsettled = 0;
   bool on_row = false;
+  // The current row's values, each taken from the statement once: reads of a value do not go
+  // through the connection's lock again (one thread uses a connection).
+  mutable std::vector<sqlite3_value*> row;
 
   bool fail(const QString& text) {
     error = text;
@@ -39,27 +43,34 @@ struct ForwardQuery::Impl {
     on_row = false;
   }
 
+  sqlite3_value* value(int index) const {
+    sqlite3_value*& v = row[size_t(index)];
+    if (!v) v = sqlite3_column_value(st, index);
+    return v;
+  }
+
   CellView cell(int index) const {
     CellView c;
     if (!on_row || index < 0 || index >= int(types.size())) return c;
-    switch (sqlite3_column_type(st, index)) {
+    sqlite3_value* v = value(index);
+    switch (sqlite3_value_type(v)) {
       case SQLITE_INTEGER:
         c.type = kInt;
-        c.i = sqlite3_column_int64(st, index);
+        c.i = sqlite3_value_int64(v);
         break;
       case SQLITE_FLOAT:
         c.type = kReal;
-        c.r = sqlite3_column_double(st, index);
+        c.r = sqlite3_value_double(v);
         break;
       case SQLITE_TEXT:
         c.type = kText;
-        c.p = reinterpret_cast<const char*>(sqlite3_column_text(st, index));
-        c.n = sqlite3_column_bytes(st, index);
+        c.p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        c.n = sqlite3_value_bytes(v);
         break;
       case SQLITE_BLOB:
         c.type = kBlob;
-        c.p = static_cast<const char*>(sqlite3_column_blob(st, index));
-        c.n = sqlite3_column_bytes(st, index);
+        c.p = static_cast<const char*>(sqlite3_value_blob(v));
+        c.n = sqlite3_value_bytes(v);
         break;
       default:
         break;
@@ -128,6 +139,7 @@ bool ForwardQuery::open(const QString& jet_select) {
   d->shape = shape;
   const int n = int(shape->fields.size());
   d->types.resize(size_t(n), AdoType::Text);
+  d->row.assign(size_t(n), nullptr);
   d->known.resize(size_t(n), 1);
   for (int f = 0; f < n; ++f) {
     const ColumnKind kind = shape->fields[size_t(f)].kind;
@@ -149,6 +161,7 @@ bool ForwardQuery::next() {
   const int rc = sqlite3_step(d->st);
   if (rc == SQLITE_ROW) {
     d->on_row = true;
+    std::fill(d->row.begin(), d->row.end(), nullptr);
     if (d->unsettled) d->settle();
     return true;
   }
@@ -187,7 +200,7 @@ bool ForwardQuery::fieldTypeKnown(int index) const {
 }
 
 bool ForwardQuery::isNull(int index) const {
-  return !d->valid(index) || sqlite3_column_type(d->st, index) == SQLITE_NULL;
+  return !d->valid(index) || sqlite3_value_type(d->value(index)) == SQLITE_NULL;
 }
 
 QVariant ForwardQuery::value(int index) const {
