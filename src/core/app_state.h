@@ -95,6 +95,14 @@ struct AssetListState {
 
 AssetListState& asset_list_state();
 
+// Values that one window hands to another it opens.
+struct WindowHandoff {
+  // The list OptionsWindow shows first; while it is open, the list it shows.
+  QString option_list_name;
+};
+
+WindowHandoff& window_handoff();
+
 // Puts the records of one run back to their state before the start-up: the database handles,
 // the operator's context, the settings, the list state, the installation's settings and the
 // run-time error callback. Test fixtures call it before and after each test.
