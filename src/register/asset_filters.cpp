@@ -168,7 +168,7 @@ void navigation_item_selected(QTreeWidget* tree, QTreeWidgetItem* item) {
 
 void category_item_double_clicked(QTreeWidget* tree, QTreeWidgetItem* item) {
   if (!item || tree_item_kind(item) != TreeItemKind::Category) return;
-  const QString code = item->text(0).section(u' ', 0, 0);
+  const QString code = category_item_code(item);
   const QString own = item->text(0);
   item->setText(0, QString::fromUtf8(kLoadingText));
   tree->repaint();

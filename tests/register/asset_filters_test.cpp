@@ -1,6 +1,7 @@
 // The tree and barcode filters: the statement each node gives and the rows it lists.
 
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -210,6 +211,39 @@ TEST_F(FiltersTest, ADoubleClickedCategoryAndAScannedNumberLoadTheirFilters) {
   QTest::keyClick(box, Qt::Key_Return);
   EXPECT_EQ(asset_list_state().shown_list_sql, barcode_filter_sql(QStringLiteral("F2 ")));
   EXPECT_EQ(main_asset_list()->viewer()->rowCount(), 0);
+}
+
+// A real double-click also toggles the item open: its sub-categories are read by its code,
+// not by the "读取数据..." it shows meanwhile, and it keeps its expand arrow.
+TEST_F(FiltersTest, ADoubleClickedCategoryWithSubCategoriesKeepsThem) {
+  load_category_navigation_tree();
+  auto* categories = ui::control<QTreeWidget>(window(), kCategoryNavigationTree);
+  ui::control<QTabWidget>(window(), kNavigationTabs)->setCurrentIndex(1);
+  window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  QTreeWidgetItem* top = categories->topLevelItem(0);
+  ASSERT_TRUE(top->text(0).startsWith(QStringLiteral("101 ")));
+  const QString own = top->text(0);
+  const auto children = [top] {
+    QStringList out;
+    for (int i = 0; i < top->childCount(); ++i) out << top->child(i)->text(0);
+    return out;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    categories->scrollToItem(top);
+    const QPoint at = categories->visualItemRect(top).center();
+    QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(categories->viewport(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(top->text(0), own);
+    EXPECT_EQ(asset_list_state().shown_list_sql, category_filter_sql(QStringLiteral("101")));
+    EXPECT_EQ(top->isExpanded(), round == 0);
+    EXPECT_EQ(children(), QStringList{QStringLiteral("101001 计算机")});
+    asset_list_state().shown_list_sql.clear();
+  }
+  categories->collapseItem(top);
+  categories->expandItem(top);
+  EXPECT_EQ(children(), QStringList{QStringLiteral("101001 计算机")});
 }
 
 TEST_F(FiltersTest, ACustomFieldNamedWithABracketAndABlankIsFilteredAsOneName) {
