@@ -13,6 +13,7 @@
 #include "register/asset_list.h"
 #include "register/navigation_tree.h"
 #include "register/register_fixture.h"
+#include "support/scripted_prompts.h"
 
 namespace register_test {
 namespace {
@@ -208,9 +209,11 @@ TEST_F(FiltersTest, ADoubleClickedCategoryAndAScannedNumberLoadTheirFilters) {
 
   auto* box = ui::control<QLineEdit>(window(), kBarcodeBox);
   box->setText(QStringLiteral("F2 "));
+  test_support::ScriptedPrompts prompts;
   QTest::keyClick(box, Qt::Key_Return);
   EXPECT_EQ(asset_list_state().shown_list_sql, barcode_filter_sql(QStringLiteral("F2 ")));
   EXPECT_EQ(main_asset_list()->viewer()->rowCount(), 0);
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("没有找到编号为 F2  的资产")});
 }
 
 // A real double-click also toggles the item open: its sub-categories are read by its code,
@@ -244,6 +247,36 @@ TEST_F(FiltersTest, ADoubleClickedCategoryWithSubCategoriesKeepsThem) {
   categories->collapseItem(top);
   categories->expandItem(top);
   EXPECT_EQ(children(), QStringList{QStringLiteral("101001 计算机")});
+}
+
+// Each scan replaces the last one: the box's text is selected after every search; a number
+// that matches nothing says so.
+TEST_F(FiltersTest, EachScanReplacesTheLastAndANumberThatMatchesNothingSaysSo) {
+  auto* box = ui::control<QLineEdit>(window(), kBarcodeBox);
+  window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  box->setFocus();
+  struct Case {
+    const char* scanned;
+    QStringList listed;
+    QStringList shown;
+  } cases[] = {
+      {"F2", numbers({"F2"}), {}},
+      {"F3", numbers({"F3"}), {}},
+      {"ZC000501", {}, {QStringLiteral("没有找到编号为 ZC000501 的资产")}},
+      {"F1", numbers({"F1"}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scanned);
+    test_support::ScriptedPrompts prompts;
+    QTest::keyClicks(box, QString::fromUtf8(c.scanned));
+    EXPECT_EQ(box->text(), QString::fromUtf8(c.scanned));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(listed(), c.listed);
+    EXPECT_EQ(prompts.texts(), c.shown);
+    EXPECT_EQ(box->selectedText(), QString::fromUtf8(c.scanned));
+    EXPECT_TRUE(box->hasFocus());
+  }
 }
 
 TEST_F(FiltersTest, ACustomFieldNamedWithABracketAndABlankIsFilteredAsOneName) {
