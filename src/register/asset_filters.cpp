@@ -37,24 +37,6 @@ QString head_with_id() {
   return default_head().replace(0, 7, QStringLiteral("select a.ID, "));
 }
 
-// The column takes exactly `path` and every path below it. A range instead of LIKE: "%" and
-// "_" in names stay literal, and "财务" does not take "财务审计部".
-QString path_condition(const QString& column, const QString& path) {
-  return QStringLiteral("(%1=%2 or (%1>=%3 and %1<%4))")
-      .arg(column, quote_sql_text(path), quote_sql_text(path + u'\\'), quote_sql_text(path + u']'));
-}
-
-// The column begins with `prefix` (the highest code point closes the range).
-QString prefix_condition(const QString& column, const QString& prefix) {
-  return QStringLiteral("(%1>=%2 and %1<%3)")
-      .arg(column, quote_sql_text(prefix),
-           quote_sql_text(prefix + QString::fromUcs4(U"\U0010FFFF")));
-}
-
-QString bracketed(QString name) {
-  return u'[' + name.replace(QStringLiteral("]"), QStringLiteral("]]")) + u']';
-}
-
 bool is_lookup_column(const QString& column) {
   return column == u"资产来源" || column == u"使用情况" || column == u"使用人";
 }
@@ -121,12 +103,12 @@ QString location_filter_sql(const QString& path) {
 
 QString lookup_filter_sql(const QString& column, const QString& value) {
   return head_two_blanks() + QStringLiteral("  and ") +
-         prefix_condition(QStringLiteral("a.") + bracketed(column), value) +
+         prefix_condition(QStringLiteral("a.") + quote_sql_name(column), value) +
          QString::fromUtf8(kOrderByNumber);
 }
 
 QString custom_field_filter_sql(const QString& field_name, const QString& value) {
-  return head_two_blanks() + QStringLiteral("  and b.") + bracketed(field_name) + u'=' +
+  return head_two_blanks() + QStringLiteral("  and b.") + quote_sql_name(field_name) + u'=' +
          quote_sql_text(value) + QString::fromUtf8(kOrderByNumber);
 }
 
