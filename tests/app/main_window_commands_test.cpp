@@ -22,6 +22,18 @@ QStringList sorted(QStringList list) {
   return list;
 }
 
+// `shown` against the written list: what landed (take it out of the list) and what lost its
+// command or is new without one.
+void expect_same_captions(const QStringList& shown, const QStringList& listed) {
+  QStringList landed, unlisted;
+  for (const QString& c : listed)
+    if (!shown.contains(c)) landed << c;
+  for (const QString& c : shown)
+    if (!listed.contains(c)) unlisted << c;
+  EXPECT_EQ(sorted(landed), QStringList()) << "these have a command now: take them out";
+  EXPECT_EQ(sorted(unlisted), QStringList()) << "these have no command";
+}
+
 QStringList u8list(std::initializer_list<const char*> items) {
   QStringList out;
   for (const char* s : items) out << QString::fromUtf8(s);
@@ -54,12 +66,11 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     if (a->text() == u"高级查询") continue;  // hidden; it never has a command
     if (!has_menu_command(a->text())) menu_items << a->text();
   }
-  EXPECT_EQ(sorted(menu_items),
-            sorted(u8list({
+  expect_same_captions(menu_items, u8list({
                 // 系统管理(S)
                 "增加用户", "口令设置", "删除用户", "权限管理", "系统参数", "升级资产照片",
                 // 基础数据(&D)
-                "计量单位", "资产来源", "使用情况", "类别设置", "类别配置", "存放地点",
+                "类别设置", "类别配置", "存放地点",
                 "部门员工", "自定义字段",
                 // 资产管理(&G)
                 "资产增加", "复制资产", "分拆资产", "资产修改", "批量修改", "批量审核",
@@ -83,24 +94,24 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
                 "固定资产条码标签(选中行)",
                 // 资产借出菜单
                 "单项借出", "批量借出",
-            })));
+            }));
 
   QStringList main_buttons;
   for (QAction* a : main_toolbar(window_.get())->actions()) {
     const QString command = main_toolbar_command(a->text());
     if (!command.isEmpty() && !has_menu_command(command)) main_buttons << a->text();
   }
-  EXPECT_EQ(sorted(main_buttons), sorted(u8list({"增加", "复制", "清理", "删除", "拆分", "修改",
-                                                 "维修", "调拨", "折旧", "查找"})));
+  expect_same_captions(main_buttons, u8list({"增加", "复制", "清理", "删除", "拆分", "修改",
+                                             "维修", "调拨", "折旧", "查找"}));
 
   QStringList consumables_buttons;
   for (QAction* a : consumables_toolbar(window_.get())->actions()) {
     const QString command = consumables_toolbar_command(a->text());
     if (!command.isEmpty() && !has_menu_command(command)) consumables_buttons << a->text();
   }
-  EXPECT_EQ(sorted(consumables_buttons),
-            sorted(u8list({"低耗品入库", "低耗品领用", "低耗品盘盈", "低耗品盘亏", "低耗品库存",
-                           "低耗品进销", "单据查询", "领用汇总"})));
+  expect_same_captions(consumables_buttons,
+                       u8list({"低耗品入库", "低耗品领用", "低耗品盘盈", "低耗品盘亏",
+                               "低耗品库存", "低耗品进销", "单据查询", "领用汇总"}));
 }
 
 }  // namespace
