@@ -12,6 +12,7 @@
 #include "core/data_utilities.h"
 #include "core/main_window_menus.h"
 #include "platform/ui/form.h"
+#include "platform/ui/prompts.h"
 #include "register/asset_list.h"
 #include "register/navigation_tree.h"
 
@@ -150,7 +151,7 @@ void navigation_item_selected(QTreeWidget* tree, QTreeWidgetItem* item) {
 
 void category_item_double_clicked(QTreeWidget* tree, QTreeWidgetItem* item) {
   if (!item || tree_item_kind(item) != TreeItemKind::Category) return;
-  const QString code = item->text(0).section(u' ', 0, 0);
+  const QString code = category_item_code(item);
   const QString own = item->text(0);
   item->setText(0, QString::fromUtf8(kLoadingText));
   tree->repaint();
@@ -163,8 +164,14 @@ void category_item_double_clicked(QTreeWidget* tree, QTreeWidgetItem* item) {
 }
 
 void barcode_entered(QLineEdit* box) {
-  load_main_asset_list(barcode_filter_sql(box->text()));
+  const QString number = box->text();
+  load_main_asset_list(barcode_filter_sql(number));
+  if (main_list_row_count() == 0)
+    ui::message_box(QStringLiteral("没有找到编号为 ") + number + QStringLiteral(" 的资产"),
+                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("信息提示"));
+  // Selected, so that the next scan replaces this number instead of adding to it.
   box->setFocus();
+  box->selectAll();
 }
 
 void attach_navigation_filters(QWidget* window) {
