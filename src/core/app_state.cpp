@@ -34,11 +34,17 @@ AssetListState& asset_list_state() {
   return state;
 }
 
+WindowHandoff& window_handoff() {
+  static WindowHandoff handoff;
+  return handoff;
+}
+
 void reset_shared_state() {
   database_handles() = DatabaseHandles{};
   app_context() = AppContext{};
   system_settings() = SystemSettings{};
   asset_list_state() = AssetListState{};
+  window_handoff() = WindowHandoff{};
   installation_settings() = InstallationSettings{};
   set_runtime_error_callback({});
 }

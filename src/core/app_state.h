@@ -2,10 +2,14 @@
 // The records that the whole program shares for one run: the database handles of the main window,
 // the logged-in operator's context, the run-time settings and the state of the main asset list.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+class QTableWidget;
+class QWidget;
 
 namespace db {
 class Connection;
@@ -95,9 +99,24 @@ struct AssetListState {
 
 AssetListState& asset_list_state();
 
+// Values an opener leaves for the window it opens, read by that window while it is open.
+struct WindowHandoff {
+  QString option_list_name;      // OptionsWindow: the list to preselect, then the list shown
+  QString parent_category_code;  // the category editor: parent of a new category
+  QString parent_category_name;
+  QString import_file_path;      // AssetImportWindow: the file chosen before it opened
+  int preview_mode = 0;          // the file dialog's preview: 1 picture, 2 text
+  QPointer<QWidget> column_chooser_window;  // the column chooser: window, grid and section
+  QPointer<QTableWidget> column_chooser_grid;
+  QString column_chooser_section;
+  int stocktake_source_mode = 0;  // 1 while StocktakeFileWindow reads "其他Excel格式"
+};
+
+WindowHandoff& window_handoff();
+
 // Puts the records of one run back to their state before the start-up: the database handles,
-// the operator's context, the settings, the list state, the installation's settings and the
-// run-time error callback. Test fixtures call it before and after each test.
+// the operator's context, the settings, the list state, the window hand-offs, the installation's
+// settings and the run-time error callback. Test fixtures call it before and after each test.
 void reset_shared_state();
 
 // The asset list the main window shows after the login (two blanks before "order", as the

@@ -42,6 +42,27 @@ QString quote_sql_text(const QString& text) {
   return u'\'' + out + u'\'';
 }
 
+QString quote_sql_name(const QString& name) {
+  QString out = name;
+  out.replace(u']', QStringLiteral("]]"));
+  return u'[' + out + u']';
+}
+
+// Paths below `path` begin with path + "\\", and "]" is the character after it: the range
+// takes them and nothing else. A lower bound of `path` alone would take "财务1科", whose next
+// character sorts before the separator.
+QString path_condition(const QString& column, const QString& path) {
+  return QStringLiteral("(%1=%2 or (%1>=%3 and %1<%4))")
+      .arg(column, quote_sql_text(path), quote_sql_text(path + u'\\'), quote_sql_text(path + u']'));
+}
+
+// The highest code point closes the range.
+QString prefix_condition(const QString& column, const QString& prefix) {
+  return QStringLiteral("(%1>=%2 and %1<%3)")
+      .arg(column, quote_sql_text(prefix),
+           quote_sql_text(prefix + QString::fromUcs4(U"\U0010FFFF")));
+}
+
 QString format_date_ymd(const QDate& date) {
   if (!date.isValid()) return QString();
   return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());

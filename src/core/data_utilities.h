@@ -22,6 +22,16 @@ void read_config_ini();
 // The SQL literal of a text: 'a''b' for a'b.
 QString quote_sql_text(const QString& text);
 
+// A table or column name in brackets, a "]" inside it doubled: [a]]b] for a]b.
+QString quote_sql_name(const QString& name);
+
+// The column holds exactly `path` or a path below it ("财务" and "财务\出纳", not "财务审计部"
+// nor "财务1科"). A range rather than LIKE, so that "%" and "_" in names stay literal.
+QString path_condition(const QString& column, const QString& path);
+
+// The column begins with `prefix`, "%" and "_" taken literally.
+QString prefix_condition(const QString& column, const QString& prefix);
+
 // 2015-3-7: no leading zeros, no time. An invalid date gives "".
 QString format_date_ymd(const QDate& date);
 QString format_date_ymd(const QDateTime& date);

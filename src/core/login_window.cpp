@@ -117,10 +117,15 @@ void LoginWindow::initialise() {
 }
 
 void LoginWindow::confirm() {
-  if (log_in_user(main_window_, user_combo_->currentText(), password_edit_->text()) ==
-      LoginOutcome::LoggedIn) {
+  const LoginOutcome outcome =
+      log_in_user(main_window_, user_combo_->currentText(), password_edit_->text());
+  if (outcome == LoginOutcome::LoggedIn) {
     closing_ = true;
     accept();
+  } else if (outcome == LoginOutcome::WrongPassword) {
+    // The focused box's colours look like a selection: make it one, so the next try replaces it.
+    password_edit_->setFocus();
+    password_edit_->selectAll();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/main_window.h"
 #include "core/main_window_layout.h"
 #include "core/main_window_menus.h"
+#include "core/options_window.h"
 #include "platform/ui/windows.h"
 
 namespace {
@@ -29,6 +30,11 @@ void register_commands(MainWindow* window) {
     AboutWindow about(w);
     ui::open_modal(&about);
   });
+  // The asset card is modal: none is open to refill when these run from the menu.
+  for (const char* list : {"计量单位", "资产来源", "使用情况"}) {
+    const QString name = QString::fromUtf8(list);
+    set_menu_command(name, [w, name] { open_options_window(w, name); });
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/data_utilities.h"
 #include "core/main_window_menus.h"
 #include "platform/ui/form.h"
+#include "platform/ui/prompts.h"
 #include "register/asset_list.h"
 #include "register/navigation_tree.h"
 
@@ -34,24 +35,6 @@ QString head_two_blanks() {
 
 QString head_with_id() {
   return default_head().replace(0, 7, QStringLiteral("select a.ID, "));
-}
-
-// The column takes exactly `path` and every path below it. A range instead of LIKE: "%" and
-// "_" in names stay literal, and "财务" does not take "财务审计部".
-QString path_condition(const QString& column, const QString& path) {
-  return QStringLiteral("(%1=%2 or (%1>=%3 and %1<%4))")
-      .arg(column, quote_sql_text(path), quote_sql_text(path + u'\\'), quote_sql_text(path + u']'));
-}
-
-// The column begins with `prefix` (the highest code point closes the range).
-QString prefix_condition(const QString& column, const QString& prefix) {
-  return QStringLiteral("(%1>=%2 and %1<%3)")
-      .arg(column, quote_sql_text(prefix),
-           quote_sql_text(prefix + QString::fromUcs4(U"\U0010FFFF")));
-}
-
-QString bracketed(QString name) {
-  return u'[' + name.replace(QStringLiteral("]"), QStringLiteral("]]")) + u']';
 }
 
 bool is_lookup_column(const QString& column) {
@@ -120,12 +103,12 @@ QString location_filter_sql(const QString& path) {
 
 QString lookup_filter_sql(const QString& column, const QString& value) {
   return head_two_blanks() + QStringLiteral("  and ") +
-         prefix_condition(QStringLiteral("a.") + bracketed(column), value) +
+         prefix_condition(QStringLiteral("a.") + quote_sql_name(column), value) +
          QString::fromUtf8(kOrderByNumber);
 }
 
 QString custom_field_filter_sql(const QString& field_name, const QString& value) {
-  return head_two_blanks() + QStringLiteral("  and b.") + bracketed(field_name) + u'=' +
+  return head_two_blanks() + QStringLiteral("  and b.") + quote_sql_name(field_name) + u'=' +
          quote_sql_text(value) + QString::fromUtf8(kOrderByNumber);
 }
 
@@ -168,7 +151,7 @@ void navigation_item_selected(QTreeWidget* tree, QTreeWidgetItem* item) {
 
 void category_item_double_clicked(QTreeWidget* tree, QTreeWidgetItem* item) {
   if (!item || tree_item_kind(item) != TreeItemKind::Category) return;
-  const QString code = item->text(0).section(u' ', 0, 0);
+  const QString code = category_item_code(item);
   const QString own = item->text(0);
   item->setText(0, QString::fromUtf8(kLoadingText));
   tree->repaint();
@@ -181,8 +164,14 @@ void category_item_double_clicked(QTreeWidget* tree, QTreeWidgetItem* item) {
 }
 
 void barcode_entered(QLineEdit* box) {
-  load_main_asset_list(barcode_filter_sql(box->text()));
+  const QString number = box->text();
+  load_main_asset_list(barcode_filter_sql(number));
+  if (main_list_row_count() == 0)
+    ui::message_box(QStringLiteral("没有找到编号为 ") + number + QStringLiteral(" 的资产"),
+                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("信息提示"));
+  // Selected, so that the next scan replaces this number instead of adding to it.
   box->setFocus();
+  box->selectAll();
 }
 
 void attach_navigation_filters(QWidget* window) {

@@ -171,6 +171,7 @@ void add_category_items(QTreeWidget* tree, QTreeWidgetItem* parent, const QStrin
     const int data = id_as_data ? int(rs.integer(2)) : 2;
     QTreeWidgetItem* item = add_tree_item(tree, parent, code + u' ' + rs.text(0).trimmed(), 1, 0,
                                           data, TreeItemKind::Category);
+    item->setData(0, kItemCodeRole, code);
     if (!code.isEmpty() && parents.contains(code.toLower()))
       add_tree_item(tree, item, u8("正在加载......"), 1, 0, 2, TreeItemKind::Placeholder);
   }
@@ -234,6 +235,12 @@ int tree_item_level(const QTreeWidgetItem* item) {
   int level = 0;
   for (; item; item = item->parent()) ++level;
   return level;
+}
+
+QString category_item_code(const QTreeWidgetItem* item) {
+  if (!item) return QString();
+  const QVariant code = item->data(0, kItemCodeRole);
+  return code.isValid() ? code.toString() : item->text(0).section(u' ', 0, 0);
 }
 
 int tree_item_data(const QTreeWidgetItem* item) {
@@ -413,7 +420,7 @@ void expand_category_item(QTreeWidget* tree, QTreeWidgetItem* item) {
   if (!item || tree_item_kind(item) != TreeItemKind::Category) return;
   tree->setUpdatesEnabled(false);
   delete_children(item);
-  const QString code = item->text(0).section(u' ', 0, 0);
+  const QString code = category_item_code(item);
   add_category_items(tree, item,
                      QStringLiteral("select 类别名称,类别编码 from 资产类别 where 上级编码=") +
                          quote_sql_text(code) + QStringLiteral(" order by 类别编码 asc"),

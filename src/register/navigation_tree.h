@@ -29,6 +29,7 @@ inline constexpr int kItemDataRole = 0x0100;  // Qt::UserRole
 inline constexpr int kItemPictureRole = 0x0101;
 inline constexpr int kItemSelectedPictureRole = 0x0102;
 inline constexpr int kItemKindRole = 0x0103;
+inline constexpr int kItemCodeRole = 0x0104;  // a category's 类别编码
 
 enum class TreeItemKind {
   Root,
@@ -56,6 +57,8 @@ int tree_item_data(const QTreeWidgetItem* item);
 int tree_item_picture(const QTreeWidgetItem* item);
 int tree_item_selected_picture(const QTreeWidgetItem* item);
 TreeItemKind tree_item_kind(const QTreeWidgetItem* item);
+// A category item's code: kept beside its text, which shows "读取数据..." while a filter loads.
+QString category_item_code(const QTreeWidgetItem* item);
 
 // Rebuilds 树型框导航 completely: the root "固定资产", the branches of sources, departments,
 // usage states, locations and users, and one branch per text custom field with choices.

@@ -21,7 +21,7 @@ namespace {
 void register_commands() {
   set_menu_command(QStringLiteral("设置不滚动列"), [] { set_frozen_list_columns(); });
   set_menu_command(QStringLiteral("自定义表格列"), [] { customise_list_columns(); });
-  set_menu_command(QString::fromLatin1(kRefreshListCommand),
+  set_menu_command(QString::fromUtf8(kRefreshListCommand),
                    [] { load_main_asset_list(asset_list_state().shown_list_sql); });
   const std::pair<const char*, void (*)()> commands[] = {
       {"资产增加", open_asset_add},          {"复制资产", open_asset_copy},

@@ -335,6 +335,27 @@ TEST_F(LoginTest, WrongPasswordKeepsTheWindowOpenAndTheText) {
   EXPECT_TRUE(open_login_window(nullptr, "首次登录"));
 }
 
+// After a wrong password the box holds the old text selected, so the next try replaces it.
+TEST_F(LoginTest, AfterAWrongPasswordTheNextTypingReplacesIt) {
+  for (const bool by_enter : {true, false}) {
+    SCOPED_TRACE(by_enter ? "Enter" : "确定");
+    ModalScript modal;
+    modal.on<LoginWindow>([by_enter](LoginWindow* w) {
+      ScriptedPrompts prompts;
+      fill_login(w, "管理员", "0000", by_enter);
+      ASSERT_EQ(prompts.texts(), QStringList({"密码错误！"}));
+      auto* edit = ui::control<QLineEdit>(w, LoginWindow::kPasswordEdit);
+      EXPECT_EQ(w->focusWidget(), edit);
+      EXPECT_EQ(edit->selectedText(), "0000");
+      QTest::keyClicks(w->focusWidget(), QString::fromUtf8(core_test::kAdminPassword));
+      EXPECT_EQ(edit->text(), QString::fromUtf8(core_test::kAdminPassword));
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_TRUE(open_login_window(nullptr, "首次登录"));
+    EXPECT_EQ(app_context().user_name, "管理员");
+  }
+}
+
 // A lookup the database refuses is not "no such user": the 确定 handler shows the run-time
 // error report with the database's text, and the window stays open for another try.
 TEST_F(LoginTest, ARefusedLookupInTheHandlerShowsTheRunTimeErrorReport) {

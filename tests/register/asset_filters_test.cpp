@@ -1,6 +1,7 @@
 // The tree and barcode filters: the statement each node gives and the rows it lists.
 
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -12,6 +13,7 @@
 #include "register/asset_list.h"
 #include "register/navigation_tree.h"
 #include "register/register_fixture.h"
+#include "support/scripted_prompts.h"
 
 namespace register_test {
 namespace {
@@ -207,9 +209,74 @@ TEST_F(FiltersTest, ADoubleClickedCategoryAndAScannedNumberLoadTheirFilters) {
 
   auto* box = ui::control<QLineEdit>(window(), kBarcodeBox);
   box->setText(QStringLiteral("F2 "));
+  test_support::ScriptedPrompts prompts;
   QTest::keyClick(box, Qt::Key_Return);
   EXPECT_EQ(asset_list_state().shown_list_sql, barcode_filter_sql(QStringLiteral("F2 ")));
   EXPECT_EQ(main_asset_list()->viewer()->rowCount(), 0);
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("没有找到编号为 F2  的资产")});
+}
+
+// A real double-click also toggles the item open: its sub-categories are read by its code,
+// not by the "读取数据..." it shows meanwhile, and it keeps its expand arrow.
+TEST_F(FiltersTest, ADoubleClickedCategoryWithSubCategoriesKeepsThem) {
+  load_category_navigation_tree();
+  auto* categories = ui::control<QTreeWidget>(window(), kCategoryNavigationTree);
+  ui::control<QTabWidget>(window(), kNavigationTabs)->setCurrentIndex(1);
+  window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  QTreeWidgetItem* top = categories->topLevelItem(0);
+  ASSERT_TRUE(top->text(0).startsWith(QStringLiteral("101 ")));
+  const QString own = top->text(0);
+  const auto children = [top] {
+    QStringList out;
+    for (int i = 0; i < top->childCount(); ++i) out << top->child(i)->text(0);
+    return out;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    categories->scrollToItem(top);
+    const QPoint at = categories->visualItemRect(top).center();
+    QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(categories->viewport(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(top->text(0), own);
+    EXPECT_EQ(asset_list_state().shown_list_sql, category_filter_sql(QStringLiteral("101")));
+    EXPECT_EQ(top->isExpanded(), round == 0);
+    EXPECT_EQ(children(), QStringList{QStringLiteral("101001 计算机")});
+    asset_list_state().shown_list_sql.clear();
+  }
+  categories->collapseItem(top);
+  categories->expandItem(top);
+  EXPECT_EQ(children(), QStringList{QStringLiteral("101001 计算机")});
+}
+
+// Each scan replaces the last one: the box's text is selected after every search; a number
+// that matches nothing says so.
+TEST_F(FiltersTest, EachScanReplacesTheLastAndANumberThatMatchesNothingSaysSo) {
+  auto* box = ui::control<QLineEdit>(window(), kBarcodeBox);
+  window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  box->setFocus();
+  struct Case {
+    const char* scanned;
+    QStringList listed;
+    QStringList shown;
+  } cases[] = {
+      {"F2", numbers({"F2"}), {}},
+      {"F3", numbers({"F3"}), {}},
+      {"ZC000501", {}, {QStringLiteral("没有找到编号为 ZC000501 的资产")}},
+      {"F1", numbers({"F1"}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scanned);
+    test_support::ScriptedPrompts prompts;
+    QTest::keyClicks(box, QString::fromUtf8(c.scanned));
+    EXPECT_EQ(box->text(), QString::fromUtf8(c.scanned));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(listed(), c.listed);
+    EXPECT_EQ(prompts.texts(), c.shown);
+    EXPECT_EQ(box->selectedText(), QString::fromUtf8(c.scanned));
+    EXPECT_TRUE(box->hasFocus());
+  }
 }
 
 TEST_F(FiltersTest, ACustomFieldNamedWithABracketAndABlankIsFilteredAsOneName) {

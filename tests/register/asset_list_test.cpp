@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "core/app_state.h"
 #include "platform/report_ui/viewer.h"
@@ -221,6 +223,35 @@ TEST_F(AssetListTest, TheFooterBoxesLieOverColumnsOfTheirOwn) {
   }
   EXPECT_EQ(spans, (QStringList{QStringLiteral("资产编号"), QStringLiteral("资产名称"),
                                 QStringLiteral("资产总价")}));
+}
+
+}  // namespace
+}  // namespace register_test
+
+namespace register_test {
+namespace {
+
+// 刷新 reloads the list with the query it shows, so a change made elsewhere appears.
+TEST_F(AssetListTest, TheRefreshButtonReloadsTheShownQuery) {
+  const QString filter = default_sql().replace(
+      QStringLiteral("order by"), QStringLiteral("and a.资产编号='A003' order by"));
+  load_main_asset_list(filter);
+  ASSERT_EQ(current_asset_text(QStringLiteral("资产名称")), QStringLiteral("打印机"));
+  exec({QStringLiteral("update 固定资产 set 资产名称='激光打印机' where 资产编号='A003'")});
+
+  QToolBar* bar = window()->findChild<QToolBar*>(QStringLiteral("主工具条"));
+  ASSERT_NE(bar, nullptr);
+  QAction* refresh = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text() == QStringLiteral("刷新")) refresh = a;
+  ASSERT_NE(refresh, nullptr);
+  auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(refresh));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+
+  EXPECT_EQ(shown_numbers(), QStringList{QStringLiteral("A003")});
+  EXPECT_EQ(current_asset_text(QStringLiteral("资产名称")), QStringLiteral("激光打印机"));
+  EXPECT_EQ(asset_list_state().shown_list_sql, filter);
 }
 
 }  // namespace
