@@ -10,6 +10,7 @@
 #include "core/data_utilities.h"
 #include "core/database_errors.h"
 #include "core/notice_popup_window.h"
+#include "core/options_window.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/form.h"
@@ -95,7 +96,5 @@ void AssetCardWindow::open_picker(const char* command_key) {
 }
 
 void AssetCardWindow::open_options(const char* list_name) {
-  (void)list_name;
-  // The options window comes with the system windows; it refills the lists when it closes
-  // with its tag "已更新".
+  if (open_options_window(this, u8(list_name))) fill_asset_card_combos();
 }

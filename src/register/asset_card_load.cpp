@@ -360,7 +360,7 @@ void AssetCardWindow::fill_custodian_combo_by_department() {
   if (department.isEmpty()) return;
   fill_combo_from_table(this, ui::control<QComboBox>(this, kCustodianCombo),
                         QStringLiteral("员工"), QStringLiteral("姓名"),
-                        QStringLiteral("部门名称 like ") + quote_sql_text(department + u'%'), true);
+                        path_condition(QStringLiteral("部门名称"), department), true);
 }
 
 void AssetCardWindow::navigate_to(int row) {
