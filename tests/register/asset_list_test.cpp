@@ -1,7 +1,10 @@
 // The main asset list: loads, the tick column, the layout file and the 视图 commands.
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
+#include <QImage>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -9,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/app_state.h"
+#include "platform/report/summary.h"
 #include "platform/report_ui/viewer.h"
 #include "platform/report_ui/viewer_ticks.h"
 #include "platform/ui/form.h"
@@ -252,6 +256,62 @@ TEST_F(AssetListTest, TheRefreshButtonReloadsTheShownQuery) {
   EXPECT_EQ(shown_numbers(), QStringList{QStringLiteral("A003")});
   EXPECT_EQ(current_asset_text(QStringLiteral("资产名称")), QStringLiteral("激光打印机"));
   EXPECT_EQ(asset_list_state().shown_list_sql, filter);
+}
+
+}  // namespace
+}  // namespace register_test
+
+namespace register_test {
+namespace {
+
+// Columns of dark pixels in the footer band (by its back colour) between x0 and x1 of the
+// viewer, as [first, last]; {-1, -1} when none.
+std::pair<int, int> dark_span_in_footer(const QImage& image, int x0, int x1) {
+  const QColor footer(153, 204, 255);
+  int first = -1, last = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    if (image.pixelColor(2, y) != footer && image.pixelColor(image.width() / 2, y) != footer)
+      continue;
+    for (int x = qMax(0, x0); x <= qMin(image.width() - 1, x1); ++x) {
+      if (qGray(image.pixel(x, y)) > 100) continue;
+      if (first < 0 || x < first) first = x;
+      last = qMax(last, x);
+    }
+  }
+  return {first, last};
+}
+
+// The footer's total is shown whole, with separators, even when it is wider than its column.
+TEST_F(AssetListTest, TheFooterTotalIsShownWholeWithSeparators) {
+  exec({QStringLiteral("update 固定资产 set 资产总价=0"),
+        QStringLiteral("update 固定资产 set 资产总价=6153476932.5 where 资产编号='A003'")});
+  window()->resize(1024, 742);
+  window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+  load_main_asset_list(default_sql());
+  QCoreApplication::processEvents();
+
+  report::Section* footer = list()->report().reportFooter(0);
+  const report::Box* total = nullptr;
+  for (const auto& b : footer->boxes)
+    if (b->data_field == QStringLiteral("资产总价")) total = b.get();
+  ASSERT_NE(total, nullptr);
+  const QString text = report::summary_text(list()->report(), *total);
+  EXPECT_EQ(text, QStringLiteral("6,153,476,932.50"));
+
+  QTableView* table = viewer()->tableView();
+  const int col = viewer()->modelColumn(QStringLiteral("资产总价"));
+  table->scrollTo(table->model()->index(0, col));
+  QCoreApplication::processEvents();
+  const int left = table->viewport()->mapTo(viewer(), QPoint(table->columnViewportPosition(col), 0)).x();
+  const int right = left + table->columnWidth(col) - 1;
+  const int width = QFontMetrics(viewer()->font()).horizontalAdvance(text);
+  ASSERT_GT(width, table->columnWidth(col)) << "the figure must be wider than its column";
+  const QImage image = viewer()->grab().toImage();
+  const auto [first, last] = dark_span_in_footer(image, left - width - 20, right);
+  ASSERT_GE(first, 0);
+  EXPECT_GE(last - first + 1, width - 3) << first << ".." << last << " column " << left << ".."
+                                         << right;
 }
 
 }  // namespace

@@ -388,18 +388,34 @@ bool export_report(Report& report, sheet::FileKind kind, const QString& path, QS
     }
   }
 
-  QString err;
-  const bool finished = writer->finish(&err);
   if (result) {
     result->lossy_rows = writer->lossyRows();
     result->cut_cells = writer->cutCells();
   }
-  writer.reset();
-  if (cancelled || !ok || !finished) {
-    QFile::remove(path);
-    set_error(error, cancelled
-                         ? QStringLiteral("导出已取消")
-                         : (err.isEmpty() ? QStringLiteral("写入文件失败：%1").arg(path) : err));
+  if (cancelled) {
+    writer.reset();  // dropped: a file of that name stays as it was
+    set_error(error, QStringLiteral("导出已取消"));
+    return false;
+  }
+  QString err;
+  if (!ok) {
+    // The row that failed holds the reason; nothing is completed.
+    err = writer->failure();
+    writer.reset();
+    set_error(error, err.isEmpty() ? QStringLiteral("无法写入文件：%1").arg(path) : err);
+    return false;
+  }
+  // Packing a workbook of 100,000 rows takes seconds: a window runs it beside its event loop.
+  bool completed = false;
+  const auto complete = [&] { completed = writer->complete(&err); };
+  if (options.completing && !options.completing(complete)) {
+    writer.reset();
+    set_error(error, QStringLiteral("导出已取消"));
+    return false;
+  }
+  if (!options.completing) complete();
+  if (!completed || !writer->commit(&err)) {
+    set_error(error, err.isEmpty() ? QStringLiteral("无法写入文件：%1").arg(path) : err);
     return false;
   }
   return true;

@@ -24,6 +24,9 @@ struct ExportOptions {
   bool regenerate = true;
   // Called every few hundred rows with the rows written and the total; false cancels.
   std::function<bool(int done, int total)> progress;
+  // Runs the last step, which completes the file (it may run it on another thread while the
+  // window stays responsive); false when the user cancelled meanwhile. Unset: run in place.
+  std::function<bool(const std::function<void()>& complete)> completing;
 };
 
 // What a written file could not hold as it stood.
@@ -33,8 +36,8 @@ struct ExportResult {
 };
 
 // Writes the file. False with *error when the data could not be fetched, the file not written
-// or the export was cancelled (a partial file is removed). On success *result tells what the
-// file could not hold.
+// or the export was cancelled; then a file of that name is left as it was. On success *result
+// tells what the file could not hold.
 bool export_report(Report& report, sheet::FileKind kind, const QString& path, QString* error,
                    const ExportOptions& options = {}, ExportResult* result = nullptr);
 

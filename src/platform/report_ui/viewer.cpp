@@ -534,8 +534,26 @@ void paint_boxes(QPainter& p, const Section& section, const QRect& area, const R
       default:
         continue;
     }
-    int flags = int(alignment_of(b->h_align, b->v_align));
-    if (b->word_wrap) flags |= Qt::TextWordWrap;
+    const Qt::Alignment align = alignment_of(b->h_align, b->v_align);
+    int flags = int(align);
+    if (b->word_wrap) {
+      flags |= Qt::TextWordWrap;
+    } else {
+      // A figure wider than its box would lose its leading digits: the box grows away from
+      // its alignment, within the band.
+      const int need = p.fontMetrics().horizontalAdvance(text) + 1;
+      if (need > r.width()) {
+        const int extra = need - r.width();
+        if (align & Qt::AlignRight)
+          r.setLeft(r.left() - extra);
+        else if (align & Qt::AlignHCenter)
+          r.adjust(-extra / 2, 0, extra - extra / 2, 0);
+        else
+          r.setRight(r.right() + extra);
+        if (r.left() < area.left()) r.moveLeft(area.left());
+        if (r.right() > area.right()) r.moveRight(area.right());
+      }
+    }
     p.drawText(r, flags, text);
   }
 }

@@ -4,8 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +26,99 @@ namespace {
 void set_error(QString* error, const QString& text) {
   if (error) *error = text;
 }
+
+// Why writing into `folder` failed: errno when it says, else what the folder shows (a full disk
+// or a folder we may not write is the usual cause of a library's bare "write failed").
+QString failure_reason(int err, const QString& folder) {
+  if (err != 0 && err != EIO && err != EINVAL) return file_error_reason(err);
+  const QByteArray f = QFile::encodeName(folder);
+  struct statvfs vfs{};
+  if (::statvfs(f.constData(), &vfs) == 0 && (vfs.f_bavail * vfs.f_frsize < 64 * 1024 ||
+                                              (vfs.f_files > 0 && vfs.f_favail == 0)))
+    return file_error_reason(ENOSPC);
+  if (::access(f.constData(), W_OK) != 0) return file_error_reason(errno);
+  return err ? file_error_reason(err) : QStringLiteral("写入失败");
+}
+
+}  // namespace
+
+// The new file is written under a temporary name in the target's folder and renamed over the
+// target only when complete, so a failed or cancelled write leaves an older file as it was.
+class PendingFile {
+ public:
+  ~PendingFile() { discard(); }
+
+  // Reserves the temporary name; `fd` is its open descriptor (closed by the caller or discard).
+  bool create(const QString& target, QString* error) {
+    const QFileInfo info(target);
+    folder_ = info.absolutePath();
+    const QFileInfo dir(folder_);
+    if (!dir.exists() || !dir.isDir()) {
+      set_error(error, QStringLiteral("无法创建文件：%1（%2）")
+                           .arg(target, file_error_reason(dir.exists() ? ENOTDIR : ENOENT)));
+      return false;
+    }
+    if (info.isDir()) {
+      set_error(error,
+                QStringLiteral("无法创建文件：%1（%2）").arg(target, file_error_reason(EISDIR)));
+      return false;
+    }
+    target_ = QFile::encodeName(info.absoluteFilePath());
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const QString name = QStringLiteral("%1/.%2.%3-%4.tmp")
+                               .arg(folder_, info.fileName())
+                               .arg(::getpid())
+                               .arg(counter++);
+      temp_ = QFile::encodeName(name);
+      fd = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) break;
+      if (errno != EEXIST) break;
+    }
+    if (fd < 0) {
+      const int err = errno;
+      temp_.clear();
+      set_error(error, QStringLiteral("无法创建文件：%1（%2）").arg(target, failure_reason(err, folder_)));
+      return false;
+    }
+    // A file replaced keeps its permissions.
+    struct stat st{};
+    if (::stat(target_.constData(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    return true;
+  }
+
+  const QByteArray& tempName() const { return temp_; }
+  const QString& folder() const { return folder_; }
+
+  // Replaces the target with the complete temporary file.
+  bool commit(QString* error) {
+    if (temp_.isEmpty()) return false;
+    if (::rename(temp_.constData(), target_.constData()) != 0) {
+      const int err = errno;
+      set_error(error, QStringLiteral("无法写入文件：%1（%2）")
+                           .arg(QFile::decodeName(target_), failure_reason(err, folder_)));
+      return false;
+    }
+    temp_.clear();
+    return true;
+  }
+
+  void discard() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    if (!temp_.isEmpty()) ::unlink(temp_.constData());
+    temp_.clear();
+  }
+
+  int fd = -1;
+
+ private:
+  QString folder_;
+  QByteArray target_;
+  QByteArray temp_;
+};
+
+namespace {
 
 // GBK bytes of every character of the basic plane, taken once from text::qstring_to_gbk: a
 // 100,000-row export then costs a table look-up per character instead of a converter call.
@@ -113,35 +213,65 @@ QByteArray workbook_text(const QString& text, bool* cut) {
   return out.toUtf8();
 }
 
+// The library's failure as the user is told it: what went wrong and why, in Chinese.
+QString library_failure(lxw_error e, int err, const QString& folder) {
+  switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return QStringLiteral("内存不足");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+      return QStringLiteral("单元格文字过长");
+    default:
+      return failure_reason(err, folder);
+  }
+}
+
+// The uncompressed size of a member of a finished workbook; -1 when the file is not a complete
+// archive or lacks the member.
+qint64 member_size(const QByteArray& zip_path, const char* member) {
+  int err = 0;
+  zip_t* z = zip_open(zip_path.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  if (!z) return -1;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  qint64 size = -1;
+  if (zip_stat(z, member, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) size = qint64(st.size);
+  zip_discard(z);
+  return size;
+}
+
 class XlsxWriter final : public Writer {
  public:
   bool open(const QString& path, QString* error) {
-    // The library writes the file only at the end: a folder that is not there should fail now,
-    // not after every row has been written.
-    if (!QFileInfo(path).absoluteDir().exists()) {
-      set_error(error, QStringLiteral("无法创建文件：%1").arg(path));
-      return false;
-    }
-    path_ = QFile::encodeName(path);
+    path_ = path;
+    // The library writes the file only at the end: a folder that is not there fails now, not
+    // after every row has been written.
+    if (!pending_->create(path, error)) return false;
+    ::close(pending_->fd);
+    pending_->fd = -1;
     // Constant-memory mode: each row goes to a temporary file as soon as the next one starts.
+    // Those files lie in the target's folder: the space the workbook needs is checked where it
+    // will be, and a full system temporary folder cannot cut the rows short.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    tmpdir_ = QFile::encodeName(QDir::tempPath());
+    tmpdir_ = QFile::encodeName(pending_->folder());
     options.tmpdir = tmpdir_.data();
-    book_ = workbook_new_opt(path_.constData(), &options);
-    if (!book_) {
-      set_error(error, QStringLiteral("无法创建文件：%1").arg(path));
+    errno = 0;
+    book_ = workbook_new_opt(pending_->tempName().constData(), &options);
+    if (book_) sheet_ = workbook_add_worksheet(book_, "Sheet1");
+    if (!sheet_ || !sheet_->optimize_tmpfile) {
+      set_error(error, QStringLiteral("无法创建文件：%1（%2）")
+                           .arg(path, failure_reason(errno, pending_->folder())));
       return false;
     }
-    sheet_ = workbook_add_worksheet(book_, "Sheet1");
     date_format_ = workbook_add_format(book_);
     format_set_num_format(date_format_, "yyyy-mm-dd");
     datetime_format_ = workbook_add_format(book_);
     format_set_num_format(datetime_format_, "yyyy-mm-dd hh:mm:ss");
-    return sheet_ != nullptr;
+    return true;
   }
 
-  ~XlsxWriter() override { finish(nullptr); }
+  // Not finished: the workbook is dropped and the target stays as it was.
+  ~XlsxWriter() override { drop(); }
 
   void setColumnWidth(int column, double characters) override {
     if (sheet_ && rows_ == 0) worksheet_set_column(sheet_, column, column, characters, nullptr);
@@ -159,23 +289,31 @@ class XlsxWriter final : public Writer {
   }
 
   bool addRow(const Row& cells, const std::vector<Span>& spans) override {
-    if (!sheet_) return false;
+    if (!sheet_ || !failed_.isEmpty()) return false;
     const lxw_row_t r = static_cast<lxw_row_t>(rows_);
     std::vector<lxw_format*> span_format(cells.size(), nullptr);
+    std::vector<bool> merged(cells.size(), false);  // written with its range
     for (const Span& s : spans) {
       if (s.first_column < 0 || s.last_column < s.first_column) continue;
       lxw_format* f = spanFormat(s);
+      const bool inside = s.first_column < static_cast<int>(cells.size());
       if (s.last_column > s.first_column) {
-        const Cell first =
-            s.first_column < static_cast<int>(cells.size()) ? cells[s.first_column] : Cell();
+        const Cell first = inside ? cells[s.first_column] : Cell();
         bool cut = false;
         const QByteArray t = workbook_text(first.toText(), &cut);
         if (cut) ++cut_cells_;
-        worksheet_merge_range(sheet_, r, s.first_column, r, s.last_column, t.constData(), f);
+        const lxw_error e =
+            worksheet_merge_range(sheet_, r, s.first_column, r, s.last_column, t.constData(), f);
+        if (e != LXW_NO_ERROR) {
+          fail(e, errno);
+          return false;
+        }
+        if (inside) merged[s.first_column] = true;
       }
-      if (s.first_column < static_cast<int>(cells.size())) span_format[s.first_column] = f;
+      if (inside) span_format[s.first_column] = f;
     }
     for (size_t c = 0; c < cells.size(); ++c) {
+      if (merged[c]) continue;
       const Cell& cell = cells[c];
       lxw_format* f = span_format[c];
       lxw_format* own = c < column_formats_.size() ? column_formats_[c] : nullptr;
@@ -200,6 +338,14 @@ class XlsxWriter final : public Writer {
           e = worksheet_write_number(sheet_, r, col, cell.number, f ? f : own);
           break;
         case Cell::Kind::Date:
+          // Before 1900 the workbook's date system has no serials (a time of day alone, on
+          // 1899-12-30, is a serial below 1): such a date goes as the text it shows, so that
+          // every reader shows that date.
+          if (cell.date.date() < QDate(1900, 1, 1) && cell.date.date() != QDate(1899, 12, 30)) {
+            utf8_ = cell.toText().toUtf8();
+            e = worksheet_write_string(sheet_, r, col, utf8_.constData(), f);
+            break;
+          }
           e = worksheet_write_number(
               sheet_, r, col, date_to_workbook_serial(cell.date),
               f     ? f
@@ -208,31 +354,64 @@ class XlsxWriter final : public Writer {
           break;
       }
       if (e != LXW_NO_ERROR) {
-        failed_ = QString::fromUtf8(lxw_strerror(e));
+        fail(e, errno);
         return false;
       }
+    }
+    // The library does not check its writes of the rows: a short write shows here.
+    if (std::ferror(sheet_->optimize_tmpfile)) {
+      fail(LXW_ERROR_CREATING_TMPFILE, errno);
+      return false;
     }
     ++rows_;
     return true;
   }
 
-  bool finish(QString* error) override {
-    if (!book_) {
-      if (!failed_.isEmpty()) set_error(error, failed_);
-      return failed_.isEmpty();
+  bool complete(QString* error) override {
+    if (book_ && failed_.isEmpty()) {
+      errno = 0;
+      std::fflush(sheet_->optimize_tmpfile);
+      if (std::ferror(sheet_->optimize_tmpfile)) fail(LXW_ERROR_CREATING_TMPFILE, errno);
     }
-    const lxw_error e = workbook_close(book_);
-    book_ = nullptr;
-    sheet_ = nullptr;
-    if (e != LXW_NO_ERROR && failed_.isEmpty()) failed_ = QString::fromUtf8(lxw_strerror(e));
-    if (!failed_.isEmpty()) {
-      set_error(error, failed_);
-      return false;
+    if (book_ && !failed_.isEmpty()) {
+      drop();
+      pending_->discard();
     }
-    return true;
+    if (book_) {
+      const long rows_bytes = std::ftell(sheet_->optimize_tmpfile);
+      errno = 0;
+      const lxw_error e = workbook_close(book_);
+      const int err = errno;
+      book_ = nullptr;
+      sheet_ = nullptr;
+      if (e != LXW_NO_ERROR) fail(e, err);
+      // Nor does it check every write of the parts it packs: a workbook whose sheet is shorter
+      // than its rows, or no complete archive at all, was cut short.
+      if (failed_.isEmpty() &&
+          member_size(pending_->tempName(), "xl/worksheets/sheet1.xml") < rows_bytes)
+        fail(LXW_ERROR_ZIP_FILE_ADD, err);
+      completed_ = failed_.isEmpty();
+      if (!completed_) pending_->discard();
+    }
+    if (!failed_.isEmpty()) set_error(error, failed_);
+    return completed_;
   }
 
  private:
+  // The workbook dropped without writing it; the library leaves the rows' temporary file to its
+  // owner.
+  void drop() {
+    if (!book_) return;
+    if (sheet_ && sheet_->optimize_tmpfile) {
+      std::fclose(sheet_->optimize_tmpfile);
+      if (sheet_->file == sheet_->optimize_tmpfile) sheet_->file = nullptr;
+      sheet_->optimize_tmpfile = nullptr;
+    }
+    lxw_workbook_free(book_);
+    book_ = nullptr;
+    sheet_ = nullptr;
+  }
+
   lxw_format* spanFormat(const Span& s) {
     for (const auto& [key, f] : span_formats_)
       if (key.font_size == s.font_size && key.centred == s.centred && key.bold == s.bold) return f;
@@ -245,7 +424,12 @@ class XlsxWriter final : public Writer {
     return f;
   }
 
-  QByteArray path_;
+  void fail(lxw_error e, int err) {
+    Writer::fail(QStringLiteral("无法写入Excel文件：%1（%2）")
+                     .arg(path_, library_failure(e, err, pending_->folder())));
+  }
+
+  QString path_;
   QByteArray tmpdir_;
   QByteArray utf8_;
   lxw_workbook* book_ = nullptr;
@@ -254,7 +438,6 @@ class XlsxWriter final : public Writer {
   lxw_format* datetime_format_ = nullptr;
   std::vector<std::pair<Span, lxw_format*>> span_formats_;
   std::vector<lxw_format*> column_formats_;  // by column; null: the default
-  QString failed_;
 };
 
 // ---------------------------------------------------------------- comma and tab text
@@ -265,19 +448,25 @@ class TextWriter final : public Writer {
 
   bool open(const QString& path, QString* error) {
     path_ = path;
-    file_ = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!pending_->create(path, error)) return false;
+    file_ = ::fdopen(pending_->fd, "wb");
     if (!file_) {
-      set_error(error, QStringLiteral("无法创建文件：%1").arg(path));
+      set_error(error, QStringLiteral("无法创建文件：%1（%2）")
+                           .arg(path, failure_reason(errno, pending_->folder())));
       return false;
     }
+    pending_->fd = -1;  // the stream owns it now
     line_.reserve(4096);
     return true;
   }
 
-  ~TextWriter() override { finish(nullptr); }
+  // Not finished: the rows written so far are dropped and the target stays as it was.
+  ~TextWriter() override {
+    if (file_) std::fclose(file_);
+  }
 
   bool addRow(const Row& cells, const std::vector<Span>&) override {
-    if (!file_) return false;
+    if (!file_ || !failed_.isEmpty()) return false;
     line_.clear();
     for (size_t c = 0; c < cells.size(); ++c) {
       if (c) line_ += separator_;
@@ -287,24 +476,25 @@ class TextWriter final : public Writer {
     if (row_lossy_) ++lossy_rows_;
     row_lossy_ = false;
     if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) {
-      failed_ = QStringLiteral("写入文件失败：%1").arg(path_);
+      fail(errno);
       return false;
     }
     ++rows_;
     return true;
   }
 
-  bool finish(QString* error) override {
+  bool complete(QString* error) override {
     if (file_) {
-      if (std::fclose(file_) != 0 && failed_.isEmpty())
-        failed_ = QStringLiteral("写入文件失败：%1").arg(path_);
+      // Flushed and on the disk before it replaces anything: a full disk shows here, not later.
+      errno = 0;
+      if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) fail(errno);
+      if (std::fclose(file_) != 0) fail(errno);
       file_ = nullptr;
+      completed_ = failed_.isEmpty();
+      if (!completed_) pending_->discard();
     }
-    if (!failed_.isEmpty()) {
-      set_error(error, failed_);
-      return false;
-    }
-    return true;
+    if (!failed_.isEmpty()) set_error(error, failed_);
+    return completed_;
   }
 
  private:
@@ -403,15 +593,54 @@ class TextWriter final : public Writer {
     out->append(buf, n);
   }
 
+  void fail(int err) {
+    Writer::fail(
+        QStringLiteral("无法写入文件：%1（%2）").arg(path_, failure_reason(err, pending_->folder())));
+  }
+
   char separator_;
   QString path_;
   std::FILE* file_ = nullptr;
   std::string line_;
   bool row_lossy_ = false;
-  QString failed_;
 };
 
 }  // namespace
+
+QString file_error_reason(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("磁盘已满");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("没有写入权限");
+    case EROFS:
+      return QStringLiteral("磁盘是只读的，没有写入权限");
+    case ENOENT:
+      return QStringLiteral("文件夹不存在");
+    case ENOTDIR:
+      return QStringLiteral("路径中有一项不是文件夹");
+    case EISDIR:
+      return QStringLiteral("这是一个文件夹");
+    case EFBIG:
+      return QStringLiteral("文件超过了允许的大小");
+    case ENAMETOOLONG:
+      return QStringLiteral("文件名太长");
+    case EMFILE:
+    case ENFILE:
+      return QStringLiteral("打开的文件太多");
+    case ENOMEM:
+      return QStringLiteral("内存不足");
+    case EBUSY:
+    case ETXTBSY:
+      return QStringLiteral("文件正被使用");
+    case EIO:
+      return QStringLiteral("磁盘读写错误");
+    default:
+      return QStringLiteral("系统错误 %1").arg(err);
+  }
+}
 
 std::optional<FileKind> file_kind_of(const QString& path) {
   const QString ext = QFileInfo(path).suffix().toLower();
@@ -421,7 +650,30 @@ std::optional<FileKind> file_kind_of(const QString& path) {
   return std::nullopt;
 }
 
+Writer::Writer() : pending_(std::make_unique<PendingFile>()) {}
 Writer::~Writer() = default;
+
+void Writer::fail(const QString& why) {
+  if (failed_.isEmpty()) failed_ = why;
+}
+
+bool Writer::commit(QString* error) {
+  if (committed_) return true;
+  if (!completed_) {
+    set_error(error, failed_.isEmpty() ? QStringLiteral("文件尚未写完") : failed_);
+    return false;
+  }
+  committed_ = pending_->commit(&failed_);
+  if (!committed_) {
+    pending_->discard();
+    set_error(error, failed_);
+  }
+  return committed_;
+}
+
+bool Writer::finish(QString* error) {
+  return complete(error) && commit(error);
+}
 
 void Writer::setColumnWidth(int, double) {}
 void Writer::setColumnFormat(int, const QString&) {}

@@ -1,6 +1,8 @@
 #pragma once
 // Streaming writers of .xlsx, .csv and .txt files. Rows go out in order and are not kept, so
 // 100,000 rows cost no more memory than one. Comma and tab text are GBK with CRLF line ends.
+// A file is written under a temporary name beside its target and takes the target's name only
+// when complete: a failed or abandoned write leaves a file of that name as it was.
 
 #include <QString>
 
@@ -31,9 +33,12 @@ struct Span {
   bool bold = false;
 };
 
+class PendingFile;
+
 class Writer {
  public:
-  // Creates the file (replacing one that exists). Null with *error set when it cannot.
+  // Starts the file (it replaces one that exists when finished). Null with *error set when it
+  // cannot be written there.
   static std::unique_ptr<Writer> create(FileKind kind, const QString& path, QString* error);
   virtual ~Writer();
 
@@ -44,9 +49,16 @@ class Writer {
   virtual void setColumnFormat(int column, const QString& number_format);
   // The next row. Spans must lie inside the row and not overlap.
   virtual bool addRow(const Row& cells, const std::vector<Span>& spans = {}) = 0;
-  // Completes the file; false with *error set when it could not be written. Called by the
-  // destructor when the caller did not.
-  virtual bool finish(QString* error = nullptr) = 0;
+  // Writes the file complete under its temporary name (for a workbook the long step: packing
+  // it); false with *error set (with the reason) when it could not. It may run on another thread
+  // than the rows did, while nothing else touches the writer.
+  virtual bool complete(QString* error = nullptr) = 0;
+  // Gives the completed file its name, replacing a file that has it.
+  bool commit(QString* error = nullptr);
+  // complete() and commit(). A writer destroyed before commit() leaves the target as it was.
+  bool finish(QString* error = nullptr);
+  // Why the file could not be written; empty while nothing failed.
+  const QString& failure() const { return failed_; }
 
   int rowCount() const { return rows_; }
   // Comma and tab text: rows in which some character GBK cannot hold was written as '?'.
@@ -55,10 +67,20 @@ class Writer {
   int cutCells() const { return cut_cells_; }
 
  protected:
+  Writer();
+  void fail(const QString& why);
+
+  std::unique_ptr<PendingFile> pending_;
+  QString failed_;
+  bool completed_ = false;
+  bool committed_ = false;
   int rows_ = 0;
   int lossy_rows_ = 0;
   int cut_cells_ = 0;
 };
+
+// The reason of a failed file operation, by its errno, in Chinese ("磁盘已满", "没有写入权限").
+QString file_error_reason(int err);
 
 // Whole-file helper: writes `rows` to `path` in the kind its extension names.
 bool write_rows(const QString& path, const Rows& rows, QString* error);

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
 
 #include "platform/db/connection.h"
 #include "platform/report/report.h"
@@ -12,6 +13,7 @@
 #include "platform/sheet/reader.h"
 #include "platform/text/gbk.h"
 #include "support/scripted_prompts.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -250,6 +252,44 @@ TEST_F(ExportTest, CancelledOrFailedExportLeavesNoFile) {
   error.clear();
   EXPECT_FALSE(report::export_report(r_, sheet::FileKind::Csv, QString(), &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+// An export that does not end, cancelled or failed part way, leaves the older file of that name
+// as it was and nothing beside it.
+TEST_F(ExportTest, CancelledOrFailedExportOverAnOlderFileKeepsIt) {
+  viewer_test::build_asset_report_records(r_, 4000);
+  report::RecordSet* rs = r_.recordSet();
+  for (int p = 0; p < rs->recordCount(); ++p)
+    ASSERT_TRUE(rs->setValue(p, rs->fieldIndex(QStringLiteral("备注")),
+                             QStringLiteral("很长的备注文字，每一行都不一样：%1").arg(p * 7919)));
+  const QByteArray older = "the older file";
+  for (const char* name : {"older.xlsx", "older.csv", "older.txt"}) {
+    const QString file = path(name);
+    const sheet::FileKind kind = *sheet::file_kind_of(file);
+    for (const bool cancel : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (cancel ? ": cancelled" : ": failed"));
+      {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(older);
+      }
+      report::ExportOptions options;
+      options.regenerate = false;
+      if (cancel) options.progress = [](int done, int) { return done < 1000; };
+      QString error;
+      bool written = true;
+      {
+        std::optional<test_support::FileSizeLimit> limit;
+        if (!cancel) limit.emplace(64 * 1024);
+        written = report::export_report(r_, kind, file, &error, options);
+      }
+      EXPECT_FALSE(written);
+      EXPECT_EQ(error.contains(QStringLiteral("导出已取消")), cancel) << error.toStdString();
+      EXPECT_EQ(file_bytes(file), older);
+      EXPECT_EQ(test_support::folder_entries(dir_.path()), QStringList{QString::fromLatin1(name)});
+      QFile::remove(file);
+    }
+  }
 }
 
 }  // namespace
