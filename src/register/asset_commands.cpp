@@ -49,6 +49,12 @@ void open_card(const QString& mode) {
   ui::open_modal(&card);
 }
 
+// As the menu says of an item whose window has not landed yet.
+void not_yet_provided(const QString& caption) {
+  ui::message_box(QStringLiteral("「") + caption + QStringLiteral("」尚未提供。"), ui::Buttons::Ok,
+                  ui::Icon::Information, QStringLiteral("信息提示"));
+}
+
 }  // namespace
 
 void show_information(const QString& text, const QString& title) {
@@ -109,8 +115,8 @@ void open_asset_split() {
                      QStringLiteral("提示"));
     return;
   }
-  if (asset_command_windows().split)
-    asset_command_windows().split(current_asset_text(u8(kAssetNumberField)));
+  if (!asset_command_windows().split) return not_yet_provided(QStringLiteral("分拆资产"));
+  asset_command_windows().split(current_asset_text(u8(kAssetNumberField)));
 }
 
 void open_asset_modify() {
@@ -147,7 +153,8 @@ void open_batch_modify() {
     show_information(QStringLiteral("你选中的资产包括已审核资产！\r\n审核通过的资产禁止编辑！"));
     return;
   }
-  if (asset_command_windows().batch_modify) asset_command_windows().batch_modify();
+  if (!asset_command_windows().batch_modify) return not_yet_provided(QStringLiteral("批量修改"));
+  asset_command_windows().batch_modify();
 }
 
 bool may_open_asset_transfer() {
