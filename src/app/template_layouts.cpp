@@ -184,6 +184,11 @@ void sum_band(Section& s, const std::vector<FieldSpec>& fields, const QString& l
   }
 }
 
+// Texts wrap within their row (the row grows); numbers and codes shrink to fit instead.
+bool wraps(const FieldSpec& f) {
+  return f.show == Show::Text && !f.name.endsWith(u"编号");
+}
+
 report::DetailGrid* make_grid(report::Report& r, const std::vector<FieldSpec>& fields) {
   report::DetailGrid* g = r.ensureGrid();
   g->title_row_height = 0.8;
@@ -197,17 +202,46 @@ report::DetailGrid* make_grid(report::Report& r, const std::vector<FieldSpec>& f
     c->title.word_wrap = true;
     c->content.h_align = align_of(f);
     c->content.format = format_of(f);
+    c->content.word_wrap = wraps(f);
   }
   return g;
 }
 
-// Columns scaled so that the grid fills the printable width.
+// The width a column of figures needs: money holds 15,044,807,460.00 at 9 pt bold (its sums),
+// a unit price 1,234,567,890.12, each with the cell's padding.
+double min_width(const FieldSpec& f) {
+  switch (f.show) {
+    case Show::Money:
+      return 3.0;
+    case Show::Price:
+      return 2.7;
+    default:
+      return 0;
+  }
+}
+
+// Columns scaled so that the grid fills the printable width; columns of figures get at least
+// the width their figures need, taken from the columns that wrap.
 void fit_widths(std::vector<FieldSpec>& fields, double width) {
   double sum = 0;
   for (const FieldSpec& f : fields) sum += std::max(0.0, f.width);
   if (sum <= 0) return;
-  for (FieldSpec& f : fields)
-    if (f.width > 0) f.width = int(f.width * width / sum * 100) / 100.0;
+  double need = 0, text = 0;
+  for (FieldSpec& f : fields) {
+    if (f.width <= 0) continue;
+    f.width = f.width * width / sum;
+    if (f.width < min_width(f)) {
+      need += min_width(f) - f.width;
+      f.width = min_width(f);
+    }
+    if (wraps(f)) text += f.width;
+  }
+  const double keep = text > need ? (text - need) / text : 1.0;
+  for (FieldSpec& f : fields) {
+    if (f.width <= 0) continue;
+    if (wraps(f)) f.width *= keep;
+    f.width = int(f.width * 100) / 100.0;
+  }
 }
 
 void signature_line(Section& s, double top, double width, const QString& signatures) {
@@ -435,17 +469,23 @@ void build_labels(report::Report& r, const LabelSpec& spec) {
   bc->width = inner;
   bc->height = 1.6;
   bc->font.size = 8;
+  std::vector<const FieldSpec*> shown;
+  for (const FieldSpec& f : spec.fields)
+    if (f.width > 0 && &f != &spec.fields.front() && shown.size() < 6) shown.push_back(&f);
   double y = 2.3;
-  int i = 0;
-  for (const FieldSpec& f : spec.fields) {
-    if (f.width <= 0 || &f == &spec.fields.front()) continue;
-    if (++i > 6) break;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const FieldSpec& f = *shown[i];
+    const bool right = i % 2 == 1;
+    // A field alone on the last line has the whole width.
+    const bool alone = !right && i + 1 == shown.size();
     Box* b = text_box(*d,
                       (f.title.isEmpty() ? f.name : f.title) + QStringLiteral("：[#") + f.name +
                           QStringLiteral("#]"),
-                      x + (i % 2 == 0 ? inner / 2 : 0), y, inner / 2, 0.45);
+                      x + (right ? inner / 2 : 0), y, alone ? inner : inner / 2, 0.45);
     b->font.size = 7.5;
-    if (i % 2 == 0) y += 0.45;
+    // A long value goes onto two smaller lines rather than one tiny one.
+    b->word_wrap = true;
+    if (right) y += 0.45;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/data_utilities.h"
 #include "platform/report/page_source.h"
 #include "platform/report/report.h"
 #include "platform/report_ui/print_viewer.h"
@@ -162,6 +163,45 @@ TEST_F(ReportManagerTest, CopyTakesAFiftyCharacterName) {
   click(&w, ReportManagerWindow::kCopyButton);
   EXPECT_EQ(rows(QStringLiteral("select 名称 from [报表模板] where id>%1").arg(second_)),
             QStringList{QString(50, u'名')});
+}
+
+// The limit counts characters: one outside the basic plane is one, though it takes two UTF-16
+// units, for a copy (a new row) as for a rename.
+TEST_F(ReportManagerTest, FiftyCharactersOutsideTheBasicPlaneAreAName) {
+  struct Case {
+    const char* name;
+    QString typed;
+    bool taken;
+  };
+  const QString wide = QStringLiteral("\U00020000");  // a CJK character beyond the basic plane
+  QString fifty_wide, fifty_one_wide;
+  for (int i = 0; i < 50; ++i) fifty_wide += wide;
+  fifty_one_wide = fifty_wide + wide;
+  const Case cases[] = {
+      {"50 beyond the basic plane", fifty_wide, true},
+      {"49 and one emoji", QString(49, u'名') + QStringLiteral("\U0001F600"), true},
+      {"51 beyond the basic plane", fifty_one_wide, false},
+  };
+  for (const char* button : {ReportManagerWindow::kCopyButton, ReportManagerWindow::kRenameButton}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(button) + ": " + c.name);
+      exec(QStringLiteral("delete from [报表模板]"));
+      add_template(QStringLiteral("底稿"), QStringLiteral("类"), QStringLiteral("GDZCJC"),
+                   list_template());
+      print_request().template_code = QStringLiteral("GDZCJC");
+      ScriptedPrompts prompts;
+      prompts.input(c.typed);
+      ReportManagerWindow w;
+      click(&w, button);
+      const QStringList expected_texts =
+          c.taken ? QStringList{"请输入新的模板名称"}
+                  : QStringList{"请输入新的模板名称", "模板名称不能超过50个字符！"};
+      EXPECT_EQ(prompts.texts(), expected_texts);
+      EXPECT_EQ(rows(QStringLiteral("select count(*) from [报表模板] where 名称=") +
+                     quote_sql_text(c.typed)),
+                QStringList{c.taken ? "1" : "0"});
+    }
+  }
 }
 
 TEST_F(ReportManagerTest, RenameStoresTheNameWithItsQuote) {

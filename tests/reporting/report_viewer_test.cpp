@@ -161,7 +161,7 @@ TEST(DueRule, ThePerRecordEventWritesTheFlagForTheDueReportOnly) {
     q.records_text = records;
     report::Report r;
     ASSERT_TRUE(bind_viewer_request(r, q, {}, nullptr));
-    install_due_flag_event(r, QString::fromUtf8(c.code), [] { return QDate(2015, 3, 1); });
+    bind_viewer_report_events(r, QString::fromUtf8(c.code), [] { return QDate(2015, 3, 1); });
     ASSERT_TRUE(r.generate());
     EXPECT_EQ(column(r, "到期标记"), c.flags);
   }

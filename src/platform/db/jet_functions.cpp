@@ -30,7 +30,7 @@ double round_half_even(double x, int digits) {
 QString arg_text(sqlite3_value* v) {
   const unsigned char* t = sqlite3_value_text(v);
   const int n = sqlite3_value_bytes(v);
-  return QString::fromUtf8(reinterpret_cast<const char*>(t), n);
+  return stored_text(reinterpret_cast<const char*>(t), n);
 }
 
 bool is_null(sqlite3_value* v) {
@@ -517,7 +517,7 @@ const Registration kFunctions[] = {
     {"jet_fix", 1, fn_int<1>, true},
     {"jet_abs", 1, fn_abs, true},
     {"jet_sgn", 1, fn_sgn, true},
-    {"jet_round", -1, fn_round, true},
+    {"jet_round", 1, fn_round, true, 2},
     {"jet_sqr", 1, fn_math<0>, true},
     {"jet_exp", 1, fn_math<1>, true},
     {"jet_log", 1, fn_math<2>, true},
@@ -531,7 +531,7 @@ const Registration kFunctions[] = {
     {"jet_money_add", 2, fn_money_op<0>, true},
     {"jet_money_sub", 2, fn_money_op<1>, true},
     {"jet_money_mul", 2, fn_money_op<2>, true},
-    {"jet_convert", -1, fn_convert, true},
+    {"jet_convert", 3, fn_convert, true, 4},
 };
 
 }  // namespace
@@ -544,8 +544,10 @@ bool register_jet_functions(sqlite3* db, QString* error) {
                     std::span<const Registration>(jetfn::kFunctions)}) {
     for (const Registration& r : list) {
       const int flags = SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC : 0);
-      const int rc = sqlite3_create_function_v2(db, r.name, r.args, flags, nullptr, r.fn, nullptr,
-                                                nullptr, nullptr);
+      int rc = SQLITE_OK;
+      for (int n = r.args; rc == SQLITE_OK && (n == r.args || n <= r.max_args); ++n)
+        rc = sqlite3_create_function_v2(db, r.name, n, flags, nullptr, r.fn, nullptr, nullptr,
+                                        nullptr);
       if (rc != SQLITE_OK) {
         if (error)
           *error = QStringLiteral("无法注册函数 %1：%2")

@@ -52,6 +52,9 @@ struct Registration {
   int args;  // -1: any number
   void (*fn)(sqlite3_context*, int, sqlite3_value**);
   bool deterministic;
+  // Above `args`: each count up to this one is registered, so that SQLite itself refuses a
+  // call with too few or too many arguments.
+  int max_args = 0;
 };
 
 std::span<const Registration> date_functions();

@@ -287,6 +287,7 @@ QString date_part(const QDateTime& dt, QChar lc, int len, bool after_hour) {
 }
 
 QString format_date(const QDateTime& dt, const QString& fmt) {
+  if (!dt.isValid()) return {};  // callers refuse such a value first; the parts need a date
   const QString lower = fmt.trimmed().toLower();
   const QString named = named_date_format(dt, lower);
   if (!named.isEmpty() || lower.isEmpty()) return named;
@@ -469,15 +470,20 @@ JET_FN(fn_format) {
   const QString fmt = argc > 1 && !is_null(argv[1]) ? arg_text(argv[1]) : QString();
   const bool date_hint = argc > 2 && sqlite3_value_int(argv[2]) != 0;
   const int t = sqlite3_value_type(argv[0]);
+  const bool is_number = t == SQLITE_INTEGER || t == SQLITE_FLOAT;
   if (date_hint || (t == SQLITE_TEXT && is_date_format(fmt))) {
     QDateTime dt;
     if (arg_date(argv[0], &dt)) return result_text(ctx, format_date(dt, fmt));
+    // A number that is no date lies outside the date range, as CDate of it.
+    if (is_number) return result_overflow(ctx, "Format");
     return result_text(ctx, value_text(argv[0]));
   }
-  if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+  if (is_number) {
     const double d = sqlite3_value_double(argv[0]);
-    if (is_date_format(fmt)) return result_text(ctx, format_date(text::ole_to_date(d), fmt));
-    return result_text(ctx, format_number(d, fmt));
+    if (!is_date_format(fmt)) return result_text(ctx, format_number(d, fmt));
+    const QDateTime dt = text::ole_to_date(d);
+    if (!dt.isValid()) return result_overflow(ctx, "Format");
+    return result_text(ctx, format_date(dt, fmt));
   }
   // A text: a numeric text takes number formats; others come back as they are, or through the
   // text placeholders @ and & / the case marks < and >.
@@ -515,27 +521,27 @@ JET_FN(fn_format) {
 
 const Registration kFunctions[] = {
     {"jet_len", 1, fn_len, true},
-    {"jet_mid", -1, fn_mid, true},
+    {"jet_mid", 2, fn_mid, true, 3},
     {"jet_left", 2, fn_left, true},
     {"jet_right", 2, fn_right, true},
     {"jet_trim", 1, fn_trim<0>, true},
     {"jet_ltrim", 1, fn_trim<1>, true},
     {"jet_rtrim", 1, fn_trim<2>, true},
-    {"jet_instr", -1, fn_instr, true},
-    {"jet_instrrev", -1, fn_instrrev, true},
+    {"jet_instr", 2, fn_instr, true, 4},
+    {"jet_instrrev", 2, fn_instrrev, true, 4},
     {"jet_ucase", 1, fn_case<true>, true},
     {"jet_lcase", 1, fn_case<false>, true},
     {"jet_space", 1, fn_space, true},
     {"jet_string", 2, fn_string, true},
-    {"jet_replace", -1, fn_replace, true},
-    {"jet_strcomp", -1, fn_strcomp, true},
+    {"jet_replace", 3, fn_replace, true, 6},
+    {"jet_strcomp", 2, fn_strcomp, true, 3},
     {"jet_asc", 1, fn_asc, true},
     {"jet_chr", 1, fn_chr, true},
     {"jet_str", 1, fn_str, true},
     {"jet_cstr", 1, fn_cstr, true},
     {"jet_date_text", 1, fn_date_text, true},
     {"jet_concat", -1, fn_concat, true},
-    {"jet_format", -1, fn_format, true},
+    {"jet_format", 1, fn_format, true, 3},
 };
 
 }  // namespace

@@ -87,6 +87,10 @@ bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
       t.type = Token::Type::String;
       i = lex_quoted(sql, i, c, &t.text);
       if (i < 0) return fail(QStringLiteral("文本常量缺少结尾的引号（位置 %1）").arg(t.pos));
+      // SQLite's text ends at a NUL: the value would not be the one written.
+      if (t.text.contains(QChar(0)))
+        return fail(QStringLiteral("文本常量中含有空字符 NUL（位置 %1），不能用在 SQL 语句中")
+                        .arg(t.pos));
     } else if (c == u'[' || c == u'`') {
       t.type = Token::Type::Ident;
       t.bracketed = true;
@@ -112,6 +116,8 @@ bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
     } else {
       t.type = Token::Type::Op;
       const int j = lex_op(sql, i, &t.text);
+      if (j < 0 && c.isNull())
+        return fail(QStringLiteral("SQL 语句中含有空字符 NUL（位置 %1）").arg(i));
       if (j < 0) return fail(QStringLiteral("无效的字符 '%1'（位置 %2）").arg(c).arg(i));
       i = j;
     }

@@ -72,7 +72,7 @@ QDateTime cell_date(const CellView& c, bool* ok) {
       return {};
     case kText:
       if (canonical_date(c.p, c.n, &dt)) break;
-      dt = parse_stored_date(QVariant(QString::fromUtf8(c.p, c.n)));
+      dt = parse_stored_date(QVariant(stored_text(c.p, c.n)));
       break;
     case kInt:
       dt = text::ole_to_date(double(c.i));
@@ -96,7 +96,7 @@ std::optional<double> cell_number(const CellView& c) {
     case kReal:
       return c.r;
     case kText:
-      return to_double(QVariant(QString::fromUtf8(c.p, c.n)));
+      return to_double(QVariant(stored_text(c.p, c.n)));
     case kBlob:
       break;
   }
@@ -118,7 +118,7 @@ QString cell_text(const CellView& c, AdoType type) {
         const QDateTime dt = cell_date(c, &good);
         if (good) return text::display_date_text(dt);
       }
-      return QString::fromUtf8(c.p, c.n);
+      return stored_text(c.p, c.n);
     }
     case kInt: {
       if (type == AdoType::Boolean) return c.i ? QStringLiteral("True") : QStringLiteral("False");
@@ -133,7 +133,7 @@ QString cell_text(const CellView& c, AdoType type) {
       return text::number_text(c.r);
     }
     case kBlob:
-      return QString::fromUtf8(c.p, c.n);
+      return stored_text(c.p, c.n);
   }
   return {};
 }
@@ -618,7 +618,7 @@ QVariant Recordset::value(int index) const {
     case kReal:
       return QVariant(c.r);
     case kText:
-      return QVariant(QString::fromUtf8(c.p, c.n));
+      return QVariant(stored_text(c.p, c.n));
     case kBlob:
       return QVariant(QByteArray(c.p, c.n));
     case kNull:
@@ -663,7 +663,7 @@ qint64 Recordset::integer(int index, bool* ok) const {
         }
         if (!n) n = cell_number(c);
         if (!n && c.type == kText) {
-          if (auto b = normalize_yes_no(QVariant(QString::fromUtf8(c.p, c.n)))) n = *b;
+          if (auto b = normalize_yes_no(QVariant(stored_text(c.p, c.n)))) n = *b;
         }
         const auto whole = n ? text::whole_number(*n) : std::nullopt;
         if (whole)
@@ -692,6 +692,8 @@ double Recordset::dbl(int index, bool* ok) const {
       if (dok) n = text::date_to_ole(dt);
     }
     if (!n) n = cell_number(c);
+    // As CDbl: a date text in a text column reads as its serial.
+    if (!n && c.type == kText) n = text::cdbl_number(stored_text(c.p, c.n));
     if (n)
       v = *n;
     else
@@ -739,7 +741,7 @@ bool Recordset::yesNo(int index, bool* ok) const {
         break;
       case kText:
       case kBlob: {
-        auto b = normalize_yes_no(QVariant(QString::fromUtf8(c.p, c.n)));
+        auto b = normalize_yes_no(QVariant(stored_text(c.p, c.n)));
         if (b)
           v = *b != 0;
         else

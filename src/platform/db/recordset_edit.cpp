@@ -188,8 +188,12 @@ bool Recordset::setField(int index, const QVariant& value) {
   QString why;
   auto normalized = normalize_for_column(value, f.kind, &why);
   if (!normalized) return d->fail(QStringLiteral("字段 %1 的值无效：%2").arg(f.name, why));
+  // A column's size counts characters, as the database's length() does: a character outside the
+  // basic plane is one, not its two UTF-16 units.
   if (f.kind == ColumnKind::Text && f.text_length > 0 &&
-      (normalized->typeId() == QMetaType::QString) && normalized->toString().size() > f.text_length)
+      (normalized->typeId() == QMetaType::QString) &&
+      normalized->toString().size() > f.text_length &&
+      normalized->toString().toUcs4().size() > f.text_length)
     return d->fail(
         QStringLiteral("字段 %1 的值太长（最多 %2 个字符）。").arg(f.name).arg(f.text_length));
   if (d->mode == Impl::EditMode::None) {

@@ -1,8 +1,17 @@
 #include "platform/db/values.h"
 
+#include <QStringDecoder>
 #include <cmath>
 
 namespace db {
+
+QString stored_text(const char* p, qsizetype n) {
+  if (n >= 3 && p[0] == '\xEF' && p[1] == '\xBB' && p[2] == '\xBF') {
+    QStringDecoder keep(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return keep(QByteArrayView(p, n));
+  }
+  return QString::fromUtf8(p, n);
+}
 
 QDateTime zero_date() {
   return QDateTime(QDate(kZeroYear, kZeroMonth, kZeroDay), QTime(0, 0));

@@ -10,6 +10,10 @@
 
 namespace db {
 
+// A stored UTF-8 text exactly as stored: a leading U+FEFF is part of the value (QString::fromUtf8
+// takes it for a byte-order mark and drops it).
+QString stored_text(const char* p, qsizetype n);
+
 // The zero date of the Jet engine (day 0 of its date serial numbers).
 inline constexpr int kZeroYear = 1899, kZeroMonth = 12, kZeroDay = 30;
 QDateTime zero_date();

@@ -55,6 +55,15 @@ bool refuse_silent_change(const Symbology& s, const QString& data, QString* erro
   return false;
 }
 
+BarcodeInput input_for(const Symbology& s, const QString& data) {
+  BarcodeInput in;
+  in.symbology = s.id;
+  in.bytes = data.toUtf8();
+  // Marked UTF-8, so that readers do not guess Shift JIS for Chinese text.
+  if (s.id == BARCODE_QRCODE && !is_ascii(in.bytes)) in.eci = 26;
+  return in;
+}
+
 SymbolPtr encode(const Symbology& s, const QString& data, const BarcodeStyle& style,
                  QString* error) {
   SymbolPtr sym(ZBarcode_Create());
@@ -62,17 +71,15 @@ SymbolPtr encode(const Symbology& s, const QString& data, const BarcodeStyle& st
     if (error) *error = QStringLiteral("条码输出内存不足");
     return nullptr;
   }
-  const QByteArray utf8 = data.toUtf8();
+  const BarcodeInput in = input_for(s, data);
+  const QByteArray& utf8 = in.bytes;
   sym->symbology = s.id;
   sym->input_mode = UNICODE_MODE;
   sym->show_hrt = 0;  // the text is drawn here, in the box's own font
   sym->scale = 1;
-  if (s.id == BARCODE_QRCODE) {
-    if (style.qr_error_level >= 1 && style.qr_error_level <= 4)
-      sym->option_1 = style.qr_error_level;
-    // Marked UTF-8, so that readers do not guess Shift JIS for Chinese text.
-    if (!is_ascii(utf8)) sym->eci = 26;
-  }
+  sym->eci = in.eci;
+  if (s.id == BARCODE_QRCODE && style.qr_error_level >= 1 && style.qr_error_level <= 4)
+    sym->option_1 = style.qr_error_level;
   const int rc = ZBarcode_Encode_and_Buffer_Vector(
       sym.get(), reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()), 0);
   if (rc >= ZINT_ERROR || !sym->vector) {
@@ -96,6 +103,21 @@ double unit_size(const zint_symbol& sym, const QSizeF& avail, double module_widt
     module = module_width;
   else if (module >= 2)
     module = std::floor(module);
+  return module / units_per_module;
+}
+
+// Size of one vector unit of a linear symbol: as wide as the rectangle allows with the quiet
+// zones inside it, within the style's limits; 0 when the modules would be too narrow to read.
+double linear_unit(const zint_symbol& sym, double avail_width, const BarcodeStyle& style) {
+  const zint_vector& v = *sym.vector;
+  const double modules = sym.width > 0 ? sym.width : v.width;
+  const double units_per_module = v.width / modules;
+  double module = avail_width / (modules + 2.0 * std::max(0, style.quiet_zone_modules));
+  if (style.max_module_width > 0) module = std::min(module, style.max_module_width);
+  if (style.module_width > 0 && style.module_width < module) module = style.module_width;
+  if (style.min_module_width > 0 && module < style.min_module_width * 0.999) return 0;
+  // Whole device units keep raster bars sharp where there is room for it.
+  if (module >= 2 && module != style.module_width) module = std::floor(module);
   return module / units_per_module;
 }
 
@@ -139,6 +161,11 @@ void paint_vector(QPainter& p, const zint_vector& v, QPointF origin, double sx, 
 
 }  // namespace
 
+BarcodeInput barcode_input(const QString& data, const BarcodeStyle& style) {
+  const Symbology* s = find_symbology(style.type);
+  return s ? input_for(*s, data) : BarcodeInput{};
+}
+
 bool paintBarcode(QPainter& painter, const QRectF& rect, const QString& data,
                   const BarcodeStyle& style, QString* error) {
   const Symbology* s = find_symbology(style.type);
@@ -167,7 +194,13 @@ bool paintBarcode(QPainter& painter, const QRectF& rect, const QString& data,
   const QFontMetricsF fm(style.font, painter.device());
   double text_h = style.show_text ? fm.height() : 0;
   if (text_h > rect.height() * 0.6) text_h = 0;  // too low a box: the bars alone still scan
-  const double unit = unit_size(*sym, rect.size(), style.module_width, false);
+  const double unit = linear_unit(*sym, rect.width(), style);
+  if (unit <= 0) {
+    if (error)
+      *error = QStringLiteral("条码数据“%1”太长：框里的条太窄，无法扫描").arg(data);
+    painter.restore();
+    return false;
+  }
   const double bars_w = v.width * unit;
   const QPointF origin(std::round(rect.center().x() - bars_w / 2), rect.top());
   const double bars_h = rect.height() - text_h;

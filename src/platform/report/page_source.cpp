@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <deque>
+#include <map>
 
 #include "platform/report/paged_layout.h"
 #include "platform/report/paged_paint.h"
@@ -22,9 +23,10 @@ class PagedSource : public PageSource {
       : report_(report),
         painter_(report, run_folder().isEmpty() ? QDir::currentPath() : run_folder(),
                  QDateTime::currentDateTime()),
-        paginator_(report, [this](const Section& s, int record) {
-          return painter_.sectionHeight(s, record);
-        }) {}
+        paginator_(
+            report,
+            [this](const Section& s, int record) { return painter_.sectionHeight(s, record); },
+            [this](int record) { return painter_.rowHeight(record); }) {}
 
   bool complete() const override { return paginator_.finished(); }
   int pagesLaidOut() const override { return int(pages_.size()); }
@@ -44,8 +46,26 @@ class PagedSource : public PageSource {
     // A deque: laying out the rest for the page count keeps this page where it is.
     const paged::PageLayout& page = pages_[size_t(index)];
     const std::function<int()> count = [this] { return pageCount(); };
+    // Painted again (the preview), a page replaces what it noted before.
+    PrintNotes& notes = notes_[index];
+    notes = PrintNotes{};
+    painter_.setNotes(&notes);
     painter_.paintPage(page, index, count, painter, target);
+    painter_.setNotes(nullptr);
+    if (notes.empty()) notes_.erase(index);
   }
+  PrintNotes notes() const override {
+    PrintNotes all;
+    for (const auto& [index, n] : notes_) {
+      all.marked_cells += n.marked_cells;
+      all.clipped_texts += n.clipped_texts;
+      all.labels_without_barcode += n.labels_without_barcode;
+      for (const QString& v : n.first_without_barcode)
+        if (all.first_without_barcode.size() < 5) all.first_without_barcode << v;
+    }
+    return all;
+  }
+  void setDrawReport(std::vector<DrawnText>* sink) override { painter_.setDrawReport(sink); }
 
  private:
   bool layOne() {
@@ -59,6 +79,7 @@ class PagedSource : public PageSource {
   paged::Painter painter_;
   paged::Paginator paginator_;
   std::deque<paged::PageLayout> pages_;
+  std::map<int, PrintNotes> notes_;  // by page index: only pages with something to tell
 };
 
 // Records ordered by the group fields first, then by the report's own sort.

@@ -11,7 +11,6 @@ namespace {
 
 constexpr double K = kUnitsPerCm;
 constexpr double kThinLine = 0.02;
-constexpr double kCellPadding = 0.08;
 
 QRectF cm(double x, double y, double w, double h) {
   return QRectF(x * K, y * K, w * K, h * K);
@@ -33,11 +32,10 @@ void Painter::paintCell(QPainter& p, Report& r, const Cell& cell, const QRectF& 
                         const QString& text, int record) {
   if (cell.back_color.isValid()) p.fillRect(rect, cell.back_color);
   if (!text.isEmpty()) {
-    p.setFont(font(cell.font, r));
     p.setPen(cell.fore_color.isValid() ? cell.fore_color : QColor(Qt::black));
-    const double pad = kCellPadding * K;
-    p.drawText(rect.adjusted(pad, 0, -pad, 0),
-               align_flags(cell.h_align, cell.v_align, cell.word_wrap), text);
+    const double pad = std::min(kTextPadding * K, rect.width() / 4);
+    drawFitted(p, font(cell.font, r), rect.adjusted(pad, 0, -pad, 0), cell.h_align, cell.v_align,
+               cell.word_wrap, text);
   }
   if (!cell.boxes.empty()) {
     const Band b{BandKind::Section, nullptr,        record,           record,           record,
@@ -91,6 +89,20 @@ void Painter::paintGridRow(QPainter& p, Report& r, const Band& b, bool title) {
   }
 }
 
+Painter* Painter::subPainter(Report* sub) {
+  std::shared_ptr<Painter> sp;
+  for (const auto& [rep, painter] : sub_painters_)
+    if (rep == sub) sp = painter;
+  if (!sp) {
+    sp = std::make_shared<Painter>(*sub, run_folder_, print_date_);
+    sub_painters_.emplace_back(sub, sp);
+  }
+  // What the sub-report draws counts for the page it is on.
+  sp->setNotes(notes_);
+  sp->setDrawReport(drawn_);
+  return sp.get();
+}
+
 const std::vector<int>& Painter::linkedRecords(const Box& box, int parent_record) {
   const Report& sub = *box.sub_report;
   const RecordSet& rs = *sub.recordSet();
@@ -120,13 +132,7 @@ const std::vector<int>& Painter::linkedRecords(const Box& box, int parent_record
 void Painter::paintSubReport(QPainter& p, const Box& box, const QRectF& rect, const Context& ctx) {
   Report* sub = box.sub_report.get();
   if (!sub) return;
-  std::shared_ptr<Painter> sp;
-  for (const auto& [rep, painter] : sub_painters_)
-    if (rep == sub) sp = painter;
-  if (!sp) {
-    sp = std::make_shared<Painter>(*sub, run_folder_, print_date_);
-    sub_painters_.emplace_back(sub, sp);
-  }
+  Painter* sp = subPainter(sub);
   const std::vector<int>& records = linkedRecords(box, ctx.record);
   const double x = rect.left() / K, w = rect.width() / K, bottom = rect.bottom() / K;
   double y = rect.top() / K;
@@ -138,9 +144,9 @@ void Painter::paintSubReport(QPainter& p, const Box& box, const QRectF& rect, co
     y += g->title_row_height;
     for (int r : records) {
       if (y >= bottom) break;
-      sp->paintGridRow(
-          p, *sub, {BandKind::GridRow, nullptr, r, r, r, x, y, w, g->content_row_height}, false);
-      y += g->content_row_height;
+      const double h = sp->rowHeight(r);
+      sp->paintGridRow(p, *sub, {BandKind::GridRow, nullptr, r, r, r, x, y, w, h}, false);
+      y += h;
     }
   } else if (const Section* d = sub->detail_section.get(); d && d->visible) {
     for (int r : records) {

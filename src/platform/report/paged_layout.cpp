@@ -13,8 +13,10 @@ bool shown(const Section* s) {
 constexpr double kEpsilon = 1e-9;
 }  // namespace
 
-Paginator::Paginator(const Report& report, SectionHeight section_height)
-    : report_(report), section_height_(std::move(section_height)) {
+Paginator::Paginator(const Report& report, SectionHeight section_height, RowHeight row_height)
+    : report_(report),
+      section_height_(std::move(section_height)),
+      row_height_(std::move(row_height)) {
   const RecordSet& rs = *report.recordSet();
   record_count_ = rs.recordCount();
   if (const DetailGrid* g = report.grid()) {
@@ -145,7 +147,7 @@ double Paginator::itemHeight(const Item& it) const {
     case Item::Title:
       return report_.grid()->title_row_height;
     case Item::Row:
-      return report_.grid()->content_row_height;
+      return row_height_ ? row_height_(it.record) : report_.grid()->content_row_height;
     case Item::Break:
       return 0;
     default:

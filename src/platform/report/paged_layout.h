@@ -34,10 +34,13 @@ struct PageLayout {
 
 // The height of a section as drawn for a record (grows or shrinks with its content).
 using SectionHeight = std::function<double(const Section& section, int record)>;
+// The height of a grid row as drawn for a record (grows with its word-wrapped cells).
+using RowHeight = std::function<double(int record)>;
 
 class Paginator {
  public:
-  Paginator(const Report& report, SectionHeight section_height);
+  // Without `row_height` every grid row is the template's row height.
+  Paginator(const Report& report, SectionHeight section_height, RowHeight row_height = {});
   // Lays out the next page into *page; false when every page is done.
   bool next(PageLayout* page);
   bool finished() const { return finished_; }
@@ -64,6 +67,7 @@ class Paginator {
 
   const Report& report_;
   SectionHeight section_height_;
+  RowHeight row_height_;
   std::deque<Item> pending_;
   int phase_ = 0;  // 0 report headers, 1 records, 2 closing, 3 report footers, 4 done
   int next_record_ = 0;

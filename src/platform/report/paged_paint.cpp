@@ -21,6 +21,11 @@ constexpr double K = kUnitsPerCm;
 // Thin rules (grid lines, borders without a width): 0.2 mm.
 constexpr double kThinLine = 0.02;
 const QString kCjkFamily = QStringLiteral("WenQuanYi Micro Hei");
+// Linear symbols: the widest module that still reads as one bar to a hand scanner, the
+// narrowest a common printer still prints apart, and the white each side a reader needs.
+constexpr double kMaxModule = 0.05;
+constexpr double kMinModule = 0.019;
+constexpr int kQuietZoneModules = 10;
 
 QRectF cm(double x, double y, double w, double h) {
   return QRectF(x * K, y * K, w * K, h * K);
@@ -301,9 +306,12 @@ void Painter::paintSection(QPainter& p, const Section& s, const Band& b, const C
 void Painter::paintText(QPainter& p, const Box& box, const QRectF& rect, const QString& text) {
   if (box.back_color.isValid()) p.fillRect(rect, box.back_color);
   if (!text.isEmpty()) {
-    p.setFont(font(box.font, report_));
     p.setPen(box.fore_color.isValid() ? box.fore_color : QColor(Qt::black));
-    p.drawText(rect, align_flags(box.h_align, box.v_align, box.word_wrap), text);
+    // The padding of grid cells, so that a ruled value and a sum under a column line up with
+    // the column's own figures.
+    const double pad = std::min(kTextPadding * K, rect.width() / 4);
+    drawFitted(p, font(box.font, report_), rect.adjusted(pad, 0, -pad, 0), box.h_align,
+               box.v_align, box.word_wrap, text);
   }
   if (box.border_width > 0)
     draw_sides(p, rect, box.border_sides, box.border_width, box.border_color, box.border_style);
@@ -390,6 +398,9 @@ void Painter::paintBarcode(QPainter& p, const Box& box, const QRectF& rect, cons
   if (!box.barcode_type.isEmpty()) style.type = box.barcode_type;
   style.show_text = box.barcode_show_text;
   style.module_width = box.barcode_module_width * K * scale;
+  style.max_module_width = kMaxModule * K * scale;
+  style.min_module_width = kMinModule * K * scale;
+  style.quiet_zone_modules = kQuietZoneModules;
   style.qr_error_level = box.barcode_error_level;
   if (box.fore_color.isValid()) style.color = box.fore_color;
   const QFont text_font = font(box.font, report_);
@@ -401,11 +412,14 @@ void Painter::paintBarcode(QPainter& p, const Box& box, const QRectF& rect, cons
   const bool drawn = report::paintBarcode(p, to_device.mapRect(rect), data, style, &why);
   p.restore();
   if (drawn) return;
-  // No symbol for this data: a framed box with the text, so the label is not silently blank.
+  // No symbol for this data: a framed box with the text, so the label is not silently blank,
+  // and the print says so.
+  noteMissingBarcode(data);
   draw_sides(p, rect, kBorderAll, 0, Qt::black, BorderStyle::Dash);
-  p.setFont(text_font);
   p.setPen(Qt::black);
-  p.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, data);
+  const double pad = std::min(kTextPadding * K, rect.width() / 4);
+  drawFitted(p, text_font, rect.adjusted(pad, 0, -pad, 0), HAlign::Center, VAlign::Middle, true,
+             data);
 }
 
 int align_flags(HAlign h, VAlign v, bool wrap) {

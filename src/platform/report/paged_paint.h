@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/report/page_source.h"
 #include "platform/report/paged_layout.h"
 #include "platform/report/report.h"
 
@@ -29,6 +30,9 @@ class Painter {
   // Height of a section as drawn for a record: grown to its word-wrapped text or shrunk to its
   // filled boxes when the section asks for it.
   double sectionHeight(const Section& section, int record);
+  // Height of a grid row for a record: the template's row height, grown to its tallest
+  // word-wrapped cell.
+  double rowHeight(int record);
   // `page_count` is asked only when a box shows the page count.
   void paintPage(const PageLayout& page, int page_index, const std::function<int()>& page_count,
                  QPainter& painter, const QRectF& target);
@@ -44,10 +48,21 @@ class Painter {
   QString boxText(const Box& box, const Context& ctx) const;
   QString expand(const QString& text, const Context& ctx) const;
 
+  // Where what the pages could not show is counted (null: nowhere), and where every drawn text
+  // is reported (null: not kept).
+  void setNotes(PrintNotes* notes) { notes_ = notes; }
+  void setDrawReport(std::vector<DrawnText>* sink) { drawn_ = sink; }
+
  private:
   void paintSection(QPainter& p, const Section& s, const Band& b, const Context& ctx);
   void paintBox(QPainter& p, const Box& box, const QRectF& rect, const Context& ctx);
   void paintText(QPainter& p, const Box& box, const QRectF& rect, const QString& text);
+  // Draws a text inside `rect`: wrapped when asked (figures never are), else shrunk until it
+  // fits down to a readable floor; past it a figure shows "###" and a text is clipped.
+  void drawFitted(QPainter& p, const QFont& font, const QRectF& rect, HAlign h, VAlign v,
+                  bool wrap, const QString& text);
+  void noteMissingBarcode(const QString& data);
+  Painter* subPainter(Report* sub);
   void paintPicture(QPainter& p, const Box& box, const QRectF& rect, const Context& ctx);
   void paintBarcode(QPainter& p, const Box& box, const QRectF& rect, const Context& ctx);
   void paintSubReport(QPainter& p, const Box& box, const QRectF& rect, const Context& ctx);
@@ -73,7 +88,18 @@ class Painter {
   // Running totals by box: the value over records 0..last, by last.
   mutable std::map<const Box*, std::map<int, double>> running_;
   std::vector<std::pair<const Report*, std::shared_ptr<Painter>>> sub_painters_;
+  PrintNotes* notes_ = nullptr;
+  std::vector<DrawnText>* drawn_ = nullptr;
 };
+
+// Room left between a text and the sides of its cell or box, in centimetres.
+inline constexpr double kTextPadding = 0.08;
+// The smallest a text is shrunk to: 60 % of its size, but not under 5 points (nor above its own
+// size).
+double min_font_points(double points);
+// A number as the report shows one (sign, currency sign, separators, decimals, percent): it is
+// shrunk or marked, never wrapped or cut.
+bool is_figure(const QString& text);
 
 // Units per centimetre of the painter's logical coordinates while a page is drawn: fine enough
 // for text metrics, coarse enough for integer font pixel sizes.

@@ -39,8 +39,9 @@ QPageLayout pageLayoutFor(QSizeF page_cm, bool exact_size) {
 }
 
 bool writePdf(PageSource& source, const QString& title, const QString& path, QString* error,
-              const PdfProgress& progress) {
+              const PdfProgress& progress, PrintNotes* notes) {
   if (error) error->clear();
+  if (notes) *notes = PrintNotes{};
   if (!source.ensurePage(0)) {
     if (error) *error = QStringLiteral("报表没有可输出的页");
     return false;
@@ -89,13 +90,15 @@ bool writePdf(PageSource& source, const QString& title, const QString& path, QSt
     if (error) *error = cannot + QLatin1Char(' ') + file.errorString();
     return false;
   }
+  if (notes) *notes = source.notes();
   return true;
 }
 
-bool exportPdf(Report& report, const QString& path, QString* error, const PdfProgress& progress) {
+bool exportPdf(Report& report, const QString& path, QString* error, const PdfProgress& progress,
+               PrintNotes* notes) {
   auto source = makePageSource(report, error);
   if (!source) return false;
-  return writePdf(*source, report.title, path, error, progress);
+  return writePdf(*source, report.title, path, error, progress, notes);
 }
 
 }  // namespace report

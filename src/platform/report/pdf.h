@@ -11,6 +11,7 @@ namespace report {
 
 class Report;
 class PageSource;
+struct PrintNotes;
 
 // Called after each page with the pages written and the page count (-1 while the count is not
 // known yet); false cancels.
@@ -24,12 +25,14 @@ QPageLayout pageLayoutFor(QSizeF page_cm, bool exact_size = true);
 
 // Generates the report and writes every page to `path` (replaced only once it is complete).
 // False with *error when the data could not be fetched, the file could not be written or the
-// progress callback cancelled (*error empty then).
+// progress callback cancelled (*error empty then). On success *notes tells what the pages could
+// not show (figures marked "###", labels without a barcode).
 bool exportPdf(Report& report, const QString& path, QString* error = nullptr,
-               const PdfProgress& progress = {});
+               const PdfProgress& progress = {}, PrintNotes* notes = nullptr);
 // Writes the pages of an existing page source, each page as large as its paper, laid out only
 // as they are written; text stays text.
 bool writePdf(PageSource& pages, const QString& title, const QString& path,
-              QString* error = nullptr, const PdfProgress& progress = {});
+              QString* error = nullptr, const PdfProgress& progress = {},
+              PrintNotes* notes = nullptr);
 
 }  // namespace report

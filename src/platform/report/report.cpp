@@ -238,7 +238,7 @@ double Field::dbl(bool* ok) const {
         r = text::date_to_ole(v.toDateTime());
         break;
       case FieldKind::Text: {
-        auto d = text::parse_number(v.toString());
+        auto d = text::cdbl_number(v.toString());
         if (d)
           r = *d;
         else
@@ -259,14 +259,25 @@ QDateTime Field::date(bool* ok) const {
   bool good = owner_ && owner_->currentStorageRow() >= 0;
   QDateTime r;
   if (v.isValid()) {
-    if (kind == FieldKind::Date) {
-      r = v.toDateTime();
-    } else if (kind == FieldKind::Text) {
-      r = text::read_date(v.toString());
-      good = good && r.isValid();
-    } else {
-      good = false;
+    switch (kind) {
+      case FieldKind::Date:
+        r = v.toDateTime();
+        break;
+      case FieldKind::Text:
+        r = text::read_date(v.toString());
+        break;
+      case FieldKind::Integer:
+      case FieldKind::Float:
+      case FieldKind::Currency:
+        r = text::ole_to_date(v.toDouble());  // as CDate: a date serial
+        break;
+      case FieldKind::Boolean:
+        r = text::ole_to_date(v.toBool() ? -1 : 0);
+        break;
+      case FieldKind::Picture:
+        break;
     }
+    good = good && r.isValid();
   }
   if (ok) *ok = good;
   return r;

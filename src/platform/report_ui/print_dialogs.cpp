@@ -15,11 +15,19 @@
 #include "platform/report/report.h"
 #include "platform/report_ui/export_dialog.h"
 #include "platform/report_ui/printing.h"
+#include "platform/ui/prompts.h"
 #include "platform/ui/windows.h"
 
 namespace report {
 
 namespace {
+
+// A print that could not show everything as asked says so once it is done.
+void tell_what_was_left_out(const PrintNotes& notes, const QString& title, QWidget* parent) {
+  const QString notice = print_notice(notes);
+  if (!notice.isEmpty())
+    ui::message_box(notice, ui::Buttons::Ok, ui::Icon::Warning, title, parent);
+}
 
 PrinterQuestion& print_question() {
   static PrinterQuestion q;
@@ -125,7 +133,9 @@ bool print_page_source(PageSource& source, const Report* settings, bool show_dia
       break;
   }
   Progress progress(parent, QStringLiteral("打印"), QStringLiteral("正在打印"));
-  return print_pages(source, printer, range, progress.callback(), error);
+  if (!print_pages(source, printer, range, progress.callback(), error)) return false;
+  tell_what_was_left_out(source.notes(), QStringLiteral("打印"), parent);
+  return true;
 }
 
 bool print_report(Report& report, bool show_dialog, QWidget* parent, QString* error) {
@@ -142,7 +152,10 @@ bool save_pdf(PageSource& source, const QString& title, const QString& start_nam
   if (path.isEmpty()) return false;
   if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
   Progress progress(parent, QStringLiteral("保存为PDF文件"), QStringLiteral("正在输出"));
-  return writePdf(source, title, path, error, progress.callback());
+  PrintNotes notes;
+  if (!writePdf(source, title, path, error, progress.callback(), &notes)) return false;
+  tell_what_was_left_out(notes, QStringLiteral("保存为PDF文件"), parent);
+  return true;
 }
 
 }  // namespace report

@@ -6,6 +6,7 @@
 
 #include <zip.h>
 #include <algorithm>
+#include <utility>
 #include <pugixml.hpp>
 
 #include "platform/text/gbk.h"
@@ -296,7 +297,10 @@ Cell read_cell(const pugi::xml_node& c, const Book& book) {
   return Cell::fromNumber(num);
 }
 
-// The rows of <sheetData>; false when the sheet holds more than max_cells values.
+// The rows of <sheetData>; false when the sheet holds more than max_cells values. Each cell goes
+// where its reference puts it, whatever order the file gives rows and cells in (a cell without
+// one follows the cell before it, a row without one the row before it); of two cells with the
+// same reference the later one stands.
 bool read_sheet_data(const pugi::xml_node& ws, const Book& book, qint64 max_cells, Rows* rows) {
   int next_row = 0;
   qint64 cells = 0;
@@ -304,26 +308,34 @@ bool read_sheet_data(const pugi::xml_node& ws, const Book& book, qint64 max_cell
        row_node = row_node.next_sibling()) {
     if (row_node.type() != pugi::node_element || std::strcmp(local(row_node), "row") != 0) continue;
     int r = row_node.attribute("r").as_int(next_row + 1) - 1;
-    if (r < next_row || r > 1048575) r = next_row;
+    if (r < 0 || r > 1048575) r = next_row;
     next_row = r + 1;
     int next_col = 0;
-    Row row;
+    bool too_many = false;
     each_child(row_node, "c", [&](const pugi::xml_node& c) {
+      if (too_many) return;
       int rr = r, col = next_col;
       if (const char* ref = c.attribute("r").value(); *ref) {
-        if (!parse_ref(ref, &rr, &col)) col = next_col;
+        if (!parse_ref(ref, &rr, &col)) {
+          rr = r;
+          col = next_col;
+        }
       }
-      // Cells out of order are not the sheet's own: a later one never replaces an earlier.
-      if (col < next_col || col > 16383) return;
+      if (col > 16383) return;
       next_col = col + 1;
       Cell cell = read_cell(c, book);
       if (cell.isEmpty()) return;
-      ++cells;
+      if (static_cast<int>(rows->size()) <= rr) rows->resize(size_t(rr) + 1);
+      Row& row = (*rows)[size_t(rr)];
+      if (std::as_const(row)[size_t(col)].isEmpty() && ++cells > max_cells) {
+        too_many = true;
+        return;
+      }
       row[static_cast<size_t>(col)] = std::move(cell);
     });
-    if (cells > max_cells) return false;
-    if (static_cast<int>(rows->size()) <= r) rows->resize(r + 1);
-    if (!row.empty()) (*rows)[r] = std::move(row);
+    if (too_many) return false;
+    // An empty row still counts: the rows after it keep their numbers.
+    if (static_cast<int>(rows->size()) <= r) rows->resize(size_t(r) + 1);
   }
   return true;
 }

@@ -292,20 +292,28 @@ class XlsxWriter final : public Writer {
     if (!sheet_ || !failed_.isEmpty()) return false;
     const lxw_row_t r = static_cast<lxw_row_t>(rows_);
     std::vector<lxw_format*> span_format(cells.size(), nullptr);
+    std::vector<bool> merged(cells.size(), false);  // written with its range
     for (const Span& s : spans) {
       if (s.first_column < 0 || s.last_column < s.first_column) continue;
       lxw_format* f = spanFormat(s);
+      const bool inside = s.first_column < static_cast<int>(cells.size());
       if (s.last_column > s.first_column) {
-        const Cell first =
-            s.first_column < static_cast<int>(cells.size()) ? cells[s.first_column] : Cell();
+        const Cell first = inside ? cells[s.first_column] : Cell();
         bool cut = false;
         const QByteArray t = workbook_text(first.toText(), &cut);
         if (cut) ++cut_cells_;
-        worksheet_merge_range(sheet_, r, s.first_column, r, s.last_column, t.constData(), f);
+        const lxw_error e =
+            worksheet_merge_range(sheet_, r, s.first_column, r, s.last_column, t.constData(), f);
+        if (e != LXW_NO_ERROR) {
+          fail(e, errno);
+          return false;
+        }
+        if (inside) merged[s.first_column] = true;
       }
-      if (s.first_column < static_cast<int>(cells.size())) span_format[s.first_column] = f;
+      if (inside) span_format[s.first_column] = f;
     }
     for (size_t c = 0; c < cells.size(); ++c) {
+      if (merged[c]) continue;
       const Cell& cell = cells[c];
       lxw_format* f = span_format[c];
       lxw_format* own = c < column_formats_.size() ? column_formats_[c] : nullptr;
@@ -330,6 +338,14 @@ class XlsxWriter final : public Writer {
           e = worksheet_write_number(sheet_, r, col, cell.number, f ? f : own);
           break;
         case Cell::Kind::Date:
+          // Before 1900 the workbook's date system has no serials (a time of day alone, on
+          // 1899-12-30, is a serial below 1): such a date goes as the text it shows, so that
+          // every reader shows that date.
+          if (cell.date.date() < QDate(1900, 1, 1) && cell.date.date() != QDate(1899, 12, 30)) {
+            utf8_ = cell.toText().toUtf8();
+            e = worksheet_write_string(sheet_, r, col, utf8_.constData(), f);
+            break;
+          }
           e = worksheet_write_number(
               sheet_, r, col, date_to_workbook_serial(cell.date),
               f     ? f

@@ -293,6 +293,13 @@ bool scan_number(const QString& s, bool strict, double* out) {
 
 }  // namespace
 
+std::optional<double> cdbl_number(const QString& s) {
+  if (const auto n = parse_number(s)) return n;
+  const QDateTime d = read_date(s);
+  if (d.isValid()) return date_to_ole(d);
+  return std::nullopt;
+}
+
 double to_number(const QString& s) {
   double v = 0;
   return scan_number(s, false, &v) ? v : 0;

@@ -49,6 +49,10 @@ std::optional<bool> read_yes_no(const QString& s);
 // optional '.', an optional exponent (E or D); nullopt otherwise, also for inf and nan.
 std::optional<double> parse_number(const QString& s);
 
+// A text as CDbl converts it: the whole text a number (parse_number), else a date text
+// (read_date) as its serial; nullopt otherwise.
+std::optional<double> cdbl_number(const QString& s);
+
 // Val: the number at the start of the text, 0 when there is none; blanks are skipped anywhere in
 // the number, the first other character ends it. "12abc" -> 12, " 1 2.5x" -> 12.5, "abc" -> 0.
 double to_number(const QString& s);

@@ -36,6 +36,11 @@ TEST(DialectOverflow, OutOfRangeOperandsAndCountsFailAsOverflow) {
       {"DateSerial(2015, 1, -1e19)", "DateSerial"},
       {"TimeSerial(1e19, 0, 0)", "TimeSerial"},
       {"TimeSerial(0, 0, -1e30)", "TimeSerial"},
+      {"Format(1e10, 'dddd')", "Format"},
+      {"Format(1e10, 'ddd')", "Format"},
+      {"Format(1e10, 'yyyy-mm-dd')", "Format"},
+      {"Format(-1e7, 'Long Date')", "Format"},
+      {"Format(2958466, 'yyyy')", "Format"},  // the day after 9999-12-31
   };
   for (const Case& c : cases) {
     const auto r = db.run(QStringLiteral("select ") + QString::fromUtf8(c.expr));

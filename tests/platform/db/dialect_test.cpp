@@ -180,6 +180,9 @@ TEST_F(Dialect, DateFunctionsAndArithmetic) {
       {"Format(#2015-3-7#, 'y q ww w')", "66 1 10 7"},
       {"Format(#2015-3-7#, 'yy/mmm/dd')", "15-3月-07"},
       {"Format(#2015-3-7 8:05:09#, '\"at\" h\\h')", "at 8h"},
+      {"Format(42070, 'dddd')", "星期六"},  // a number in a date format is a date serial
+      {"Format(2958465, 'yyyy-mm-dd')", "9999-12-31"},
+      {"Format(-657434, 'yyyy-mm-dd')", "0100-01-01"},
       {"CStr(#2015-3-7#)", "2015-3-7"},
       {"CStr(#2015-3-7 8:05:00#)", "2015-3-7 8:05:00"},
       {"'日期：' & #2015-3-7#", "日期：2015-3-7"},

@@ -219,4 +219,63 @@ TEST_F(ValuesThroughConnection, ASumOfDoublesReadsAsItsDecimals) {
   EXPECT_NE(QString::number(plain_sum, 'g', 17), want);  // the binary sum does carry noise
 }
 
+// Texts come back exactly as they were stored, a leading U+FEFF included.
+TEST_F(ValuesThroughConnection, TextsReadBackExactlyAsStored) {
+  const QString texts[] = {
+      QString(QChar(0xfeff)) + QStringLiteral("A001"),
+      QStringLiteral("A") + QChar(0xfeff),
+      QString(2, QChar(0xfeff)),
+      QStringLiteral("资产"),
+  };
+  for (const QString& t : texts) {
+    SCOPED_TRACE(t.toStdString());
+    ASSERT_TRUE(conn.execute(QStringLiteral("DELETE FROM 资产")));
+    const QString literal = u'\'' + t + u'\'';
+    ASSERT_TRUE(conn.execute(QStringLiteral("INSERT INTO 资产 (备注) VALUES (%1)").arg(literal)))
+        << conn.lastError().toStdString();
+    Recordset rs(&conn);
+    ASSERT_TRUE(rs.open(QStringLiteral("select 备注, Len(备注), 备注 & '' from 资产")));
+    EXPECT_EQ(rs.text(0), t);
+    EXPECT_EQ(rs.value(0).toString(), t);
+    EXPECT_EQ(rs.integer(1), t.size());
+    EXPECT_EQ(rs.text(2), t);
+    // Found by its own text, and stored back unchanged through a recordset.
+    ASSERT_TRUE(rs.open(QStringLiteral("select 备注 from 资产 where 备注 = %1").arg(literal)));
+    EXPECT_EQ(rs.recordCount(), 1);
+    ASSERT_TRUE(rs.setField(0, rs.value(0)));
+    ASSERT_TRUE(rs.update());
+    EXPECT_EQ(scalar(other, QStringLiteral("SELECT hex(备注) FROM 资产")),
+              QString::fromLatin1(t.toUtf8().toHex().toUpper()));
+  }
+}
+
+// SQLite's text ends at a NUL: a literal holding one is refused, naming it.
+TEST_F(ValuesThroughConnection, ANulInALiteralIsRefusedNamingIt) {
+  const QString nul(QChar(0));
+  const QString statements[] = {
+      QStringLiteral("INSERT INTO 资产 (名称) VALUES ('A") + nul + QStringLiteral("B')"),
+      QStringLiteral("SELECT * FROM 资产 WHERE 名称 = '") + nul + QStringLiteral("'"),
+      QStringLiteral("UPDATE 资产 SET 备注 = \"x") + nul + QStringLiteral("\""),
+  };
+  for (const QString& sql : statements) {
+    EXPECT_FALSE(conn.execute(sql));
+    EXPECT_TRUE(conn.lastError().contains(QStringLiteral("文本常量中含有空字符 NUL")))
+        << conn.lastError().toStdString();
+  }
+  EXPECT_FALSE(conn.execute(QStringLiteral("DELETE FROM 资产 ") + nul));
+  EXPECT_TRUE(conn.lastError().contains(QStringLiteral("空字符 NUL")))
+      << conn.lastError().toStdString();
+  EXPECT_EQ(scalar(other, QStringLiteral("SELECT count(*) FROM 资产")), QStringLiteral("0"));
+}
+
+// As CDbl: a date text in a text column reads as its serial.
+TEST_F(ValuesThroughConnection, ADateTextReadAsANumberIsItsSerial) {
+  ASSERT_TRUE(conn.execute(QStringLiteral("INSERT INTO 资产 (备注) VALUES ('2015-3-7 6:00')")));
+  Recordset rs(&conn);
+  ASSERT_TRUE(rs.open(QStringLiteral("select 备注 from 资产")));
+  bool ok = false;
+  EXPECT_DOUBLE_EQ(rs.dbl(0, &ok), 42070.25);
+  EXPECT_TRUE(ok);
+}
+
 }  // namespace

@@ -123,4 +123,43 @@ TEST_F(FieldValues, DatesAsSerials) {
   }
 }
 
+// A field read as another kind converts as CDbl and CDate do: a date text as its serial, a
+// number as a date serial.
+TEST_F(FieldValues, AFieldReadAsAnotherKindConvertsAsCDblAndCDate) {
+  const struct {
+    const char* text;
+    std::optional<double> serial;
+  } texts[] = {
+      {"2015-3-7", 42070},
+      {"2015-03-07 06:00", 42070.25},
+      {"1899-12-29 06:00", -1.25},
+      {"12.5", 12.5},
+      {"abc", std::nullopt},
+  };
+  for (const auto& c : texts) {
+    ASSERT_TRUE(text->setText(QString::fromUtf8(c.text)));
+    bool ok = false;
+    const double d = text->dbl(&ok);
+    EXPECT_EQ(ok, c.serial.has_value()) << c.text;
+    if (ok && c.serial) EXPECT_DOUBLE_EQ(d, *c.serial) << c.text;
+  }
+  const struct {
+    report::Field* field;
+    double value;
+    QDateTime date;  // invalid: not a date
+  } numbers[] = {
+      {number, 42070.25, QDateTime(QDate(2015, 3, 7), QTime(6, 0))},
+      {number, -1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0))},
+      {whole, 42070, QDateTime(QDate(2015, 3, 7), QTime(0, 0))},
+      {number, 1e10, QDateTime()},
+  };
+  for (const auto& c : numbers) {
+    ASSERT_TRUE(c.field->setDbl(c.value));
+    bool ok = false;
+    const QDateTime d = c.field->date(&ok);
+    EXPECT_EQ(ok, c.date.isValid()) << c.value;
+    if (ok) EXPECT_EQ(d, c.date) << c.value;
+  }
+}
+
 }  // namespace

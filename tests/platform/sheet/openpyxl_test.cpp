@@ -16,11 +16,6 @@
 #include "platform/sheet/reader.h"
 #include "platform/sheet/writer.h"
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using sheet::Cell;
@@ -89,6 +84,14 @@ TEST(SheetOpenpyxl, WrittenTextsAndDatesReadBackByBothReaders) {
       {"1900-02-28, the day before the one that never was", day(1900, 2, 28), day(1900, 2, 28),
        "1900-02-28"},
       {"1900-03-01", day(1900, 3, 1), day(1900, 3, 1), "1900-03-01"},
+      {"1899-12-31, before the 1900 system: its text", day(1899, 12, 31),
+       Cell::fromText("1899-12-31"), "1899-12-31"},
+      {"1066-10-14 with a time: its text",
+       Cell::fromDate(QDateTime(QDate(1066, 10, 14), QTime(9, 30), Qt::UTC)),
+       Cell::fromText("1066-10-14 09:30:00"), "1066-10-14 09:30:00"},
+      {"a time of day alone stays a time",
+       Cell::fromDate(QDateTime(QDate(1899, 12, 30), QTime(8, 5, 9), Qt::UTC)),
+       Cell::fromDate(QDateTime(QDate(1899, 12, 30), QTime(8, 5, 9), Qt::UTC)), "08:05:09"},
       {"a date and time", Cell::fromDate(QDateTime(QDate(2026, 12, 31), QTime(8, 5, 9), Qt::UTC)),
        Cell::fromDate(QDateTime(QDate(2026, 12, 31), QTime(8, 5, 9), Qt::UTC)),
        "2026-12-31 08:05:09"},
@@ -130,11 +133,12 @@ TEST(SheetOpenpyxl, WrittenTextsAndDatesReadBackByBothReaders) {
 
 // Writes the workbooks that other programs make: one by openpyxl itself, and one assembled
 // member by member in the form of an office suite's save (rich runs, inline strings, cached
-// formula values, the 1904 date system, the first sheet stored second). Prints every value
-// openpyxl reads from the first sheet, by cell reference.
+// formula values, the 1904 date system, the first sheet stored second), and that one again with
+// its rows and cells out of order, as some writers store them. Prints every value openpyxl
+// reads from the first sheet, by cell reference.
 const char kMakeWorkbooks[] = R"(
 import sys, json, datetime, zipfile, openpyxl
-made_by_openpyxl, assembled = sys.argv[1], sys.argv[2]
+made_by_openpyxl, assembled, shuffled = sys.argv[1], sys.argv[2], sys.argv[3]
 wb = openpyxl.Workbook()
 ws = wb.active
 ws.title = '资产'
@@ -164,6 +168,13 @@ parts = {
 with zipfile.ZipFile(assembled, 'w', zipfile.ZIP_DEFLATED) as z:
     for name, text in parts.items():
         z.writestr(name, text.encode('utf-8'))
+parts['xl/worksheets/sheet2.xml'] = '<?xml version="1.0" encoding="UTF-8"?><worksheet ' + ns + '><sheetData>' \
+   '<row r="3"><c r="C3"><v>3</v></c><c r="A3" t="inlineStr"><is><t>甲</t></is></c></row>' \
+   '<row r="1"><c r="D1"><v>4</v></c><c r="B1"><v>2</v></c><c r="A1"><v>1</v></c><c r="C1" t="inlineStr"><is><t>丙</t></is></c></row>' \
+   '</sheetData></worksheet>'
+with zipfile.ZipFile(shuffled, 'w', zipfile.ZIP_DEFLATED) as z:
+    for name, text in parts.items():
+        z.writestr(name, text.encode('utf-8'))
 
 def values(path):
     ws = openpyxl.load_workbook(path, data_only=True).worksheets[0]
@@ -178,7 +189,8 @@ def values(path):
             else: v = str(v)
             out[c.coordinate] = v
     return out
-print(json.dumps({'openpyxl': values(made_by_openpyxl), 'assembled': values(assembled)}))
+print(json.dumps({'openpyxl': values(made_by_openpyxl), 'assembled': values(assembled),
+                  'shuffled': values(shuffled)}))
 )";
 
 QString column_name(int c) {
@@ -192,7 +204,8 @@ TEST(SheetOpenpyxl, WorkbooksOfOtherProgramsReadAsTheyShow) {
   QTemporaryDir dir;
   const QString made = dir.filePath("openpyxl.xlsx");
   const QString assembled = dir.filePath("office.xlsx");
-  const QJsonObject theirs = run_python(kMakeWorkbooks, {made, assembled}).object();
+  const QString shuffled = dir.filePath("shuffled.xlsx");
+  const QJsonObject theirs = run_python(kMakeWorkbooks, {made, assembled, shuffled}).object();
   struct Case {
     const char* name;
     QString path;
@@ -224,6 +237,10 @@ TEST(SheetOpenpyxl, WorkbooksOfOtherProgramsReadAsTheyShow) {
         {"D2", "0.5"},
         {"A4", "合并"}},
        {{3, 0, 3, 2}}},
+      {"shuffled",
+       shuffled,
+       {{"A1", "1"}, {"B1", "2"}, {"C1", "丙"}, {"D1", "4"}, {"A3", "甲"}, {"C3", "3"}},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -198,3 +198,40 @@ TEST(SheetXlsxWriter, LongTextsAreCutAndCountedAndEscapesAreKeptLiteral) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cut text in a merged range is one cell the user lost text of, counted once, and the range
+// reads back with the text cut; a cut cell beside it counts on its own.
+TEST(SheetXlsxWriter, ACutMergedCellIsCountedOnce) {
+  struct Case {
+    const char* name;
+    std::vector<sheet::Span> spans;
+    int cut;
+  };
+  const Case cases[] = {
+      {"merged over four columns", {{0, 3}}, 1},
+      {"merged, and a cut cell after it", {{0, 1}}, 2},
+      {"a one-column span is no merge", {{0, 0}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("m.xlsx");
+    QString error;
+    auto w = sheet::Writer::create(sheet::FileKind::Xlsx, path, &error);
+    ASSERT_TRUE(w);
+    sheet::Row row(4);
+    row[0] = Cell::fromText(QString(40000, u'长'));
+    if (c.spans[0].last_column < 2) row[2] = Cell::fromText(QString(40000, u'短'));
+    ASSERT_TRUE(w->addRow(row, c.spans));
+    ASSERT_TRUE(w->finish(&error)) << error.toStdString();
+    EXPECT_EQ(w->cutCells(), c.cut);
+    Rows back;
+    ASSERT_TRUE(sheet::read_xlsx(path, &back, &error)) << error.toStdString();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_TRUE(back[0][0] == Cell::fromText(QString(32767, u'长')));
+  }
+}
+
+}  // namespace
