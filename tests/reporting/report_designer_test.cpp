@@ -207,9 +207,10 @@ TEST_F(ReportDesignerTest, LeavingAnEditedTemplateAsksWhetherToSaveIt) {
     QTreeWidgetItem* card = template_node(w, QStringLiteral("卡片"), QStringLiteral("资产卡片"));
     w.tree()->setCurrentItem(card);
     ASSERT_EQ(w.loaded_id(), card_);
-    if (c.edited)
+    if (c.edited) {
       ASSERT_TRUE(w.designer()->document().setProperty(
           {{QStringLiteral("Report"), 0}}, QStringLiteral("Title"), QStringLiteral("新标题")));
+    }
     switch (c.leave) {
       case Leave::Esc:
         QTest::keyClick(&w, Qt::Key_Escape);
