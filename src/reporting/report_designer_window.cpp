@@ -264,7 +264,7 @@ void ReportDesignerWindow::template_chosen(QTreeWidgetItem* item, QTreeWidgetIte
 void ReportDesignerWindow::export_template(QTreeWidgetItem* item) {
   if (!is_template_node(item)) return;
   const QString path = with_default_extension(choose_template_file(
-      this, QString(), item->text(0), QStringLiteral("报表文件（*.grf）(*.grf)"), true));
+      this, QString(), item->text(0), QStringLiteral("报表文件（*.grf）|*.grf"), true));
   if (path.isEmpty()) return;
   const auto text = read_template_text(connection(), node_data(item));
   if (!text) return;
