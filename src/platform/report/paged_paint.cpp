@@ -97,7 +97,10 @@ Painter::FontInfo& Painter::fontInfo(const Font& f, const Report& r) {
     q.setBold(f.bold);
     q.setItalic(f.italic);
     q.setUnderline(f.underline);
-    info->line = QFontMetricsF(q).height();
+    const QFontMetricsF fm(q);
+    info->line = fm.height();
+    info->ascent = fm.ascent();
+    info->descent = fm.descent();
   }
   font_of_[&f] = {f, r.font.name, info.get()};
   return *info;

@@ -58,6 +58,7 @@ class Painter {
   struct FontInfo {
     QFont font;
     double line = 0;                   // line height
+    double ascent = 0, descent = 0;
     QHash<char16_t, double> advances;  // by character
     // The text's width as the sum of its characters' advances (without kerning).
     double advance(const QString& text);

@@ -93,7 +93,17 @@ void Painter::drawFitted(QPainter& p, FontInfo& info, const QColor& pen, const Q
         d.shrunk = true;
         d.points = px / K * kPointsPerCm;
       }
-      p.drawText(rect, flags, text);
+      // Placed here from the summed width: a single line needs no text layout of Qt's.
+      const double scale = double(px) / size;
+      const double width = w * scale, ascent = info.ascent * scale,
+                   descent = info.descent * scale;
+      const double x = h == HAlign::Left     ? rect.left()
+                       : h == HAlign::Center ? rect.center().x() - width / 2
+                                             : rect.right() - width;
+      const double y = v == VAlign::Top      ? rect.top() + ascent
+                       : v == VAlign::Bottom ? rect.bottom() - descent
+                                             : rect.center().y() - (ascent + descent) / 2 + ascent;
+      p.drawText(QPointF(x, y), text);
       if (drawn_) drawn_->push_back(std::move(d));
       return;
     }
