@@ -1,7 +1,8 @@
 // Paged output. The first page of a 100,000-row asset list (a dozen columns, page header, and
-// "page N of M" in the footer) against the data layer's walk of the same query; every page of a
-// 1,000-row list to PDF, and 1,000 labels with a barcode each to PDF, against QPainter (and the
-// barcode encoder) doing the same drawing bare into a PDF: texts, rules, clips, barcodes. Pages per second are shown as counters.
+// "page N of M" in the footer) against bare SQLite reading the columns it binds as text; every
+// page of a 1,000-row list to PDF, and 1,000 labels with a barcode each to PDF, against bare
+// SQLite and QPainter (with the barcode encoder) doing the same work: the rows read, then the
+// same texts, rules, clips and barcodes drawn into a PDF. Pages per second are shown as counters.
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -34,12 +35,14 @@ void make_list(report::Report& r, const char* query) {
                               QStringLiteral("第[#PageNumber#]页 共[#PageCount#]页"));
 }
 
-void BM_FetchWalk(benchmark::State& state) {
-  db::Recordset rs(&data().conn);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(db_bench::walk_as_text(rs, QString::fromUtf8(kQuery)));
+// Bare SQLite walking the query and reading the dozen columns the list binds as text.
+void BM_BoundColumnsWalk(benchmark::State& state) {
+  sqlite3* h = db::internals(data().conn).handle();
+  const QString query = QString::fromUtf8(kQuery);
+  const std::vector<int> columns = db_bench::columns_named(h, query, bench_util::list_fields());
+  for (auto _ : state) benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, query, columns));
 }
-BENCHMARK(BM_FetchWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BoundColumnsWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // As the preview opens: generate, lay out and draw page 1 at screen resolution.
 void BM_FirstPageOurs(benchmark::State& state) {
@@ -58,7 +61,7 @@ void BM_FirstPageOurs(benchmark::State& state) {
     state.counters["pages"] = pages->pagesLaidOut();
   }
 }
-BENCHMARK(BM_FirstPageOurs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_FirstPageOurs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 QString pdf_path(const char* name) {
   return data().dir.filePath(QString::fromLatin1(name));
@@ -82,6 +85,28 @@ void BM_ListPdfOurs(benchmark::State& state) {
 }
 BENCHMARK(BM_ListPdfOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A long list to PDF: the 100,000 rows on 4,000 pages of 25 rows (goal: 300 pages a second or
+// more, fetch and layout included).
+void BM_ListPdf4000Pages(benchmark::State& state) {
+  report::Report r;
+  make_list(r, kQuery);
+  r.page.top_margin = r.page.bottom_margin = 2.95;
+  int pages = 0;
+  for (auto _ : state) {
+    QString error;
+    auto source = report::makePageSource(r, &error);
+    if (!source || !report::writePdf(*source, r.title, pdf_path("long.pdf"), &error)) {
+      state.SkipWithError(qPrintable(error));
+      break;
+    }
+    pages = source->pageCount();
+  }
+  state.counters["pages"] = pages;
+  state.counters["pages_per_s"] =
+      benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ListPdf4000Pages)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
 // The same drawing the simplest fast way: texts at the same places, a clip round the page header
 // and footer, and the grid's rules, each page's rules in one call.
 void BM_ListPdfBare(benchmark::State& state) {
@@ -90,8 +115,13 @@ void BM_ListPdfBare(benchmark::State& state) {
   r.generate();
   const report::RecordSet& rs = *r.recordSet();
   const int rows_per_page = int((r.page.height() - 6) / 0.5);
+  sqlite3* h = db::internals(data().conn).handle();
+  const QString query = QString::fromUtf8(kSmallQuery);
+  const std::vector<int> columns = db_bench::columns_named(h, query, bench_util::list_fields());
   int pages = 0;
   for (auto _ : state) {
+    // The rows read as ours reads them (the texts drawn are the report's own, made once).
+    benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, query, columns));
     QPdfWriter w(pdf_path("bare.pdf"));
     w.setResolution(1200);
     w.setPageOrientation(QPageLayout::Landscape);
@@ -230,8 +260,13 @@ void BM_LabelsPdfBare(benchmark::State& state) {
   make_labels(r);
   r.generate();
   const report::RecordSet& rs = *r.recordSet();
+  sqlite3* h = db::internals(data().conn).handle();
+  const QString query = QString::fromUtf8(kSmallQuery);
+  const std::vector<int> columns =
+      db_bench::columns_named(h, query, {QStringLiteral("c20"), QStringLiteral("c1")});
   int pages = 0;
   for (auto _ : state) {
+    benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, query, columns));
     QPdfWriter w(pdf_path("bare_labels.pdf"));
     w.setResolution(1200);
     QPainter p(&w);
@@ -261,10 +296,9 @@ BENCHMARK(BM_LabelsPdfBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The goals of the PDF pairs are not given; they are shown to follow the ratio over time.
-  bench_util::RatioReporter reporter({{"BM_FirstPageOurs", "BM_FetchWalk"},
+  bench_util::RatioReporter reporter({{"BM_FirstPageOurs", "BM_BoundColumnsWalk"},
                                       {"BM_ListPdfOurs", "BM_ListPdfBare"},
                                       {"BM_LabelsPdfOurs", "BM_LabelsPdfBare"}},
-                                     {2.0, 3.0, 5.0});
+                                     {2.0, 1.5, 1.5});
   return bench_util::run_with_widgets(argc, argv, &reporter, [] { data(); });
 }

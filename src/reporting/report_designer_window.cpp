@@ -224,7 +224,7 @@ void ReportDesignerWindow::save_designed_template() {
 void ReportDesignerWindow::export_template(QTreeWidgetItem* item) {
   if (!is_template_node(item)) return;
   const QString path = with_default_extension(choose_template_file(
-      this, QString(), item->text(0), QStringLiteral("报表文件（*.grf）(*.grf)"), true));
+      this, QString(), item->text(0), QStringLiteral("报表文件（*.grf）|*.grf"), true));
   if (path.isEmpty()) return;
   const auto text = read_template_text(connection(), node_data(item));
   if (!text) return;

@@ -22,6 +22,7 @@
 #include "reporting/reporting_fixture.h"
 #include "reporting/reporting_parts.h"
 #include "support/modal_script.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 
 namespace reporting_test {
@@ -250,16 +251,14 @@ TEST_F(ReportDesignerTest, RenameStoresTheNameOrRefusesATooLongOne) {
 
 TEST_F(ReportDesignerTest, ExportWritesTheStoredText) {
   const QString file = path(QStringLiteral("卡片.grf"));
-  set_template_file_chooser(
-      [&](QWidget*, const QString&, const QString& start, const QString&, bool save) {
-        EXPECT_TRUE(save);
-        EXPECT_EQ(start, QStringLiteral("资产卡片二"));
-        return file;
-      });
+  test_support::ScriptedFileDialogs files;
+  files.save(file);
   ScriptedPrompts prompts;
   ReportDesignerWindow w;
   w.export_template(template_node(w, QStringLiteral("卡片"), QStringLiteral("资产卡片二")));
-  set_template_file_chooser({});
+  EXPECT_EQ(files.last().request.start, QStringLiteral("资产卡片二"));
+  EXPECT_EQ(files.last().request.filters,
+            (std::vector<ui::FileFilter>{{QStringLiteral("报表文件（*.grf）"), {"*.grf"}}}));
   EXPECT_EQ(prompts.texts(), QStringList{"模板导出成功！"});
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -424,14 +423,10 @@ TEST_F(ReportImportTest, TheComboIsFilledButTheRowTakesTheFilesNameAsItsCategory
     combo->setEditText(QStringLiteral("卡片"));
     EXPECT_EQ(ui::control<QLineEdit>(w, ReportImportWindow::kFileEdit)->text(),
               QStringLiteral("*"));
-    set_template_file_chooser(
-        [&](QWidget*, const QString&, const QString&, const QString& filter, bool save) {
-          EXPECT_FALSE(save);
-          EXPECT_TRUE(filter.contains(QStringLiteral("*.grf")));
-          return file;
-        });
+    test_support::ScriptedFileDialogs files;
+    files.open(file);
     click(w, ReportImportWindow::kChooseButton);
-    set_template_file_chooser({});
+    EXPECT_EQ(files.last().request.filter, QStringLiteral("模板文件(*.grf)|*.grf"));
     click(w, ReportImportWindow::kImportButton);
   });
   open_report_manager();
