@@ -25,6 +25,8 @@ class RefusingPrompts : public ui::PromptService {
         return ui::Answer::Cancel;
       case ui::Buttons::YesNo:
         return ui::Answer::No;
+      case ui::Buttons::YesNoCancel:
+        return ui::Answer::Cancel;
     }
     return ui::Answer::Cancel;
   }
