@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -114,6 +115,64 @@ inline qsizetype walk_as_text(db::Recordset& rs, const QString& query) {
   for (; !rs.eof(); rs.moveNext())
     for (int c = 0; c < n; ++c) total += rs.text(c).size();
   rs.close();
+  return total;
+}
+
+// The result columns of `sqlite_sql` that the fields `names` read, found as the report binds a
+// field: the column of that name, else the first one qualified by an alias ("a.资产编号").
+inline std::vector<int> columns_named(sqlite3* h, const QString& sqlite_sql,
+                                      const QStringList& names) {
+  sqlite3_stmt* st = nullptr;
+  std::vector<int> out;
+  if (sqlite3_prepare_v2(h, sqlite_sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(h));
+    std::exit(1);
+  }
+  QStringList columns;
+  for (int c = 0; c < sqlite3_column_count(st); ++c)
+    columns << QString::fromUtf8(sqlite3_column_name(st, c));
+  sqlite3_finalize(st);
+  for (const QString& name : names) {
+    int found = -1;
+    for (int c = 0; c < columns.size() && found < 0; ++c)
+      if (columns[c].compare(name, Qt::CaseInsensitive) == 0) found = c;
+    for (int c = 0; c < columns.size() && found < 0; ++c)
+      if (columns[c].section(u'.', -1).compare(name, Qt::CaseInsensitive) == 0) found = c;
+    if (found >= 0) out.push_back(found);
+  }
+  return out;
+}
+
+// Bare SQLite stepping `sqlite_sql` and reading only the given columns of each row, each as it
+// is stored: numbers as numbers, texts (dates among them) turned into QStrings, as Qt shows
+// them. The least that holding those columns of every row takes. Returns a checksum.
+inline qsizetype bare_walk_columns(sqlite3* h, const QString& sqlite_sql,
+                                   const std::vector<int>& columns, int* rows = nullptr) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, sqlite_sql.toUtf8().constData(), -1, &st, nullptr);
+  qsizetype total = 0;
+  int n = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (const int c : columns) {
+      switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER:
+          total += qsizetype(sqlite3_column_int64(st, c) & 1);
+          break;
+        case SQLITE_FLOAT:
+          total += sqlite3_column_double(st, c) > 0;
+          break;
+        case SQLITE_NULL:
+          break;
+        default:
+          total += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                     sqlite3_column_bytes(st, c))
+                       .size();
+      }
+    }
+    ++n;
+  }
+  sqlite3_finalize(st);
+  if (rows) *rows = n;
   return total;
 }
 

@@ -3,6 +3,7 @@
 // db_bench_support.h), landscape, the title in the page header and the page number in the footer.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "platform/db/connection.h"
@@ -23,6 +24,13 @@ inline const ListColumn kListColumns[] = {
     {"c30", report::FieldKind::Date, 2.0},    {"c31", report::FieldKind::Date, 2.0},
     {"c35", report::FieldKind::Boolean, 1.0}, {"c25", report::FieldKind::Text, 2.6},
 };
+
+// The query columns the list binds: its fields.
+inline QStringList list_fields() {
+  QStringList out;
+  for (const ListColumn& c : kListColumns) out << QString::fromLatin1(c.field);
+  return out;
+}
 
 inline void make_asset_list(report::Report& r, db::Connection* conn, const char* query,
                             const QString& page_number_text) {

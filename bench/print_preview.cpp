@@ -1,7 +1,7 @@
 // The print preview on a 100,000-row asset list (a dozen columns, a page header and the page
 // number in the footer): opening on page 1 in the print viewer and drawing it on the screen,
-// against the data layer's walk of the same query; then moving to the last page (every page laid
-// out), shown with its pages per second.
+// against bare SQLite walking the same query and reading the dozen columns the list binds as
+// text; then moving to the last page (every page laid out), shown with its pages per second.
 #include <QApplication>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -28,12 +28,13 @@ void make_list(report::Report& r) {
   bench_util::make_asset_list(r, &data().conn, kQuery, QStringLiteral("第[#PageNumber#]页"));
 }
 
-void BM_FetchWalk(benchmark::State& state) {
-  db::Recordset rs(&data().conn);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(db_bench::walk_as_text(rs, QString::fromUtf8(kQuery)));
+void BM_BoundColumnsWalk(benchmark::State& state) {
+  sqlite3* h = db::internals(data().conn).handle();
+  const QString query = QString::fromUtf8(kQuery);
+  const std::vector<int> columns = db_bench::columns_named(h, query, bench_util::list_fields());
+  for (auto _ : state) benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, query, columns));
 }
-BENCHMARK(BM_FetchWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BoundColumnsWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // Start the viewer and paint the page it shows, as the preview window opens.
 bool open_viewer(report::PrintViewer& viewer, report::Report& r, benchmark::State& state) {
@@ -60,7 +61,7 @@ void BM_PreviewOpens(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_PreviewOpens)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PreviewOpens)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BM_PreviewLastPage(benchmark::State& state) {
   report::Report r;
@@ -86,6 +87,6 @@ BENCHMARK(BM_PreviewLastPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Rep
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench_util::RatioReporter reporter({{"BM_PreviewOpens", "BM_FetchWalk"}}, {2.0});
+  bench_util::RatioReporter reporter({{"BM_PreviewOpens", "BM_BoundColumnsWalk"}}, {2.0});
   return bench_util::run_with_widgets(argc, argv, &reporter, [] { data(); });
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Shared by the report and window benchmarks: a console reporter that also prints the ratio of
-// each "ours" benchmark to its bare twin, and the run under a QApplication.
+// each "ours" benchmark to its bare twin (the medians of their repetitions), and the run under a
+// QApplication.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -25,7 +27,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+        times_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -33,18 +35,29 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     for (size_t i = 0; i < pairs_.size(); ++i) {
       const auto& [ours, bare] = pairs_[i];
-      if (!times_.count(ours) || !times_.count(bare) || times_[bare] <= 0) continue;
-      const double ratio = times_[ours] / times_[bare];
-      std::printf("RATIO %s / %s = %.2f (goal <= %.1f) %s\n", ours.c_str(), bare.c_str(), ratio,
-                  goals_[i], ratio <= goals_[i] ? "ok" : "OVER");
+      const double a = median(ours), b = median(bare);
+      if (a <= 0 || b <= 0) continue;
+      const double ratio = a / b;
+      std::printf("RATIO %s / %s = %.2f (medians %.1f / %.1f; goal <= %.1f) %s\n", ours.c_str(),
+                  bare.c_str(), ratio, a, b, goals_[i], ratio <= goals_[i] ? "ok" : "OVER");
     }
     std::fflush(stdout);
+  }
+
+  // The median time of a benchmark's repetitions (in its unit); 0 when it did not run.
+  double median(const std::string& name) const {
+    const auto it = times_.find(name);
+    if (it == times_.end() || it->second.empty()) return 0;
+    std::vector<double> t = it->second;
+    std::sort(t.begin(), t.end());
+    const size_t n = t.size();
+    return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
   }
 
  private:
   std::vector<std::pair<std::string, std::string>> pairs_;
   std::vector<double> goals_;
-  std::map<std::string, double> times_;
+  std::map<std::string, std::vector<double>> times_;
 };
 
 // Runs the registered benchmarks under a QApplication, on the offscreen platform unless another

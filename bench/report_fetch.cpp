@@ -1,6 +1,6 @@
 // Filling a report's records from a 100,000-row, 40-column query (every column bound, then
-// sorted by a text column), against the data layer's own walk of the same query reading every
-// field as text (its cheapest read of every kind); sorting the records by a date, against
+// sorted by a text column), against bare SQLite walking the same query and reading every column
+// as it is stored (then sorting nothing); sorting the records by a date, against
 // std::stable_sort over the bare values; and by a text, against std::stable_sort of the bare
 // texts compared without regard to case.
 #include <QDateTime>
@@ -22,12 +22,14 @@ db_bench::WideDatabase& data() {
   return d;
 }
 
-void BM_RecordsetWalk(benchmark::State& state) {
-  db::Recordset rs(&data().conn);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(db_bench::walk_as_text(rs, QString::fromUtf8(kQuery)));
+void BM_BoundColumnsWalk(benchmark::State& state) {
+  sqlite3* h = db::internals(data().conn).handle();
+  const QString query = QString::fromUtf8(kQuery);
+  std::vector<int> columns(kCols);
+  for (int c = 0; c < kCols; ++c) columns[size_t(c)] = c;
+  for (auto _ : state) benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, query, columns));
 }
-BENCHMARK(BM_RecordsetWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_BoundColumnsWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BM_ReportGenerate(benchmark::State& state) {
   report::Report r;
@@ -122,7 +124,7 @@ BENCHMARK(BM_SortTextBare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetit
 int main(int argc, char** argv) {
   text::pin_local_time_zone();
   return db_bench::run(argc, argv,
-                       {{"generate/recordset_walk", "BM_ReportGenerate", "BM_RecordsetWalk"},
+                       {{"generate/bound_columns_walk", "BM_ReportGenerate", "BM_BoundColumnsWalk"},
                         {"sort/bare_sort", "BM_SortOurs", "BM_SortBare"},
                         {"sort_text/bare_sort", "BM_SortTextOurs", "BM_SortTextBare"}});
 }

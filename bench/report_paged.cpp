@@ -1,6 +1,6 @@
 // Paged output. The first page of a 100,000-row asset list (a dozen columns, page header, and
-// "page N of M" in the footer) against the data layer's walk of the same query; every page of a
-// 1,000-row list to PDF, and 1,000 labels with a barcode each to PDF, against QPainter drawing
+// "page N of M" in the footer) against bare SQLite reading the columns it binds as text; every
+// page of a 1,000-row list to PDF, and 1,000 labels with a barcode each to PDF, against QPainter drawing
 // the same texts bare into a PDF. Pages per second are shown as counters.
 #include <QImage>
 #include <QPainter>
@@ -31,12 +31,14 @@ void make_list(report::Report& r, const char* query) {
                               QStringLiteral("第[#PageNumber#]页 共[#PageCount#]页"));
 }
 
-void BM_FetchWalk(benchmark::State& state) {
-  db::Recordset rs(&data().conn);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(db_bench::walk_as_text(rs, QString::fromUtf8(kQuery)));
+// Bare SQLite walking the query and reading the dozen columns the list binds as text.
+void BM_BoundColumnsWalk(benchmark::State& state) {
+  sqlite3* h = db::internals(data().conn).handle();
+  const QString query = QString::fromUtf8(kQuery);
+  const std::vector<int> columns = db_bench::columns_named(h, query, bench_util::list_fields());
+  for (auto _ : state) benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, query, columns));
 }
-BENCHMARK(BM_FetchWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BoundColumnsWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // As the preview opens: generate, lay out and draw page 1 at screen resolution.
 void BM_FirstPageOurs(benchmark::State& state) {
@@ -55,7 +57,7 @@ void BM_FirstPageOurs(benchmark::State& state) {
     state.counters["pages"] = pages->pagesLaidOut();
   }
 }
-BENCHMARK(BM_FirstPageOurs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_FirstPageOurs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 QString pdf_path(const char* name) {
   return data().dir.filePath(QString::fromLatin1(name));
@@ -197,7 +199,7 @@ BENCHMARK(BM_LabelsPdfBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
   // The goals of the PDF pairs are not given; they are shown to follow the ratio over time.
-  bench_util::RatioReporter reporter({{"BM_FirstPageOurs", "BM_FetchWalk"},
+  bench_util::RatioReporter reporter({{"BM_FirstPageOurs", "BM_BoundColumnsWalk"},
                                       {"BM_ListPdfOurs", "BM_ListPdfBare"},
                                       {"BM_LabelsPdfOurs", "BM_LabelsPdfBare"}},
                                      {2.0, 3.0, 5.0});

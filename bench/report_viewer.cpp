@@ -1,5 +1,6 @@
 // Showing 100,000 assets in the display viewer (query run, rows bound, first screen painted)
-// against walking the same query with the data layer alone (open, read every field as text).
+// against bare SQLite walking the same query and reading every column the viewer binds (all of
+// them here) as it is stored.
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "platform/report_ui/viewer.h"
+#include "db_bench_support.h"
 #include "platform/text/format.h"
 #include "report_bench_util.h"
 
@@ -115,17 +117,16 @@ Db& database() {
   return d;
 }
 
-void BM_DataLayerWalk(benchmark::State& state) {
+void BM_BoundColumnsWalk(benchmark::State& state) {
   Db& d = database();
+  sqlite3* h = db::internals(d.conn).handle();
+  const QString query = db::internals(d.conn).translation(QString::fromUtf8(kQuery))->statements.front();
+  const std::vector<int> columns = db_bench::columns_named(h, query, d.columns);
+  if (columns.size() != size_t(d.columns.size())) state.SkipWithError("a column is not found");
   for (auto _ : state) {
-    db::Recordset rs(&d.conn);
-    if (!rs.open(QString::fromUtf8(kQuery))) state.SkipWithError(qPrintable(rs.lastError()));
-    qint64 chars = 0;
-    const int n = rs.fieldCount();
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-      for (int c = 0; c < n; ++c) chars += rs.text(c).size();
-    benchmark::DoNotOptimize(chars);
-    if (rs.recordCount() != kRows) state.SkipWithError("wrong row count");
+    int rows = 0;
+    benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, query, columns, &rows));
+    if (rows != kRows) state.SkipWithError("wrong row count");
   }
 }
 
@@ -168,14 +169,14 @@ void BM_GenerateOnly(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_DataLayerWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ViewerShow)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_GenerateOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BoundColumnsWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ViewerShow)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_GenerateOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bench_util::RatioReporter reporter(
-      {{"BM_ViewerShow", "BM_DataLayerWalk"}, {"BM_ViewerShow", "BM_GenerateOnly"}}, {1.5, 1.5});
+      {{"BM_ViewerShow", "BM_BoundColumnsWalk"}, {"BM_ViewerShow", "BM_GenerateOnly"}}, {1.5, 1.5});
   return bench_util::run_with_widgets(argc, argv, &reporter, [] { database(); });
 }

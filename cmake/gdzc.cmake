@@ -24,8 +24,12 @@ function(gdzc_test name dir)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp
+                         ${PROJECT_SOURCE_DIR}/tests/support/printers.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  # Every test source sees the printers of our value types before its own includes.
+  target_compile_options(${name} PRIVATE
+    "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/printers.h")
   target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock
                                         Qt6::Test)
   if(arg_APP STREQUAL "Core")

@@ -2,16 +2,14 @@
 
 #include <cstdio>
 
+#include "app/program_parts.h"
 #include "core/main_window.h"
-#include "core/main_window_parts.h"
 #include "core/runtime_error.h"
 #include "platform/text/format.h"
 #include "platform/ui/run_directory.h"
 #include "platform/ui/translations.h"
 #include "platform/ui/windows.h"
-#include "register/register_parts.h"
 #include "reporting/print_request.h"
-#include "reporting/reporting_parts.h"
 
 int main(int argc, char** argv) {
   text::pin_local_time_zone();
@@ -26,9 +24,7 @@ int main(int argc, char** argv) {
   QDir::setCurrent(home);
 
   // The parts of the program plug into the main window here, before the window exists.
-  install_core_main_window_parts();
-  install_register_main_window_parts();
-  install_reporting_main_window_parts();
+  install_program_main_window_parts();
   const ReportObjectsScope report_objects;  // released after the window is gone
 
   MainWindow window;

@@ -469,17 +469,23 @@ void build_labels(report::Report& r, const LabelSpec& spec) {
   bc->width = inner;
   bc->height = 1.6;
   bc->font.size = 8;
+  std::vector<const FieldSpec*> shown;
+  for (const FieldSpec& f : spec.fields)
+    if (f.width > 0 && &f != &spec.fields.front() && shown.size() < 6) shown.push_back(&f);
   double y = 2.3;
-  int i = 0;
-  for (const FieldSpec& f : spec.fields) {
-    if (f.width <= 0 || &f == &spec.fields.front()) continue;
-    if (++i > 6) break;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const FieldSpec& f = *shown[i];
+    const bool right = i % 2 == 1;
+    // A field alone on the last line has the whole width.
+    const bool alone = !right && i + 1 == shown.size();
     Box* b = text_box(*d,
                       (f.title.isEmpty() ? f.name : f.title) + QStringLiteral("：[#") + f.name +
                           QStringLiteral("#]"),
-                      x + (i % 2 == 0 ? inner / 2 : 0), y, inner / 2, 0.45);
+                      x + (right ? inner / 2 : 0), y, alone ? inner : inner / 2, 0.45);
     b->font.size = 7.5;
-    if (i % 2 == 0) y += 0.45;
+    // A long value goes onto two smaller lines rather than one tiny one.
+    b->word_wrap = true;
+    if (right) y += 0.45;
   }
 }
 

@@ -427,7 +427,10 @@ void run_main_menu_item(const QString& caption) {
         ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("信息提示"));
     return;
   }
-  run_menu_command(caption);
+  if (run_menu_command(caption) || caption == u"高级查询") return;
+  // The window of this item has not landed yet: say so rather than ignore the click.
+  ui::message_box(QStringLiteral("「") + caption + QStringLiteral("」尚未提供。"), ui::Buttons::Ok,
+                  ui::Icon::Information, QStringLiteral("信息提示"));
 }
 
 QString main_toolbar_command(const QString& caption) {

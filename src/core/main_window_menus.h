@@ -29,7 +29,9 @@ QToolBar* main_toolbar(const QWidget* window);         // 主工具条
 QToolBar* consumables_toolbar(const QWidget* window);  // 工具条1
 
 // What choosing a menu item does: the item's own check where it has one (the depreciation
-// switch), else the command of its caption.
+// switch), else the command of its caption. A caption whose command is not registered (its
+// window is not built yet) says so: "「<caption>」尚未提供。", titled "信息提示"; 高级查询 has
+// no command at all.
 void run_main_menu_item(const QString& caption);
 
 // The command a main-toolbar caption stands for: a menu caption or kRefreshListCommand; empty

@@ -6,32 +6,46 @@
 #include "platform/report/report.h"
 #include "reporting/print_request.h"
 
-void bind_subreports_to_database(report::Report& report, const QString& connection_text) {
+void set_report_connection(report::Report& report, const QString& connection_text) {
   report.connection_text = connection_text;
+}
+
+void bind_subreports_to_database(report::Report& report, const QString& connection_text) {
   for (report::Report* sub : report.subReports()) {
     sub->connection_text = connection_text;
     if (sub->grid()) sub->recordSet()->connection_text = connection_text;
   }
 }
 
+void apply_report_parameters(report::Report& report, const QString& parameter_text) {
+  report.applyParameterText(parameter_text);
+}
+
+void fill_report_records(report::Report& report, const ReportViewerRequest& request) {
+  report.prepareRecordset();
+  report::RecordSet* rs = report.recordSet();
+  if (!request.records.empty())
+    rs->appendRecords(request.records);
+  else
+    rs->appendRecordsText(request.records_text);
+}
+
 bool bind_viewer_request(report::Report& report, const ReportViewerRequest& request,
                          const QString& connection_string, QString* error) {
   if (!report.loadFromText(request.template_text, error)) return false;
   const bool by_records = !request.records.empty() || !request.records_text.isEmpty();
-  if (!by_records) bind_subreports_to_database(report, connection_string);
-  report.applyParameterText(request.parameter_text);
+  if (!by_records) {
+    set_report_connection(report, connection_string);
+    bind_subreports_to_database(report, connection_string);
+  }
+  apply_report_parameters(report, request.parameter_text);
   if (!report.grid()) return true;
-  report::RecordSet* rs = report.recordSet();
   if (by_records) {
-    report.prepareRecordset();
-    if (!request.records.empty())
-      rs->appendRecords(request.records);
-    else
-      rs->appendRecordsText(request.records_text);
+    fill_report_records(report, request);
   } else {
     // Also an empty query: a request with parameters only shows them.
-    rs->connection_text = request.connection_text;
-    rs->query_sql = request.query_sql;
+    report.recordSet()->connection_text = request.connection_text;
+    report.recordSet()->query_sql = request.query_sql;
   }
   return true;
 }
@@ -48,23 +62,29 @@ qint64 due_flag(const QDate& booked, qint64 life_years, qint64 quantity, const Q
   return due_value <= as_of_value ? quantity : 0;
 }
 
-void install_due_flag_event(report::Report& report, const QString& template_code,
-                            std::function<QDate()> as_of) {
+void apply_due_flag(report::Report& report, const QString& template_code, const QDate& as_of) {
+  if (!is_due_report_code(template_code)) return;
+  report::Field* flag = report.field(QStringLiteral("到期标记"));
+  if (!flag) return;
+  const report::Field* booked = report.field(QStringLiteral("入帐日期"));
+  const report::Field* life = report.field(QStringLiteral("预计使用年限"));
+  const report::Field* quantity = report.field(QStringLiteral("资产数量"));
+  bool ok = false;
+  const QDateTime when = booked ? booked->date(&ok) : QDateTime();
+  const QDate day = ok && !booked->isNull() ? when.date() : QDate();
+  flag->setInteger(due_flag(day, life ? life->integer() : 0, quantity ? quantity->integer() : 0,
+                            as_of));
+}
+
+void bind_viewer_report_events(report::Report& report, const QString& template_code,
+                               std::function<QDate()> as_of) {
+  // Other reports fetch their records without a per-record call.
   if (!is_due_report_code(template_code)) {
     report.events.fetch_record = nullptr;
     return;
   }
   report::Report* r = &report;
-  report.events.fetch_record = [r, as_of] {
-    report::Field* flag = r->field(QStringLiteral("到期标记"));
-    if (!flag) return;
-    const report::Field* booked = r->field(QStringLiteral("入帐日期"));
-    const report::Field* life = r->field(QStringLiteral("预计使用年限"));
-    const report::Field* quantity = r->field(QStringLiteral("资产数量"));
-    bool ok = false;
-    const QDateTime when = booked ? booked->date(&ok) : QDateTime();
-    const QDate day = ok && !booked->isNull() ? when.date() : QDate();
-    flag->setInteger(due_flag(day, life ? life->integer() : 0, quantity ? quantity->integer() : 0,
-                              as_of ? as_of() : QDate()));
+  report.events.fetch_record = [r, template_code, as_of] {
+    apply_due_flag(*r, template_code, as_of ? as_of() : QDate());
   };
 }

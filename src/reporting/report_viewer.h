@@ -13,13 +13,24 @@ class Report;
 }
 struct ReportViewerRequest;
 
-// Points the report, every sub-report and each sub-report's record set at the connection text.
+// The report's own connection text (the viewer's data by SQL).
+void set_report_connection(report::Report& report, const QString& connection_text);
+// Points every sub-report and each sub-report's record set at the connection text.
 void bind_subreports_to_database(report::Report& report, const QString& connection_text);
 
+// Lines "name=value" joined by CR LF: sets each parameter the template has; a line that does
+// not split into exactly a name and a value, or names no parameter, is skipped.
+void apply_report_parameters(report::Report& report, const QString& parameter_text);
+
+// Appends the request's records to the detail grid's record set, prepared for records supplied
+// by the program: the structured ones when the request has them, else one record per line of
+// the records text (pairs "field=value" joined by "&"; a pair that does not split into exactly
+// two pieces, or names no field, is skipped, and the line still gives a record).
+void fill_report_records(report::Report& report, const ReportViewerRequest& request);
+
 // Loads the request's template into the report and binds its data: the SQL and connection, or
-// the program-supplied records (structured ones when the request has them, else the records
-// text). The parameters are set in both cases. False with *error when the template text does
-// not load.
+// the program-supplied records. The parameters are set in both cases. False with *error when
+// the template text does not load.
 bool bind_viewer_request(report::Report& report, const ReportViewerRequest& request,
                          const QString& connection_string, QString* error);
 
@@ -31,7 +42,11 @@ bool is_due_report_code(const QString& template_code);
 // A record without a booking date is never due.
 qint64 due_flag(const QDate& booked, qint64 life_years, qint64 quantity, const QDate& as_of);
 
-// Installs the per-record event that writes 到期标记 for the due-date report (nothing for any
-// other code). `as_of` gives the chosen date when the records are fetched.
-void install_due_flag_event(report::Report& report, const QString& template_code,
-                            std::function<QDate()> as_of);
+// The per-record event of the due-date report: writes the current record's 到期标记 from its
+// 入帐日期, 预计使用年限 and 资产数量 against the chosen date. Nothing for any other code.
+void apply_due_flag(report::Report& report, const QString& template_code, const QDate& as_of);
+
+// Binds the report's per-record event: apply_due_flag with the date `as_of` gives when each
+// record is fetched (none for a code other than the due-date report's).
+void bind_viewer_report_events(report::Report& report, const QString& template_code,
+                               std::function<QDate()> as_of);

@@ -107,7 +107,7 @@ void ReportViewerWindow::bind_data() {
   QString error;
   if (!bind_viewer_request(r, request, database_handles().connection_string, &error))
     return report_engine_error(error);
-  install_due_flag_event(r, request.template_code, [] { return due_analysis_date(); });
+  bind_viewer_report_events(r, request.template_code, [] { return due_analysis_date(); });
   bool ok;
   if (mode_ == 1) {
     display_->setReport(&r);

@@ -14,11 +14,6 @@
 
 #include <ostream>
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
-
 namespace core_test {
 
 extern const char kDatabasePassword[];

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <QAction>
 #include <QCoreApplication>
 #include <QHelpEvent>
@@ -232,10 +234,48 @@ TEST_F(MainMenus, ConsumablesButtonsRunTheMenuCommands) {
 
 TEST_F(MainMenus, MenuItemsRunTheirCommands) {
   CommandRecorder rec({"复制资产", "万年历"});
+  test_support::ScriptedPrompts prompts;
   main_menu_action(&window_, "复制资产")->trigger();
   main_menu_action(&window_, "万年历")->trigger();
-  main_menu_action(&window_, "资产盘点")->trigger();  // no command yet: nothing happens
   EXPECT_EQ(rec.ran, QStringList({"复制资产", "万年历"}));
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(MainMenus, AnItemOrButtonWithoutItsWindowYetSaysSo) {
+  const struct {
+    const char* name;
+    std::function<void(QMainWindow*)> click;
+    const char* text;
+  } cases[] = {
+      {"menu item", [](QMainWindow* w) { main_menu_action(w, "资产盘点")->trigger(); },
+       "「资产盘点」尚未提供。"},
+      {"pop-up menu item", [](QMainWindow* w) { main_menu_action(w, "批量借出")->trigger(); },
+       "「批量借出」尚未提供。"},
+      {"main toolbar button", [](QMainWindow* w) { dispatch_main_toolbar(w, 3, QPoint()); },
+       "「资产增加」尚未提供。"},
+      {"consumables button", [](QMainWindow* w) { dispatch_consumables_toolbar(w, 9); },
+       "「单据查询」尚未提供。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::ScriptedPrompts prompts;
+    c.click(&window_);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last().text, QString::fromUtf8(c.text));
+    EXPECT_EQ(prompts.last().title, "信息提示");
+    EXPECT_EQ(prompts.last().icon, ui::Icon::Information);
+    EXPECT_EQ(prompts.last().buttons, ui::Buttons::Ok);
+  }
+}
+
+TEST_F(MainMenus, WhatHasNoCommandAtAllStaysSilent) {
+  test_support::ScriptedPrompts prompts;
+  main_menu_action(&window_, "高级查询")->trigger();  // hidden, and never given a command
+  QAction* add = main_toolbar(&window_)->actions()[3];
+  add->setText("新增");  // a caption no command follows
+  dispatch_main_toolbar(&window_, 3, QPoint());
+  for (int hidden : {17, 20}) dispatch_main_toolbar(&window_, hidden, QPoint());  // 高级, 咨询
+  EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(MainMenus, MenuKeysWinOverTheBarcodeBoxsEditingKeys) {

@@ -315,8 +315,22 @@ class ShippedReports : public ::testing::Test {
     ASSERT_TRUE(r.loadFromText(rs.text(0)));
   }
 
+  // Every parameter, record field and event field that the caller sets is one the template has:
+  // the viewer skips the others without a word, so a template that lost one prints blank.
+  static void expect_bound_names(report::Report& r, const Launch& l) {
+    for (const QString& line : l.parameters.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+      EXPECT_NE(r.parameter(line.section(u'=', 0, 0)), nullptr) << "parameter " << line.toStdString();
+    if (!r.grid()) return;
+    for (const QString& line : l.records.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+      for (const QString& pair : line.split(u'&'))
+        EXPECT_NE(r.recordSet()->field(pair.section(u'=', 0, 0)), nullptr) << "field " << pair.toStdString();
+    for (const auto& [field, value] : l.written)
+      EXPECT_NE(r.recordSet()->field(QString::fromUtf8(field)), nullptr) << "field " << field;
+  }
+
   // Binds the data as the report viewer does: records when there are some, else the query.
   void bind(report::Report& r, const Launch& l) {
+    expect_bound_names(r, l);
     r.setConnection(&c);
     r.applyParameterText(l.parameters);
     if (!r.grid()) return;

@@ -15,10 +15,6 @@
 
 #include "core/main_window.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
-
 namespace register_test {
 
 class RegisterTest : public ::testing::Test {

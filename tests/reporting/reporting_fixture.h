@@ -16,10 +16,6 @@
 #include "core/app_state.h"
 #include "reporting/print_request.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
-
 namespace reporting_test {
 
 class ReportingTest : public ::testing::Test {

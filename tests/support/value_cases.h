@@ -7,11 +7,6 @@
 #include <optional>
 #include <ostream>
 
-// Readable failure messages for texts (internal: core_fixture.h has its own).
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
-
 namespace value_cases {
 
 struct DateCase {

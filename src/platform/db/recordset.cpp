@@ -138,6 +138,90 @@ QString cell_text(const CellView& c, AdoType type) {
   return {};
 }
 
+QVariant cell_value(const CellView& c, ColumnKind kind, AdoType type) {
+  if (c.type == kNull) return {};
+  if (type == AdoType::Date) {
+    bool ok = false;
+    const QDateTime dt = cell_date(c, &ok);
+    if (ok) return dt;
+  }
+  if (kind == ColumnKind::YesNo && (c.type == kInt || c.type == kReal))
+    return QVariant(c.type == kInt ? c.i != 0 : c.r != 0);
+  switch (c.type) {
+    case kInt:
+      return QVariant(qlonglong(c.i));
+    case kReal:
+      return QVariant(c.r);
+    case kText:
+      return QVariant(stored_text(c.p, c.n));
+    case kBlob:
+      return QVariant(QByteArray(c.p, c.n));
+    case kNull:
+      break;
+  }
+  return {};
+}
+
+qint64 cell_integer(const CellView& c, AdoType type, bool* ok) {
+  *ok = true;
+  switch (c.type) {
+    case kNull:
+      return 0;
+    case kInt:
+      return c.i;
+    default: {
+      std::optional<double> n;
+      if (type == AdoType::Date) {
+        bool dok = false;
+        const QDateTime dt = cell_date(c, &dok);
+        if (dok) n = text::date_to_ole(dt);
+      }
+      if (!n) n = cell_number(c);
+      if (!n && c.type == kText) {
+        if (auto b = normalize_yes_no(QVariant(stored_text(c.p, c.n)))) n = *b;
+      }
+      const auto whole = n ? text::whole_number(*n) : std::nullopt;
+      if (whole) return *whole;
+      *ok = false;
+      return 0;
+    }
+  }
+}
+
+double cell_dbl(const CellView& c, AdoType type, bool* ok) {
+  std::optional<double> n;
+  if (c.type != kNull && type == AdoType::Date && c.type == kText) {
+    bool dok = false;
+    const QDateTime dt = cell_date(c, &dok);
+    if (dok) n = text::date_to_ole(dt);
+  }
+  if (!n) n = cell_number(c);
+  // As CDbl: a date text in a text column reads as its serial.
+  if (!n && c.type == kText) n = text::cdbl_number(stored_text(c.p, c.n));
+  *ok = n.has_value();
+  return n ? *n : 0;
+}
+
+bool cell_yes_no(const CellView& c, bool* ok) {
+  *ok = true;
+  switch (c.type) {
+    case kNull:
+      return false;
+    case kInt:
+      return c.i != 0;
+    case kReal:
+      return c.r != 0;
+    case kText:
+    case kBlob: {
+      auto b = normalize_yes_no(QVariant(stored_text(c.p, c.n)));
+      if (b) return *b != 0;
+      *ok = false;
+      return false;
+    }
+  }
+  return false;
+}
+
 Pending pending_from(const QVariant& v) {
   Pending p;
   if (!v.isValid() || v.isNull()) return p;
@@ -262,8 +346,6 @@ QString Recordset::lastError() const {
   return d->error;
 }
 
-namespace {
-
 // The fields of a prepared SELECT: names, the base columns they come from and the result column
 // holding each one's rowid (where a row can be written back).
 std::shared_ptr<StatementShape> shape_of(sqlite3_stmt* st, Recordset::Mode mode,
@@ -317,8 +399,6 @@ std::shared_ptr<StatementShape> shape_of(sqlite3_stmt* st, Recordset::Mode mode,
   s->index();
   return s;
 }
-
-}  // namespace
 
 void Recordset::Impl::reset() {
   clearRows();
@@ -625,29 +705,8 @@ bool Recordset::isNull(const QString& name) const {
 
 QVariant Recordset::value(int index) const {
   CellView c;
-  if (!d->cell(index, &c) || c.type == kNull) return {};
-  const ColumnKind kind = d->shape->fields[size_t(index)].kind;
-  const AdoType type = d->types[size_t(index)];
-  if (type == AdoType::Date) {
-    bool ok = false;
-    const QDateTime dt = cell_date(c, &ok);
-    if (ok) return dt;
-  }
-  if (kind == ColumnKind::YesNo && (c.type == kInt || c.type == kReal))
-    return QVariant(c.type == kInt ? c.i != 0 : c.r != 0);
-  switch (c.type) {
-    case kInt:
-      return QVariant(qlonglong(c.i));
-    case kReal:
-      return QVariant(c.r);
-    case kText:
-      return QVariant(stored_text(c.p, c.n));
-    case kBlob:
-      return QVariant(QByteArray(c.p, c.n));
-    case kNull:
-      break;
-  }
-  return {};
+  if (!d->cell(index, &c)) return {};
+  return cell_value(c, d->shape->fields[size_t(index)].kind, d->types[size_t(index)]);
 }
 QVariant Recordset::value(const QString& name) const {
   return value(fieldIndex(name));
@@ -669,33 +728,7 @@ QString Recordset::text(const QString& name, bool* ok) const {
 qint64 Recordset::integer(int index, bool* ok) const {
   CellView c;
   bool good = d->cell(index, &c);
-  qint64 v = 0;
-  if (good) {
-    switch (c.type) {
-      case kNull:
-        break;
-      case kInt:
-        v = c.i;
-        break;
-      default: {
-        std::optional<double> n;
-        if (d->types[size_t(index)] == AdoType::Date) {
-          bool dok = false;
-          const QDateTime dt = cell_date(c, &dok);
-          if (dok) n = text::date_to_ole(dt);
-        }
-        if (!n) n = cell_number(c);
-        if (!n && c.type == kText) {
-          if (auto b = normalize_yes_no(QVariant(stored_text(c.p, c.n)))) n = *b;
-        }
-        const auto whole = n ? text::whole_number(*n) : std::nullopt;
-        if (whole)
-          v = *whole;
-        else
-          good = false;
-      }
-    }
-  }
+  const qint64 v = good ? cell_integer(c, d->types[size_t(index)], &good) : 0;
   if (ok) *ok = good;
   return v;
 }
@@ -706,22 +739,7 @@ qint64 Recordset::integer(const QString& name, bool* ok) const {
 double Recordset::dbl(int index, bool* ok) const {
   CellView c;
   bool good = d->cell(index, &c);
-  double v = 0;
-  if (good) {
-    std::optional<double> n;
-    if (c.type != kNull && d->types[size_t(index)] == AdoType::Date && c.type == kText) {
-      bool dok = false;
-      const QDateTime dt = cell_date(c, &dok);
-      if (dok) n = text::date_to_ole(dt);
-    }
-    if (!n) n = cell_number(c);
-    // As CDbl: a date text in a text column reads as its serial.
-    if (!n && c.type == kText) n = text::cdbl_number(stored_text(c.p, c.n));
-    if (n)
-      v = *n;
-    else
-      good = false;
-  }
+  const double v = good ? cell_dbl(c, d->types[size_t(index)], &good) : 0;
   if (ok) *ok = good;
   return v;
 }
@@ -751,27 +769,7 @@ QDateTime Recordset::date(const QString& name, bool* ok) const {
 bool Recordset::yesNo(int index, bool* ok) const {
   CellView c;
   bool good = d->cell(index, &c);
-  bool v = false;
-  if (good) {
-    switch (c.type) {
-      case kNull:
-        break;
-      case kInt:
-        v = c.i != 0;
-        break;
-      case kReal:
-        v = c.r != 0;
-        break;
-      case kText:
-      case kBlob: {
-        auto b = normalize_yes_no(QVariant(stored_text(c.p, c.n)));
-        if (b)
-          v = *b != 0;
-        else
-          good = false;
-      }
-    }
-  }
+  const bool v = good && cell_yes_no(c, &good);
   if (ok) *ok = good;
   return v;
 }

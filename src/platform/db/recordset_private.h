@@ -81,12 +81,20 @@ bool canonical_date(const char* p, int n, QDateTime* out);
 QDateTime cell_date(const CellView& c, bool* ok);
 std::optional<double> cell_number(const CellView& c);
 QString cell_text(const CellView& c, AdoType type);
+// The reads of a cell as the recordset gives them: its field's column kind and type decide.
+QVariant cell_value(const CellView& c, ColumnKind kind, AdoType type);
+qint64 cell_integer(const CellView& c, AdoType type, bool* ok);
+double cell_dbl(const CellView& c, AdoType type, bool* ok);
+bool cell_yes_no(const CellView& c, bool* ok);
 Pending pending_from(const QVariant& v);
 void bind_view(sqlite3_stmt* st, int index, const CellView& c);
 QString quote_name(const QString& name);
 QString utf8(const char* p);
 
 }  // namespace rs
+
+std::shared_ptr<StatementShape> shape_of(sqlite3_stmt* st, Recordset::Mode mode,
+                                         const Translation* tr, SchemaCache& schema);
 
 struct Recordset::Impl {
   Connection* conn = nullptr;

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "platform/db/connection.h"
+#include "platform/db/forward_query.h"
 #include "platform/db/recordset.h"
 #include "platform/report/connection_text.h"
 #include "platform/report/report.h"
@@ -104,7 +105,8 @@ QString unqualified(const QString& column) {
 
 // The query column a field binds to: the first of its name; failing that the first column
 // qualified by a table alias ("a.资产编号") with that name; -1 for none.
-int bound_column(const db::Recordset& rs, const Field& f) {
+template <typename Rows>
+int bound_column(const Rows& rs, const Field& f) {
   const QString want = f.db_column.isEmpty() ? f.name : f.db_column;
   const int n = rs.fieldCount();
   for (int i = 0; i < n; ++i)
@@ -116,7 +118,8 @@ int bound_column(const db::Recordset& rs, const Field& f) {
 
 // A record set without fields takes the query's: named plainly ("a.ID" gives "ID", the first of
 // equal names wins), then bound as declared fields are, each of the kind of its column.
-void take_query_fields(RecordSet& set, const db::Recordset& rs) {
+template <typename Rows>
+void take_query_fields(RecordSet& set, const Rows& rs) {
   for (int i = 0; i < rs.fieldCount(); ++i) {
     const QString name = unqualified(rs.fieldName(i));
     if (set.fieldIndex(name) < 0) set.addField(name);
@@ -125,6 +128,27 @@ void take_query_fields(RecordSet& set, const db::Recordset& rs) {
     const int c = bound_column(rs, *set.fieldAt(f));
     if (c >= 0) set.fieldAt(f)->kind = kind_of(rs.fieldType(c));
   }
+}
+
+// The fields bound to their query columns (field index, column).
+template <typename Rows>
+std::vector<std::pair<int, int>> bind_fields(RecordSet& set, const Rows& rs) {
+  if (set.fieldCount() == 0) take_query_fields(set, rs);
+  std::vector<std::pair<int, int>> binding;
+  for (int f = 0; f < set.fieldCount(); ++f) {
+    const int c = bound_column(rs, *set.fieldAt(f));
+    if (c >= 0) binding.emplace_back(f, c);
+  }
+  return binding;
+}
+
+// Fields taken from the query get the kinds of its columns, which an expression's column has
+// only once its first value is read: such a query is read whole first.
+bool kinds_known(const RecordSet& set, const db::ForwardQuery& q) {
+  if (set.fieldCount() > 0) return true;
+  for (int i = 0; i < q.fieldCount(); ++i)
+    if (!q.fieldTypeKnown(i)) return false;
+  return true;
 }
 
 }  // namespace
@@ -190,18 +214,23 @@ bool Report::generate(QString* error) {
     }
   }
 
-  db::Recordset rs(conn);
-  if (!rs.open(set.query_sql)) return fail(rs.lastError());
-
-  if (set.fieldCount() == 0) take_query_fields(set, rs);
-  std::vector<std::pair<int, int>> binding;  // field index, query column
-  for (int f = 0; f < set.fieldCount(); ++f) {
-    int c = bound_column(rs, *set.fieldAt(f));
-    if (c >= 0) binding.emplace_back(f, c);
+  // The rows go into the records as they are read, so a big result is not held twice; a query
+  // that cannot be read so (or fails to open) goes through a recordset, which also gives the
+  // failure its text.
+  db::ForwardQuery q(conn);
+  if (q.open(set.query_sql) && kinds_known(set, q)) {
+    set.fetch(q, bind_fields(set, q), events);
+    if (!q.lastError().isEmpty()) {
+      set.clearRecords();
+      return fail(q.lastError());
+    }
+  } else {
+    q.close();
+    db::Recordset rs(conn);
+    if (!rs.open(set.query_sql)) return fail(rs.lastError());
+    set.fetch(rs, bind_fields(set, rs), events);
+    rs.close();
   }
-
-  set.fetch(rs, binding, events);
-  rs.close();
   set.sort();
   set.first();
   generated_ = true;

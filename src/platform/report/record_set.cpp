@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "platform/db/connection.h"
+#include "platform/db/forward_query.h"
 #include "platform/db/recordset.h"
 #include "platform/text/values.h"
 
@@ -340,10 +341,31 @@ struct TextPool {
   }
 };
 
+// Stepping through the rows of either source: the recordset holds them all, the forward query
+// reads each as it is asked for.
+bool first_row(db::Recordset& rs) {
+  return rs.recordCount() > 0 && rs.moveFirst() && !rs.eof();
+}
+bool next_row(db::Recordset& rs) {
+  return rs.moveNext() && !rs.eof();
+}
+size_t rows_expected(const db::Recordset& rs) {
+  return size_t(std::max(0, rs.recordCount()));
+}
+bool first_row(db::ForwardQuery& q) {
+  return q.next();
+}
+bool next_row(db::ForwardQuery& q) {
+  return q.next();
+}
+size_t rows_expected(const db::ForwardQuery&) {
+  return 0;
+}
+
 // Stores query column i of the current row of rs as `kind` (a value that does not convert: no
 // value), reading it with the data layer's typed accessor of that kind.
-void fetch_cell(ColumnStore& c, FieldKind kind, int row, const db::Recordset& rs, int i,
-                TextPool& pool) {
+template <typename Rows>
+void fetch_cell(ColumnStore& c, FieldKind kind, int row, const Rows& rs, int i, TextPool& pool) {
   if (rs.isNull(i)) {
     c.nulls[row] = 1;
     return;
@@ -392,16 +414,18 @@ void fetch_cell(ColumnStore& c, FieldKind kind, int row, const db::Recordset& rs
 
 }  // namespace
 
-void RecordSet::fetch(db::Recordset& rs, const std::vector<std::pair<int, int>>& binding,
+template <typename Rows>
+void RecordSet::fetch(Rows& rows, const std::vector<std::pair<int, int>>& binding,
                       const Events& events) {
-  const int n = rs.recordCount();
-  if (n <= 0 || !rs.moveFirst()) return;
+  if (!first_row(rows)) return;
   Store& st = *store_;
   const int base = st.rows;
-  st.order.reserve(size_t(base) + size_t(n));
+  const size_t expected = rows_expected(rows);
+  st.order.reserve(size_t(base) + expected);
 
   if (!events.fetch_record && !events.before_post_record) {
-    // No handler sees a record as it comes in: size every column once and fill in place.
+    // No handler sees a record as it comes in: the columns grow by a block of rows at a time
+    // and are filled in place.
     struct Target {
       ColumnStore* c;
       FieldKind kind;
@@ -413,54 +437,64 @@ void RecordSet::fetch(db::Recordset& rs, const std::vector<std::pair<int, int>>&
     for (const auto& [f, column] : binding)
       if (f >= 0 && f < int(fields_.size()))
         targets.push_back({&st.col(f, fields_[f]->kind), fields_[f]->kind, column, {}});
-    for (auto& c : st.cols) c.resize(size_t(base) + size_t(n));
-    int filled = 0;
-    while (filled < n && !rs.eof()) {
-      const int row = base + filled;
-      for (Target& t : targets) fetch_cell(*t.c, t.kind, row, rs, t.column, t.pool);
-      ++filled;
-      if (!rs.moveNext()) break;
-    }
-    if (filled < n)
-      for (auto& c : st.cols) c.resize(size_t(base) + size_t(filled));
-    st.rows = base + filled;
+    constexpr size_t kBlock = 4096;
+    size_t room = size_t(base);
+    size_t row = size_t(base);
+    do {
+      if (row >= room) {
+        room = std::max(row + kBlock, size_t(base) + expected);
+        for (auto& c : st.cols) c.resize(room);
+      }
+      for (Target& t : targets) fetch_cell(*t.c, t.kind, int(row), rows, t.column, t.pool);
+      ++row;
+    } while (next_row(rows));
+    for (auto& c : st.cols) c.resize(row);
+    st.rows = int(row);
     for (int r = base; r < st.rows; ++r) st.order.push_back(r);
     position_ = st.rows > 0 ? int(st.order.size()) - 1 : position_;
     return;
   }
 
-  for (auto& c : st.cols) {
-    c.nulls.reserve(size_t(base) + size_t(n));
-    switch (c.storage) {
-      case Storage::Text:
-        c.texts.reserve(size_t(base) + size_t(n));
-        break;
-      case Storage::Int:
-        c.ints.reserve(size_t(base) + size_t(n));
-        break;
-      case Storage::Real:
-        c.reals.reserve(size_t(base) + size_t(n));
-        break;
-      case Storage::Blob:
-        c.blobs.reserve(size_t(base) + size_t(n));
-        break;
+  if (expected > 0) {
+    for (auto& c : st.cols) {
+      c.nulls.reserve(size_t(base) + expected);
+      switch (c.storage) {
+        case Storage::Text:
+          c.texts.reserve(size_t(base) + expected);
+          break;
+        case Storage::Int:
+          c.ints.reserve(size_t(base) + expected);
+          break;
+        case Storage::Real:
+          c.reals.reserve(size_t(base) + expected);
+          break;
+        case Storage::Blob:
+          c.blobs.reserve(size_t(base) + expected);
+          break;
+      }
     }
   }
   std::vector<TextPool> pools(binding.size());
-  while (!rs.eof()) {
+  do {
     append();
     const int row = currentStorageRow();
     // Looked up for each record: a handler may change the fields.
     for (size_t b = 0; b < binding.size(); ++b) {
       const auto& [f, column] = binding[b];
       if (f >= 0 && f < int(fields_.size()) && row >= 0)
-        fetch_cell(st.col(f, fields_[f]->kind), fields_[f]->kind, row, rs, column, pools[b]);
+        fetch_cell(st.col(f, fields_[f]->kind), fields_[f]->kind, row, rows, column, pools[b]);
     }
     if (events.fetch_record) events.fetch_record();
     if (events.before_post_record) events.before_post_record();
-    if (!rs.moveNext()) break;
-  }
+  } while (next_row(rows));
 }
+
+template void RecordSet::fetch<db::Recordset>(db::Recordset&,
+                                              const std::vector<std::pair<int, int>>&,
+                                              const Events&);
+template void RecordSet::fetch<db::ForwardQuery>(db::ForwardQuery&,
+                                                 const std::vector<std::pair<int, int>>&,
+                                                 const Events&);
 
 void RecordSet::sort() {
   sortBy(sort_fields);

@@ -364,10 +364,11 @@ class RecordSet {
   friend class Field;
   friend class Report;
   struct Store;
-  // Fills the records from every row of an open query, each bound field (field index, query
-  // column) read as its kind; raises the per-record events of `events` as each record is in.
-  void fetch(db::Recordset& rs, const std::vector<std::pair<int, int>>& binding,
-             const Events& events);
+  // Fills the records from every row of an open query (a db::Recordset or a db::ForwardQuery),
+  // each bound field (field index, query column) read as its kind; raises the per-record events
+  // of `events` as each record is in.
+  template <typename Rows>
+  void fetch(Rows& rows, const std::vector<std::pair<int, int>>& binding, const Events& events);
   Report* report_;
   std::vector<std::unique_ptr<Field>> fields_;
   std::unique_ptr<Store> store_;

@@ -1,6 +1,8 @@
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <atomic>
 #include <cmath>
 
@@ -926,17 +928,79 @@ QString Report::saveToText() const {
   return write_template_tree(write_report(*this));
 }
 
+namespace {
+
+// Characters a Chinese template text is made of beyond ASCII: ideographs, CJK and full-width
+// punctuation, and the few Latin-1 signs such texts use (° × ÷ · ±).
+bool common_in_templates(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3000 && c <= 0x303F) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || c == 0xB0 || c == 0xD7 || c == 0xF7 || c == 0xB7 ||
+         c == 0xB1 || (c >= 0x2010 && c <= 0x203B);
+}
+
+// The template file's text. Templates are GBK, as the program saves them; a file saved in
+// UTF-8 by an editor is taken as UTF-8 when it says so or cannot be anything else:
+// - a UTF-8 byte-order mark: UTF-8 (refused when the rest is not UTF-8);
+// - not valid UTF-8: GBK, as before (every GBK text with a few Chinese characters is here:
+//   GBK's trail bytes rarely form UTF-8 sequences);
+// - valid UTF-8 but not valid GBK: UTF-8;
+// - valid as both: UTF-8 only when its UTF-8 reading is made of the characters Chinese
+//   templates hold; GBK bytes that happen to read as UTF-8 read as Latin, Greek, Cyrillic or
+//   rare signs instead. Otherwise GBK, as before.
+// False with *why when the bytes are neither.
+bool decode_template_bytes(const QByteArray& bytes, QString* out, QString* why) {
+  const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+  const QByteArray body = bom ? bytes.mid(3) : bytes;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString as_utf8 = utf8.decode(body);
+  const bool valid_utf8 = !utf8.hasError();
+  if (bom) {
+    if (!valid_utf8) {
+      *why = QStringLiteral("模板文件标明为 UTF-8 编码，但内容不是有效的 UTF-8 文本");
+      return false;
+    }
+    *out = as_utf8;
+    return true;
+  }
+  bool valid_gbk = true;
+  QString as_gbk = text::gbk_to_qstring(body, &valid_gbk);
+  if (valid_utf8 && !valid_gbk) {
+    *out = as_utf8;
+    return true;
+  }
+  if (valid_utf8) {
+    bool common = true;
+    for (char32_t c : as_utf8.toUcs4())
+      if (c >= 0x80 && !common_in_templates(c)) {
+        common = false;
+        break;
+      }
+    if (common) {
+      *out = as_utf8;
+      return true;
+    }
+  }
+  if (!valid_gbk) {
+    *why = QStringLiteral("模板文件既不是 GBK 也不是 UTF-8 编码的文本");
+    return false;
+  }
+  *out = std::move(as_gbk);
+  return true;
+}
+
+}  // namespace
+
 bool Report::loadFromFile(const QString& path, QString* error) {
-  QString content;
-  bool lossless = true;
-  if (!text::read_gbk_file(path, &content, &lossless)) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
     clear();
     if (error) *error = QStringLiteral("无法打开模板文件：") + path;
     return false;
   }
-  if (!lossless) {
+  QString content, why;
+  if (!decode_template_bytes(f.readAll(), &content, &why)) {
     clear();
-    if (error) *error = QStringLiteral("模板文件不是 GBK 文本：") + path;
+    if (error) *error = why + QStringLiteral("：") + path;
     return false;
   }
   return loadFromText(content, error);

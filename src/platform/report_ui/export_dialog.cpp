@@ -1,31 +1,17 @@
 #include "platform/report_ui/export_dialog.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QProgressDialog>
 
 #include <memory>
 
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/prompts.h"
 
 namespace report {
-namespace {
-
-SaveFileChooser& chooser() {
-  static SaveFileChooser c;
-  return c;
-}
-
-}  // namespace
-
-void set_save_file_chooser(SaveFileChooser c) {
-  chooser() = std::move(c);
-}
-
 QString choose_save_file(QWidget* parent, const QString& title, const QString& start,
                          const QString& filter) {
-  if (chooser()) return chooser()(parent, title, start, filter);
-  return QFileDialog::getSaveFileName(parent, title, start, filter);
+  return ui::save_file_name(parent, title, start, filter);
 }
 
 bool export_report(Report& report, ExportType type, const QString& file_name, bool show_dialog,

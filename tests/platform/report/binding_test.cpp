@@ -507,6 +507,54 @@ TEST_F(QueryReport, OwnConnectionFromEitherTextAndFailures) {
   EXPECT_EQ(no_query.recordSet()->recordCount(), 0);
 }
 
+// The rows go into the records as they are read: a query that fails on a later row leaves no
+// records behind and its error reaches the caller, with declared fields or the query's own, with
+// a per-record handler or without.
+TEST_F(QueryReport, AQueryFailingOnALaterRowLeavesNoRecordsAndGivesItsError) {
+  const QString query =
+      QStringLiteral("select 资产编号, CLng(iif(资产编号 = 'A3', 1e300, 资产数量)) as n from 固定资产 "
+                     "order by id");
+  for (const bool declared : {false, true})
+    for (const bool handler : {false, true}) {
+      SCOPED_TRACE(QStringLiteral("fields %1, handler %2").arg(declared).arg(handler).toStdString());
+      report::Report r;
+      r.setConnection(&conn);
+      if (declared) {
+        r.recordSet()->addField(QStringLiteral("资产编号"));
+        r.recordSet()->addField(QStringLiteral("n"), FieldKind::Integer);
+      }
+      int seen = 0;
+      if (handler) r.events.before_post_record = [&] { ++seen; };
+      r.recordSet()->query_sql = query;
+      QString error;
+      EXPECT_FALSE(r.generate(&error));
+      EXPECT_TRUE(error.contains(QStringLiteral("溢出"))) << error.toStdString();
+      EXPECT_EQ(r.recordSet()->recordCount(), 0);
+      EXPECT_TRUE(r.recordSet()->eof());
+      r.recordSet()->query_sql = QStringLiteral("select 资产编号, 资产数量 as n from 固定资产");
+      ASSERT_TRUE(r.generate(&error)) << error.toStdString();
+      EXPECT_EQ(r.recordSet()->recordCount(), 3);
+    }
+}
+
+// Fields taken from a query get the kinds of its columns; an expression's kind comes from its
+// first value, also when NULLs come before it.
+TEST_F(QueryReport, FieldsTakenFromExpressionsHaveTheKindOfTheirFirstValue) {
+  report::Report r;
+  r.setConnection(&conn);
+  r.recordSet()->query_sql = QStringLiteral(
+      "select iif(资产编号 = 'A1', null, 登记日期) as d, iif(资产编号 = 'A3', 资产数量 * 2, null) "
+      "as m from 固定资产 order by 资产编号");
+  QString error;
+  ASSERT_TRUE(r.generate(&error)) << error.toStdString();
+  ASSERT_EQ(r.recordSet()->fieldCount(), 2);
+  EXPECT_EQ(r.recordSet()->fieldAt(0)->kind, FieldKind::Date);
+  EXPECT_TRUE(r.recordSet()->isNull(0, 0));
+  EXPECT_EQ(r.recordSet()->value(1, 0).toDateTime().date(), QDate(2020, 5, 1));
+  EXPECT_TRUE(r.recordSet()->isNull(1, 1));
+  EXPECT_EQ(r.recordSet()->text(2, 1), QStringLiteral("6"));
+}
+
 TEST_F(QueryReport, RegenerateFetchesAgainAndRaisesInitializeAgain) {
   report::Report r;
   r.setConnection(&conn);

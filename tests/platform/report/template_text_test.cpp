@@ -309,3 +309,53 @@ TEST(TemplateText, ASecondObjectOfAOnceOnlyKindStaysUnknownThroughASave) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template saved by an editor in UTF-8 loads as UTF-8; GBK files load exactly as before; bytes
+// that are neither are refused with a text that says so.
+TEST(TemplateText, FilesInGbkOrUtf8LoadAsTheirEncodingSays) {
+  struct Case {
+    const char* name;
+    QByteArray title_bytes;  // the title's bytes in the file
+    QByteArray mark;         // bytes before "Report"
+    QString title;           // loaded; empty: refused
+    QString refusal;         // part of the refusal
+  };
+  const auto gbk = [](const char* s) { return text::qstring_to_gbk(QString::fromUtf8(s)); };
+  const Case cases[] = {
+      {"GBK", gbk("资产领用明细表"), {}, QStringLiteral("资产领用明细表"), {}},
+      {"GBK that also reads as UTF-8 (Cyrillic there)", gbk("邪斜"), {}, QStringLiteral("邪斜"), {}},
+      {"ASCII", "Assets", {}, QStringLiteral("Assets"), {}},
+      {"UTF-8 that is no GBK", "资产领用明细表", {}, QStringLiteral("资产领用明细表"), {}},
+      {"UTF-8 that GBK would read as other characters", "资产清单", {},
+       QStringLiteral("资产清单"), {}},
+      {"UTF-8 with its byte-order mark", "资产清单", "\xEF\xBB\xBF", QStringLiteral("资产清单"), {}},
+      {"a byte-order mark over GBK", gbk("资产领用明细表"), "\xEF\xBB\xBF", {},
+       QStringLiteral("不是有效的 UTF-8 文本")},
+      {"neither", "\xFF\xFE\x80", {}, {}, QStringLiteral("既不是 GBK 也不是 UTF-8")},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QStringLiteral("t.grf"));
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.mark + "Report\r\n  Version=1\r\n  Title=" + c.title_bytes + "\r\nEnd\r\n");
+    }
+    report::Report r;
+    QString error;
+    const bool loaded = r.loadFromFile(path, &error);
+    if (c.title.isEmpty()) {
+      EXPECT_FALSE(loaded);
+      EXPECT_TRUE(error.contains(c.refusal)) << error.toStdString();
+      EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    } else {
+      ASSERT_TRUE(loaded) << error.toStdString();
+      EXPECT_EQ(r.title, c.title) << r.title.toStdString();
+    }
+  }
+}
+
+}  // namespace

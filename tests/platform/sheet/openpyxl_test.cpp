@@ -16,11 +16,6 @@
 #include "platform/sheet/reader.h"
 #include "platform/sheet/writer.h"
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using sheet::Cell;

@@ -1,0 +1,11 @@
+#include "app/program_parts.h"
+
+#include "core/main_window_parts.h"
+#include "register/register_parts.h"
+#include "reporting/reporting_parts.h"
+
+void install_program_main_window_parts() {
+  install_core_main_window_parts();
+  install_reporting_main_window_parts();
+  install_register_main_window_parts();
+}

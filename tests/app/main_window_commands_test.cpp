@@ -1,0 +1,111 @@
+// The main window as the program builds it, with every part installed: which menu items and
+// toolbar buttons still wait for their window. Each subsystem that lands takes its captions out
+// of these lists; a caption that is listed but has a command, or has none but is not listed,
+// fails.
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "app/program_parts.h"
+#include "core/app_state.h"
+#include "core/command_table.h"
+#include "core/main_window.h"
+#include "core/main_window_menus.h"
+
+namespace {
+
+QStringList sorted(QStringList list) {
+  list.sort();
+  return list;
+}
+
+// `shown` against the written list: what landed (take it out of the list) and what lost its
+// command or is new without one.
+void expect_same_captions(const QStringList& shown, const QStringList& listed) {
+  QStringList landed, unlisted;
+  for (const QString& c : listed)
+    if (!shown.contains(c)) landed << c;
+  for (const QString& c : shown)
+    if (!listed.contains(c)) unlisted << c;
+  EXPECT_EQ(sorted(landed), QStringList()) << "these have a command now: take them out";
+  EXPECT_EQ(sorted(unlisted), QStringList()) << "these have no command";
+}
+
+QStringList u8list(std::initializer_list<const char*> items) {
+  QStringList out;
+  for (const char* s : items) out << QString::fromUtf8(s);
+  return out;
+}
+
+class ProgramMainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = main_window_hooks();
+    main_window_hooks() = MainWindowHooks{};
+    reset_shared_state();
+    install_program_main_window_parts();
+    window_ = std::make_unique<MainWindow>();
+  }
+  void TearDown() override {
+    window_.reset();
+    main_window_hooks() = saved_;
+    reset_shared_state();
+  }
+  MainWindowHooks saved_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
+  QStringList menu_items;
+  for (QAction* a : window_->findChildren<QAction*>()) {
+    if (a->menu() || a->isSeparator() || a->text().isEmpty() || a->objectName() != a->text())
+      continue;
+    if (a->text() == u"高级查询") continue;  // hidden; it never has a command
+    if (!has_menu_command(a->text())) menu_items << a->text();
+  }
+  expect_same_captions(menu_items, u8list({
+                // 系统管理(S)
+                "增加用户", "口令设置", "删除用户", "权限管理", "系统参数", "升级资产照片",
+                // 基础数据(&D)
+                "类别设置", "类别配置", "存放地点",
+                "部门员工", "自定义字段",
+                // 资产管理(&G)
+                "资产清理", "资产批量清理", "资产清理查询",
+                "资产借出", "资产归还", "资产借出归还查询", "资产调拨", "资产调拨查询",
+                "资产维修", "资产维修查询", "固定资产折旧管理", "资产查找", "自定字段查询",
+                // 低值易耗品管理(&L)
+                "低耗品分类", "物品管理", "入库", "领用", "盘盈", "盘亏", "单据查询",
+                "领用汇总", "库存统计", "进销存统计",
+                // 数据管理(&T)
+                "数据备份与恢复", "导出资产数据", "导入资产数据", "导入资产配置数据",
+                "导入资产分类", "导入部门档案", "导入存放地点", "数据初始化",
+                // 统计分析(&C)
+                "资产构成分析", "资产变动分析", "资产到期分析", "资产盘点",
+                "下载盘点数据到盘点机",
+                // 资产报表(&R)
+                "固定资产分类表(动态分类)",
+                // 资产借出菜单
+                "单项借出", "批量借出",
+            }));
+
+  QStringList main_buttons;
+  for (QAction* a : main_toolbar(window_.get())->actions()) {
+    const QString command = main_toolbar_command(a->text());
+    if (!command.isEmpty() && !has_menu_command(command)) main_buttons << a->text();
+  }
+  expect_same_captions(main_buttons, u8list({"清理", "维修", "调拨", "折旧", "查找"}));
+
+  QStringList consumables_buttons;
+  for (QAction* a : consumables_toolbar(window_.get())->actions()) {
+    const QString command = consumables_toolbar_command(a->text());
+    if (!command.isEmpty() && !has_menu_command(command)) consumables_buttons << a->text();
+  }
+  expect_same_captions(consumables_buttons,
+                       u8list({"低耗品入库", "低耗品领用", "低耗品盘盈", "低耗品盘亏",
+                               "低耗品库存", "低耗品进销", "单据查询", "领用汇总"}));
+}
+
+}  // namespace

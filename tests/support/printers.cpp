@@ -1,0 +1,7 @@
+#include "support/printers.h"
+
+#include <ostream>
+
+void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
