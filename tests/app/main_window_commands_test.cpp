@@ -68,7 +68,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
   }
   expect_same_captions(menu_items, u8list({
                 // 系统管理(S)
-                "增加用户", "口令设置", "删除用户", "权限管理", "系统参数", "升级资产照片",
+                "系统参数", "升级资产照片",
                 // 基础数据(&D)
                 "类别设置", "类别配置", "存放地点",
                 "部门员工", "自定义字段",

@@ -160,6 +160,7 @@ TEST_F(ExportTest, HeaderBoxesWithoutSpansFollowTheirPosition) {
 TEST_F(ExportTest, DialogFormAsksForTheFileAndCancelWritesNothing) {
   test_support::ScriptedFileDialogs files;
   files.cancel().save(path("chosen.xlsx"));
+  test_support::ScriptedPrompts prompts;
   QString error;
   EXPECT_FALSE(
       report::export_report(r_, report::ExportType::Excel, QString(), true, nullptr, &error));
@@ -170,6 +171,9 @@ TEST_F(ExportTest, DialogFormAsksForTheFileAndCancelWritesNothing) {
   EXPECT_EQ(files.last().request.kind, ui::FileDialogKind::SaveFile);
   EXPECT_TRUE(QFile::exists(path("chosen.xlsx")));
   EXPECT_FALSE(QFile::exists(path("start.xlsx")));
+  // Done, and the user is told where the file went.
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("报表已导出到文件：") + path("chosen.xlsx")});
+  EXPECT_EQ(prompts.last().icon, ui::Icon::Information);
 }
 
 // A character GBK cannot hold (text files) or a text longer than a cell holds (workbooks): the

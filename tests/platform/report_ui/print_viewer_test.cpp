@@ -363,8 +363,10 @@ TEST_F(PrintViewerTest, ExportWritesTheRecordsShown) {
   const QString file = dir.filePath(QStringLiteral("资产.xlsx"));
   test_support::ScriptedFileDialogs files;
   files.save(file);
+  test_support::ScriptedPrompts prompts;
   click(PrintTool::Export);
   EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("报表已导出到文件：") + file});
 }
 
 TEST_F(PrintViewerTest, ToolBarHoldsTheToolsAskedInTheirOrder) {
