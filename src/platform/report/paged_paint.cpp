@@ -450,7 +450,7 @@ void Painter::paintBarcode(QPainter& p, const Box& box, const QRectF& rect, cons
   QString why;
   p.save();
   p.resetTransform();
-  const bool drawn = report::paintBarcode(p, to_device.mapRect(rect), data, style, &why);
+  const bool drawn = barcodes_.paint(p, to_device.mapRect(rect), data, style, &why);
   p.restore();
   forgetPainterState();
   if (drawn) return;
