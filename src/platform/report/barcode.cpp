@@ -205,8 +205,7 @@ bool paint_symbol(QPainter& painter, const QRectF& rect, const QString& data,
     painter.setFont(style.font);
     painter.setPen(style.color);
     const QRectF text_rect(rect.left(), rect.top() + bars_h, rect.width(), text_h);
-    painter.drawText(text_rect, Qt::AlignHCenter | Qt::AlignTop,
-                     fm.elidedText(data, Qt::ElideNone, rect.width()));
+    painter.drawText(text_rect, Qt::AlignHCenter | Qt::AlignTop, data);
   }
   painter.restore();
   return true;
