@@ -2,6 +2,7 @@
 // as it was, nothing is left beside it, and the caller learns why in Chinese.
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/sheet/reader.h"
@@ -91,6 +92,33 @@ TEST(SheetWriteFailures, AFullDiskFailsSayingSoAndKeepsTheOlderFile) {
     EXPECT_EQ(file_bytes(path), kOlder);
     EXPECT_EQ(folder_entries(disk.path()), QStringList{QString::fromLatin1(k.name)});
   }
+}
+
+// A disk with room for the rows but not for packing them into the workbook: the last step
+// fails, and says why, though the library keeps no reason.
+TEST(SheetWriteFailures, AWorkbookThatDoesNotFitWhenPackedFailsSayingSo) {
+  bool seen = false;
+  for (qint64 kb = 2048; kb < 16384 && !seen; kb += kb / 10) {
+    test_support::SmallDisk disk(kb * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    const QString path = disk.filePath(QStringLiteral("old.xlsx"));
+    put_file(path, kOlder);
+    QString error;
+    auto w = sheet::Writer::create(FileKind::Xlsx, path, &error);
+    ASSERT_TRUE(w) << error.toStdString();
+    bool rows = true;
+    for (int r = 0; r < 20000 && rows; ++r) rows = w->addRow(row_of(r));
+    if (!rows) continue;  // too small even for the rows: a larger disk
+    const bool written = w->finish(&error);
+    ASSERT_FALSE(written) << "no disk size was found on which the rows fit and the workbook not";
+    seen = true;
+    SCOPED_TRACE(kb);
+    expect_chinese_reason(error, QStringLiteral("磁盘已满"));
+    w.reset();
+    EXPECT_EQ(file_bytes(path), kOlder);
+    EXPECT_EQ(folder_entries(disk.path()), QStringList{QStringLiteral("old.xlsx")});
+  }
+  EXPECT_TRUE(seen);
 }
 
 // The workbook's temporary files lie beside it: a full system temporary folder changes nothing.
@@ -196,6 +224,20 @@ TEST(SheetWriteFailures, ACompleteFileReplacesTheOlderOne) {
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     EXPECT_EQ(folder_entries(dir.path()), QStringList{QString::fromLatin1(k.name)});
   }
+}
+
+// A link to a file: the file it names takes the new contents, the link stays a link.
+TEST(SheetWriteFailures, AFileWrittenThroughALinkReplacesTheLinkedFile) {
+  QTemporaryDir dir;
+  const QString real = dir.filePath(QStringLiteral("实.csv"));
+  const QString link = dir.filePath(QStringLiteral("链接.csv"));
+  put_file(real, kOlder);
+  ASSERT_TRUE(QFile::link(real, link));
+  QString error;
+  ASSERT_TRUE(write_many(FileKind::Csv, link, 2, &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_NE(file_bytes(real), kOlder);
+  EXPECT_EQ(file_bytes(real), file_bytes(link));
 }
 
 }  // namespace
