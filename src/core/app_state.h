@@ -78,6 +78,10 @@ struct AppContext {
 
 AppContext& app_context();
 
+// The built-in administrator: he cannot be deleted, the rights grid never lists him, and only he
+// has the administrator keys.
+inline constexpr char kAdministratorName[] = "管理员";
+
 // Run-time copy of config.ini and of the numbering and audit settings of syspara.
 struct SystemSettings {
   int depreciation_method = 1;

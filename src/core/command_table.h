@@ -23,3 +23,7 @@ QStringList menu_command_captions();
 // The key of the main toolbar's 刷新 (it has no menu item of its own): reload the asset list
 // with the query it shows now.
 inline constexpr char kRefreshListCommand[] = "刷新";
+
+// The key of the category picker, which the asset card's 选 button beside 资产类别 opens; the
+// reference data registers it.
+inline constexpr char kCategoryPickerCommand[] = "类别选择";

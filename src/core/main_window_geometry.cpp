@@ -21,6 +21,13 @@ MainPaneGeometry design_pane_geometry() {
 
 namespace {
 
+constexpr int kCardSplitterWidth = 4;
+
+// The list's width that leaves room for the splitter and the card up to the right edge.
+int list_width_beside_card(const MainPaneGeometry& g, int client_width) {
+  return client_width - g.asset_list.left - 1 - kCardSplitterWidth - g.card_grid.width;
+}
+
 void layout_history_grid(MainPaneGeometry& g) {
   g.history_grid = {1, 21, g.history_tabs.width, g.history_tabs.height - 22};
 }
@@ -41,11 +48,12 @@ void layout_main_panes(MainPaneGeometry& g, int client_width, int status_top, in
   g.category_tree.height = g.navigation_tabs.height - 21;
   g.category_tree.width = g.navigation_tabs.width - 1;
   g.asset_list.height = h.top - g.asset_list.top - h.height;
-  // The card pane's width is subtracted even while the pane is hidden.
-  g.asset_list.width = client_width - g.navigation_tree.width - 10 - g.card_grid.width;
+  // The card pane's width is subtracted even while the pane is hidden. The list, the splitter
+  // and the card end at the client area's right edge, not past it.
+  g.asset_list.width = list_width_beside_card(g, client_width);
   g.navigation_splitter.height = g.navigation_tree.height;
-  g.card_splitter = {g.asset_list.left + g.asset_list.width + 1, g.asset_list.top, 4,
-                     g.asset_list.height};
+  g.card_splitter = {g.asset_list.left + g.asset_list.width + 1, g.asset_list.top,
+                     kCardSplitterWidth, g.asset_list.height};
   g.card_grid.left = g.card_splitter.left + g.card_splitter.width;
   g.card_grid.top = g.asset_list.top;
   g.card_grid.height = g.asset_list.height;
@@ -90,20 +98,19 @@ bool drag_card_splitter(MainPaneGeometry& g, int old_left, int new_left) {
   if (!(new_left - (g.navigation_splitter.left + g.navigation_splitter.width) > 1e-7)) return false;
   g.card_splitter.left = new_left;
   g.asset_list.width = g.asset_list.width + new_left - old_left;
-  g.card_grid = {g.card_splitter.left + g.card_splitter.width + 1, g.asset_list.top,
+  // The card keeps its right edge.
+  g.card_grid = {g.card_splitter.left + g.card_splitter.width, g.asset_list.top,
                  g.card_grid.width + old_left - new_left, g.asset_list.height};
   return true;
 }
 
 void toggle_card_pane(MainPaneGeometry& g, int client_width) {
-  const int base =
-      client_width - g.navigation_tree.width - g.navigation_tree.left - g.navigation_splitter.width;
   if (g.card_pane_shown) {
     g.card_pane_shown = false;
-    g.asset_list.width = base;
+    g.asset_list.width = client_width - g.asset_list.left;
   } else {
     g.card_pane_shown = true;
-    g.asset_list.width = base - g.card_splitter.width - g.card_grid.width;
+    g.asset_list.width = list_width_beside_card(g, client_width);
   }
 }
 

@@ -3,6 +3,9 @@
 #include <QPointer>
 
 #include "core/about_window.h"
+#include "core/add_user_window.h"
+#include "core/change_password_window.h"
+#include "core/delete_user_window.h"
 #include "core/calendar_window.h"
 #include "core/command_table.h"
 #include "core/login_window.h"
@@ -10,9 +13,16 @@
 #include "core/main_window_layout.h"
 #include "core/main_window_menus.h"
 #include "core/options_window.h"
+#include "core/user_rights_window.h"
 #include "platform/ui/windows.h"
 
 namespace {
+
+template <class Window>
+void open_window(QWidget* parent) {
+  Window window(parent);
+  ui::open_modal(&window);
+}
 
 void register_commands(MainWindow* window) {
   QPointer<MainWindow> w(window);
@@ -30,6 +40,10 @@ void register_commands(MainWindow* window) {
     AboutWindow about(w);
     ui::open_modal(&about);
   });
+  set_menu_command(QStringLiteral("增加用户"), [w] { open_window<AddUserWindow>(w); });
+  set_menu_command(QStringLiteral("删除用户"), [w] { open_window<DeleteUserWindow>(w); });
+  set_menu_command(QStringLiteral("口令设置"), [w] { open_window<ChangePasswordWindow>(w); });
+  set_menu_command(QStringLiteral("权限管理"), [w] { open_window<UserRightsWindow>(w); });
   // The asset card is modal: none is open to refill when these run from the menu.
   for (const char* list : {"计量单位", "资产来源", "使用情况"}) {
     const QString name = QString::fromUtf8(list);

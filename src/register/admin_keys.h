@@ -4,9 +4,9 @@
 // custom-field values again, so that the joined list shows it. For any other user the keys do
 // nothing.
 
-class QWidget;
+#include "core/app_state.h"  // kAdministratorName
 
-inline constexpr char kAdministratorName[] = "管理员";
+class QWidget;
 
 // F12: the typed statement as it stands; the outcome in a box, with the database's text when
 // it failed.

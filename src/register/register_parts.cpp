@@ -8,7 +8,10 @@
 #include "core/main_window_layout.h"
 #include "platform/ui/form.h"
 #include "register/admin_keys.h"
+#include "register/asset_commands.h"
+#include "register/asset_deletion.h"
 #include "register/asset_filters.h"
+#include "register/asset_launchers.h"
 #include "register/asset_list.h"
 #include "register/detail_panes.h"
 #include "register/navigation_tree.h"
@@ -20,6 +23,22 @@ void register_commands() {
   set_menu_command(QStringLiteral("自定义表格列"), [] { customise_list_columns(); });
   set_menu_command(QString::fromUtf8(kRefreshListCommand),
                    [] { load_main_asset_list(asset_list_state().shown_list_sql); });
+  const std::pair<const char*, void (*)()> commands[] = {
+      {"资产增加", open_asset_add},          {"复制资产", open_asset_copy},
+      {"分拆资产", open_asset_split},        {"资产修改", open_asset_modify},
+      {"批量修改", open_batch_modify},       {"批量审核", audit_ticked_assets},
+      {"批量消审", unaudit_ticked_assets},   {"资产删除", delete_current_asset},
+      {"批量删除", delete_ticked_assets},
+  };
+  for (const auto& [caption, command] : commands)
+    set_menu_command(QString::fromUtf8(caption), command);
+  int count = 0;
+  const AssetReportLauncher* launchers = asset_report_launchers(&count);
+  for (int i = 0; i < count; ++i) {
+    const AssetReportLauncher* launcher = &launchers[i];
+    set_menu_command(QString::fromUtf8(launcher->caption),
+                     [launcher] { run_asset_report(*launcher, main_asset_list() ? main_asset_list()->window() : nullptr); });
+  }
 }
 
 void attach_register_parts(MainWindow* window) {

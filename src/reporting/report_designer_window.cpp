@@ -20,6 +20,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
+#include "platform/report_ui/designer_properties.h"
 #include "platform/report_ui/designer_widget.h"
 #include "platform/ui/form.h"
 #include "platform/ui/prompts.h"
@@ -103,8 +104,7 @@ ReportDesignerWindow::ReportDesignerWindow(const QString& tag, QWidget* parent) 
 
   connect(tree_, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* item) { load_category_templates(item); });
-  connect(tree_, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* item) { open_template_in_designer(item); });
+  connect(tree_, &QTreeWidget::currentItemChanged, this, &ReportDesignerWindow::template_chosen);
   connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     QTreeWidgetItem* item = tree_->itemAt(pos);
     if (item) tree_->setCurrentItem(item);
@@ -198,33 +198,73 @@ void ReportDesignerWindow::open_template_in_designer(QTreeWidgetItem* item) {
   }
   designer_->setReport(&r);
   loaded_id_ = id;
+  stored_text_ = designer_->templateText();
   status_first_->setText(item->parent()->text(0));
   status_second_->setText(item->text(0));
 }
 
-void ReportDesignerWindow::save_designed_template() {
+bool ReportDesignerWindow::save_designed_template() {
   // Nothing is loaded yet: there is no row to write.
-  if (loaded_id_ == 0) return;
+  if (loaded_id_ == 0) return false;
   designer_->postEdits();
+  const QString shown = designer_->templateText();
   const QString text = designer_report().saveToText();
   db::Recordset rs(&connection());
   if (!open_checked(rs, QStringLiteral("select * from [报表模板] where id=%1").arg(loaded_id_)))
-    return;
+    return false;
   if (rs.eof()) {
     rs.close();
-    return void(report_database_error(QStringLiteral("报表模板中没有这个模板。")));
+    report_database_error(QStringLiteral("报表模板中没有这个模板。"));
+    return false;
   }
   const bool ok =
       db_checked(rs.setField(QStringLiteral("文件"), text), rs) && db_checked(rs.update(), rs);
   if (!ok) rs.cancelUpdate();
   rs.close();
-  if (ok) inform(QStringLiteral("保存成功！"), this);
+  if (!ok) return false;
+  stored_text_ = shown;
+  inform(QStringLiteral("保存成功！"), this);
+  return true;
+}
+
+bool ReportDesignerWindow::is_modified() const {
+  if (loaded_id_ == 0) return false;
+  designer_->properties()->flush();  // a value still in its editor counts
+  return designer_->templateText() != stored_text_;
+}
+
+bool ReportDesignerWindow::settle_edits() {
+  if (!is_modified()) return true;
+  switch (ui::message_box(QStringLiteral("是否保存对模板的修改？"), ui::Buttons::YesNoCancel,
+                          ui::Icon::Question, QString(), this)) {
+    case ui::Answer::Yes:
+      return save_designed_template();
+    case ui::Answer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ReportDesignerWindow::reject() {
+  if (settle_edits()) QDialog::reject();
+}
+
+void ReportDesignerWindow::template_chosen(QTreeWidgetItem* item, QTreeWidgetItem* previous) {
+  if (!is_template_node(item) || node_data(item) == loaded_id_) return;
+  if (!settle_edits()) {
+    // 取消: the tree goes back to where it was, the designer keeps its edits.
+    const QSignalBlocker quiet(tree_);
+    tree_->setCurrentItem(previous);
+    return;
+  }
+  open_template_in_designer(item);
 }
 
 void ReportDesignerWindow::export_template(QTreeWidgetItem* item) {
   if (!is_template_node(item)) return;
   const QString path = with_default_extension(choose_template_file(
-      this, QString(), item->text(0), QStringLiteral("报表文件（*.grf）(*.grf)"), true));
+      this, QString(), item->text(0), QStringLiteral("报表文件（*.grf）|*.grf"), true));
   if (path.isEmpty()) return;
   const auto text = read_template_text(connection(), node_data(item));
   if (!text) return;

@@ -39,13 +39,22 @@ class ReportDesignerWindow : public QDialog {
 
   void load_category_templates(QTreeWidgetItem* category);
   void open_template_in_designer(QTreeWidgetItem* item);
-  void save_designed_template();
+  // False when nothing was written (nothing loaded, or the database refused the row).
+  bool save_designed_template();
+  // The designer holds edits of the loaded template that are not stored.
+  bool is_modified() const;
+  // Before the loaded template is left: asks whether to store its edits; false when the
+  // operator chose 取消 (or the save failed) and the template stays.
+  bool settle_edits();
   void export_template(QTreeWidgetItem* item);
   void rename_template(QTreeWidgetItem* item);
   void delete_template(QTreeWidgetItem* item);
   void import_template();
   // The menu the tree pops up for the item: 分类菜单, 模板菜单 or nullptr.
   QMenu* menu_for(QTreeWidgetItem* item) const;
+
+  // Esc and the title bar's close: the edits are settled first.
+  void reject() override;
 
   // After an import: the category's node is there (added when new) and the selected node's
   // templates are read again.
@@ -67,7 +76,10 @@ class ReportDesignerWindow : public QDialog {
   QLabel* status_second_ = nullptr;
   QMenu* category_menu_ = nullptr;
   QMenu* template_menu_ = nullptr;
+  void template_chosen(QTreeWidgetItem* item, QTreeWidgetItem* previous);
+
   qint64 loaded_id_ = 0;
+  QString stored_text_;  // the loaded template as stored, in the designer's canonical form
 };
 
 // Opens the designer modally; the tag names a template to open at once (may be empty).

@@ -68,7 +68,7 @@ ReportImportWindow::ReportImportWindow(QWidget* parent) : QDialog(parent) {
 
 void ReportImportWindow::choose_file() {
   const QString path =
-      choose_template_file(this, QString(), QString(), QStringLiteral("模板文件(*.grf)"), false);
+      choose_template_file(this, QString(), QString(), QStringLiteral("模板文件(*.grf)|*.grf"), false);
   if (!path.isEmpty()) file_edit_->setText(path);
 }
 

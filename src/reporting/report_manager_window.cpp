@@ -191,7 +191,7 @@ void ReportManagerWindow::export_template() {
   if (id == 0) return;
   const QString path = with_default_extension(
       choose_template_file(this, QStringLiteral("导出报表模板文件"), selected_name(),
-                           QStringLiteral("报表文件（*.grf）(*.grf)"), true));
+                           QStringLiteral("报表文件（*.grf）|*.grf"), true));
   if (path.isEmpty()) return;
   const auto text = read_template_text(connection(), id);
   if (!text) return;

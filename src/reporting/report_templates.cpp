@@ -1,6 +1,5 @@
 #include "reporting/report_templates.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -10,15 +9,7 @@
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "platform/text/gbk.h"
-
-namespace {
-
-TemplateFileChooser& chooser() {
-  static TemplateFileChooser c;
-  return c;
-}
-
-}  // namespace
+#include "platform/ui/file_dialogs.h"
 
 bool template_name_fits(const QString& name) {
   return name.toUcs4().size() <= kTemplateNameLimit;
@@ -112,15 +103,10 @@ QString template_base_name(const QString& path) {
   return name.left(qMax(0, name.size() - 4));
 }
 
-void set_template_file_chooser(TemplateFileChooser c) {
-  chooser() = std::move(c);
-}
-
 QString choose_template_file(QWidget* parent, const QString& title, const QString& start,
                              const QString& filter, bool save) {
-  if (chooser()) return chooser()(parent, title, start, filter, save);
-  return save ? QFileDialog::getSaveFileName(parent, title, start, filter)
-              : QFileDialog::getOpenFileName(parent, title, start, filter);
+  return save ? ui::save_file_name(parent, title, start, filter, QStringLiteral("grf"))
+              : ui::open_file_name(parent, title, start, filter);
 }
 
 QString with_default_extension(const QString& path) {

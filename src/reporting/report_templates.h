@@ -57,11 +57,9 @@ bool read_template_file(const QString& path, QString* text, QString* error);
 // The file's name less its last four characters (".grf"): the path after its last "/".
 QString template_base_name(const QString& path);
 
-// The file dialogs of the reporting windows; tests install their own. `save` chooses a file
-// to write. Returns the chosen path, empty on cancel. An empty function restores the dialogs.
-using TemplateFileChooser = std::function<QString(
-    QWidget* parent, const QString& title, const QString& start, const QString& filter, bool save)>;
-void set_template_file_chooser(TemplateFileChooser chooser);
+// The file dialogs of the reporting windows, through the file-dialog service
+// (src/platform/ui/file_dialogs.h). `save` chooses a file to write, ".grf" added to a name typed
+// without a suffix. Returns the chosen path, empty on cancel.
 QString choose_template_file(QWidget* parent, const QString& title, const QString& start,
                              const QString& filter, bool save);
 // A save dialog's name without a suffix gets ".grf", as its default extension.

@@ -68,13 +68,12 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
   }
   expect_same_captions(menu_items, u8list({
                 // 系统管理(S)
-                "增加用户", "口令设置", "删除用户", "权限管理", "系统参数", "升级资产照片",
+                "系统参数", "升级资产照片",
                 // 基础数据(&D)
                 "类别设置", "类别配置", "存放地点",
                 "部门员工", "自定义字段",
                 // 资产管理(&G)
-                "资产增加", "复制资产", "分拆资产", "资产修改", "批量修改", "批量审核",
-                "批量消审", "资产删除", "批量删除", "资产清理", "资产批量清理", "资产清理查询",
+                "资产清理", "资产批量清理", "资产清理查询",
                 "资产借出", "资产归还", "资产借出归还查询", "资产调拨", "资产调拨查询",
                 "资产维修", "资产维修查询", "固定资产折旧管理", "资产查找", "自定字段查询",
                 // 低值易耗品管理(&L)
@@ -87,11 +86,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
                 "资产构成分析", "资产变动分析", "资产到期分析", "资产盘点",
                 "下载盘点数据到盘点机",
                 // 资产报表(&R)
-                "固定资产档案表(不分类)", "固定资产档案表(部门分类)",
-                "固定资产分类表(动态分类)", "固定资产分类存放统计表", "固定资产到期档案表",
-                "固定资产盘点模板[当前列表]", "固定资产部门卡片", "固定资产档案卡",
-                "固定资产档案卡(选中行)", "固定资产入库单", "固定资产条码标签",
-                "固定资产条码标签(选中行)",
+                "固定资产分类表(动态分类)",
                 // 资产借出菜单
                 "单项借出", "批量借出",
             }));
@@ -101,8 +96,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     const QString command = main_toolbar_command(a->text());
     if (!command.isEmpty() && !has_menu_command(command)) main_buttons << a->text();
   }
-  expect_same_captions(main_buttons, u8list({"增加", "复制", "清理", "删除", "拆分", "修改",
-                                             "维修", "调拨", "折旧", "查找"}));
+  expect_same_captions(main_buttons, u8list({"清理", "维修", "调拨", "折旧", "查找"}));
 
   QStringList consumables_buttons;
   for (QAction* a : consumables_toolbar(window_.get())->actions()) {

@@ -7,8 +7,13 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <optional>
+
+#include "core/app_state.h"
 #include "core/command_table.h"
+#include "core/data_utilities.h"
 #include "core/main_window.h"
+#include "platform/db/connection.h"
 #include "platform/report/report.h"
 #include "platform/report_ui/designer_document.h"
 #include "platform/report_ui/designer_widget.h"
@@ -22,6 +27,7 @@
 #include "reporting/reporting_fixture.h"
 #include "reporting/reporting_parts.h"
 #include "support/modal_script.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 
 namespace reporting_test {
@@ -164,6 +170,84 @@ TEST_F(ReportDesignerTest, AnEditIsSavedLoadsBackAndIsUndone) {
   EXPECT_EQ(prompts.texts(), (QStringList{"保存成功！", "保存成功！"}));
 }
 
+// Leaving an edited template asks whether to store the edits: 是 stores them, 否 drops them,
+// 取消 stays with them; a template without edits is left without a question.
+TEST_F(ReportDesignerTest, LeavingAnEditedTemplateAsksWhetherToSaveIt) {
+  enum class Leave { Esc, Close, OtherTemplate };
+  struct Case {
+    const char* name;
+    Leave leave;
+    bool edited;
+    std::optional<Answer> answer;  // nullopt: no question expected
+    bool stored;                   // the edit reached the row
+    bool stays;                    // the window (or the edited template) is still there
+  } cases[] = {
+      {"Esc, 是", Leave::Esc, true, Answer::Yes, true, false},
+      {"Esc, 否", Leave::Esc, true, Answer::No, false, false},
+      {"Esc, 取消", Leave::Esc, true, Answer::Cancel, false, true},
+      {"close, 是", Leave::Close, true, Answer::Yes, true, false},
+      {"close, 否", Leave::Close, true, Answer::No, false, false},
+      {"close, 取消", Leave::Close, true, Answer::Cancel, false, true},
+      {"another template, 是", Leave::OtherTemplate, true, Answer::Yes, true, false},
+      {"another template, 否", Leave::OtherTemplate, true, Answer::No, false, false},
+      {"another template, 取消", Leave::OtherTemplate, true, Answer::Cancel, false, true},
+      {"Esc, no edit", Leave::Esc, false, std::nullopt, false, false},
+      {"another template, no edit", Leave::OtherTemplate, false, std::nullopt, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(database_handles().connection->execute(
+        QStringLiteral("update [报表模板] set 文件=%1 where id=%2")
+            .arg(quote_sql_text(list_template()))
+            .arg(card_)));
+    ScriptedPrompts prompts;
+    if (c.answer) prompts.answer(*c.answer);
+    ReportDesignerWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTreeWidgetItem* card = template_node(w, QStringLiteral("卡片"), QStringLiteral("资产卡片"));
+    w.tree()->setCurrentItem(card);
+    ASSERT_EQ(w.loaded_id(), card_);
+    if (c.edited) {
+      ASSERT_TRUE(w.designer()->document().setProperty(
+          {{QStringLiteral("Report"), 0}}, QStringLiteral("Title"), QStringLiteral("新标题")));
+    }
+    switch (c.leave) {
+      case Leave::Esc:
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_EQ(w.isVisible(), c.stays);
+        break;
+      case Leave::Close:
+        w.close();
+        EXPECT_EQ(w.isVisible(), c.stays);
+        break;
+      case Leave::OtherTemplate:
+        w.tree()->setCurrentItem(
+            template_node(w, QStringLiteral("卡片"), QStringLiteral("资产卡片二")));
+        EXPECT_EQ(w.loaded_id(), c.stays ? card_ : card2_);
+        EXPECT_EQ(w.tree()->currentItem()->text(0),
+                  c.stays ? QStringLiteral("资产卡片") : QStringLiteral("资产卡片二"));
+        break;
+    }
+    QStringList expected;
+    if (c.answer) expected << QStringLiteral("是否保存对模板的修改？");
+    if (c.stored) expected << QStringLiteral("保存成功！");
+    EXPECT_EQ(prompts.texts(), expected);
+    if (c.answer) {
+      EXPECT_EQ(prompts.shown().front().buttons, ui::Buttons::YesNoCancel);
+    }
+    report::Report back;
+    ASSERT_TRUE(back.loadFromText(stored_text(card_)));
+    EXPECT_EQ(back.title == QStringLiteral("新标题"), c.stored);
+    if (c.stays && c.edited) {
+      // What stayed is the edit, and leaving again asks again.
+      EXPECT_TRUE(w.designer()->templateText().contains(QStringLiteral("新标题")));
+      EXPECT_TRUE(w.is_modified());
+    }
+    w.hide();
+  }
+}
+
 TEST_F(ReportDesignerTest, SavingWithNothingLoadedChangesNothing) {
   ScriptedPrompts prompts;
   ReportDesignerWindow w;
@@ -250,16 +334,14 @@ TEST_F(ReportDesignerTest, RenameStoresTheNameOrRefusesATooLongOne) {
 
 TEST_F(ReportDesignerTest, ExportWritesTheStoredText) {
   const QString file = path(QStringLiteral("卡片.grf"));
-  set_template_file_chooser(
-      [&](QWidget*, const QString&, const QString& start, const QString&, bool save) {
-        EXPECT_TRUE(save);
-        EXPECT_EQ(start, QStringLiteral("资产卡片二"));
-        return file;
-      });
+  test_support::ScriptedFileDialogs files;
+  files.save(file);
   ScriptedPrompts prompts;
   ReportDesignerWindow w;
   w.export_template(template_node(w, QStringLiteral("卡片"), QStringLiteral("资产卡片二")));
-  set_template_file_chooser({});
+  EXPECT_EQ(files.last().request.start, QStringLiteral("资产卡片二"));
+  EXPECT_EQ(files.last().request.filters,
+            (std::vector<ui::FileFilter>{{QStringLiteral("报表文件（*.grf）"), {"*.grf"}}}));
   EXPECT_EQ(prompts.texts(), QStringList{"模板导出成功！"});
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -424,14 +506,10 @@ TEST_F(ReportImportTest, TheComboIsFilledButTheRowTakesTheFilesNameAsItsCategory
     combo->setEditText(QStringLiteral("卡片"));
     EXPECT_EQ(ui::control<QLineEdit>(w, ReportImportWindow::kFileEdit)->text(),
               QStringLiteral("*"));
-    set_template_file_chooser(
-        [&](QWidget*, const QString&, const QString&, const QString& filter, bool save) {
-          EXPECT_FALSE(save);
-          EXPECT_TRUE(filter.contains(QStringLiteral("*.grf")));
-          return file;
-        });
+    test_support::ScriptedFileDialogs files;
+    files.open(file);
     click(w, ReportImportWindow::kChooseButton);
-    set_template_file_chooser({});
+    EXPECT_EQ(files.last().request.filter, QStringLiteral("模板文件(*.grf)|*.grf"));
     click(w, ReportImportWindow::kImportButton);
   });
   open_report_manager();

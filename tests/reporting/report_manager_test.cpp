@@ -19,6 +19,7 @@
 #include "reporting/report_viewer_window.h"
 #include "reporting/reporting_fixture.h"
 #include "support/modal_script.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 
 namespace reporting_test {
@@ -259,23 +260,20 @@ TEST_F(ReportManagerTest, ExportWritesTheGbkBytesAndImportFilesThemBackUnchanged
   store_vouchers();
   const QString text = stored_text(second_);
   const QString file = path(QStringLiteral("借出凭证"));
-  QString asked_start;
-  set_template_file_chooser(
-      [&](QWidget*, const QString& title, const QString& start, const QString& filter, bool save) {
-        EXPECT_TRUE(save);
-        EXPECT_EQ(title, QStringLiteral("导出报表模板文件"));
-        EXPECT_TRUE(filter.contains(QStringLiteral("*.grf")));
-        asked_start = start;
-        return file;  // no extension: the dialog adds its default one
-      });
   {
+    test_support::ScriptedFileDialogs files;
+    files.save(file);  // no extension: the dialog adds its default one
     ScriptedPrompts prompts;
     ReportManagerWindow w;
     w.grid()->setCurrentCell(1, 0);
     click(&w, ReportManagerWindow::kExportButton);
     EXPECT_EQ(prompts.texts(), QStringList{"模板导出成功！"});
+    EXPECT_EQ(files.last().request.title, QStringLiteral("导出报表模板文件"));
+    EXPECT_EQ(files.last().request.start, QStringLiteral("借出凭证二"));
+    EXPECT_EQ(files.last().request.default_suffix, QStringLiteral("grf"));
+    EXPECT_EQ(files.last().request.filters,
+              (std::vector<ui::FileFilter>{{QStringLiteral("报表文件（*.grf）"), {"*.grf"}}}));
   }
-  EXPECT_EQ(asked_start, QStringLiteral("借出凭证二"));
   QFile written(file + QStringLiteral(".grf"));
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), text::qstring_to_gbk(text));
@@ -295,7 +293,6 @@ TEST_F(ReportManagerTest, ExportWritesTheGbkBytesAndImportFilesThemBackUnchanged
     click(w, ReportImportWindow::kImportButton);
   });
   open_report_manager();
-  set_template_file_chooser({});
   EXPECT_TRUE(prompts.texts().isEmpty());
   EXPECT_EQ(shown, (QStringList{"借出凭证", "借出凭证二", "借出凭证"}));
   const QStringList added =
@@ -309,14 +306,16 @@ TEST_F(ReportManagerTest, ExportFailureAndCancelSaySoOrNothing) {
   store_vouchers();
   for (const QString& target : {path(QStringLiteral("no/such/folder/x.grf")), QString()}) {
     print_request().template_code = QStringLiteral("GDZCJCD");
-    set_template_file_chooser(
-        [&](QWidget*, const QString&, const QString&, const QString&, bool) { return target; });
+    test_support::ScriptedFileDialogs files;
+    if (target.isEmpty())
+      files.cancel();
+    else
+      files.save(target);
     ScriptedPrompts prompts;
     ReportManagerWindow w;
     click(&w, ReportManagerWindow::kExportButton);
     EXPECT_EQ(prompts.texts(), target.isEmpty() ? QStringList{} : QStringList{"模板导出失败！"});
   }
-  set_template_file_chooser({});
 }
 
 TEST_F(ReportManagerTest, ClosingEmptiesEveryFieldOfTheRequest) {

@@ -13,6 +13,7 @@
 #include "reporting/report_viewer_window.h"
 #include "reporting/reporting_fixture.h"
 #include "support/modal_script.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 
 namespace reporting_test {
@@ -231,14 +232,13 @@ TEST_F(ReportViewerWindowTest, PreviewShowsTheColumnsAsTheOperatorArrangedThem) 
 TEST_F(ReportViewerWindowTest, ExportWritesTheShownRecordsToTheChosenWorkbook) {
   hand_over(1);
   const QString file = path(QStringLiteral("清单.xlsx"));
-  report::set_save_file_chooser(
-      [&](QWidget*, const QString&, const QString&, const QString&) { return file; });
+  test_support::ScriptedFileDialogs files;
+  files.save(file);
   ScriptedPrompts prompts;
   {
     ReportViewerWindow w;
     w.run_viewer_toolbar_command(QStringLiteral("导出"));
   }
-  report::set_save_file_chooser({});
   EXPECT_TRUE(QFileInfo(file).size() > 0);
   for (const QString& t : prompts.texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("错误代码")));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windows.h"
 
@@ -24,6 +25,8 @@ class RefusingPrompts : public ui::PromptService {
         return ui::Answer::Cancel;
       case ui::Buttons::YesNo:
         return ui::Answer::No;
+      case ui::Buttons::YesNoCancel:
+        return ui::Answer::Cancel;
     }
     return ui::Answer::Cancel;
   }
@@ -34,11 +37,22 @@ class RefusingPrompts : public ui::PromptService {
   }
 };
 
+class RefusingFileDialogs : public ui::FileDialogService {
+ public:
+  QStringList choose(const ui::FileDialogRequest& r, QWidget*) override {
+    ADD_FAILURE() << "a file dialog was shown without ScriptedFileDialogs: \""
+                  << r.title.toStdString() << "\"";
+    return {};
+  }
+};
+
 }  // namespace
 
 void install_guards() {
   static RefusingPrompts refusing;
   ui::set_prompt_service(&refusing);
+  static RefusingFileDialogs refusing_files;
+  ui::set_file_dialog_service(&refusing_files);
   ui::set_modal_hook([](QWidget* w) {
     ADD_FAILURE() << "modal window " << ui::window_kind(w).toStdString()
                   << " opened without a ModalScript";

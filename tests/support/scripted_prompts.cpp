@@ -27,6 +27,8 @@ bool fits(ui::Answer a, ui::Buttons b) {
       return a == ui::Answer::Ok || a == ui::Answer::Cancel;
     case ui::Buttons::YesNo:
       return a == ui::Answer::Yes || a == ui::Answer::No;
+    case ui::Buttons::YesNoCancel:
+      return a == ui::Answer::Yes || a == ui::Answer::No || a == ui::Answer::Cancel;
   }
   return false;
 }

@@ -150,6 +150,7 @@ struct Connection::Impl {
   QString path;
   QString error;
   qint64 identity = 0;
+  int rows_affected = 0;  // of the last statement run by execute()
   int depth = 0;  // transaction nesting: 1 = BEGIN, deeper levels are savepoints
   SchemaCache schema;
   // Per text, without / with rowids; a shared translation of the text's shape comes with the
@@ -530,6 +531,7 @@ void ConnectionInternals::releaseStatement(const QString& sqlite_sql, sqlite3_st
 }
 
 bool Connection::execute(const QString& jet_sql) {
+  d->rows_affected = 0;
   if (!d->db) {
     d->error = QStringLiteral("数据库没有打开。");
     return false;
@@ -576,8 +578,13 @@ bool Connection::execute(const QString& jet_sql) {
     if (rc != SQLITE_DONE) {
       ok = false;
       d->error = sqlite_error_text(d->db);
-    } else if (tr->kind == Translation::Kind::Insert && sqlite3_changes(d->db) > 0) {
-      d->identity = sqlite3_last_insert_rowid(d->db);
+    } else {
+      const bool writes = tr->kind == Translation::Kind::Insert ||
+                          tr->kind == Translation::Kind::Update ||
+                          tr->kind == Translation::Kind::Delete;
+      if (writes) d->rows_affected = sqlite3_changes(d->db);
+      if (tr->kind == Translation::Kind::Insert && sqlite3_changes(d->db) > 0)
+        d->identity = sqlite3_last_insert_rowid(d->db);
     }
     internals(*this).releaseStatement(sql, st, {}, keep);
     if (!ok) break;
@@ -595,6 +602,10 @@ bool Connection::execute(const QString& jet_sql) {
   if (!ok) internals(*this).syncTransactionState();
   if (schema) internals(*this).schemaChanged();
   return ok;
+}
+
+int Connection::rowsAffected() const {
+  return d->rows_affected;
 }
 
 bool Connection::beginTrans() {

@@ -1,31 +1,76 @@
 #include "platform/report_ui/export_dialog.h"
 
 #include <QApplication>
-#include <QFileDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QProgressDialog>
+#include <QThread>
+
+#include <algorithm>
 
 #include <memory>
 
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/prompts.h"
 
 namespace report {
 namespace {
 
-SaveFileChooser& chooser() {
-  static SaveFileChooser c;
-  return c;
-}
+// The progress window of a long export, as the PDF output shows one: the rows written, then
+// the file being completed (packing a workbook of 100,000 rows takes seconds), which runs on a
+// thread of its own while this one keeps the windows answering. Cancel stops either step; the
+// file of that name is then left as it was.
+class ExportProgress {
+ public:
+  ExportProgress(QWidget* parent, const QString& file_name) : file_name_(file_name) {
+    dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("正在导出..."),
+                                                QStringLiteral("取消"), 0, 0, parent);
+    dialog_->setWindowTitle(QStringLiteral("导出报表"));
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setMinimumDuration(800);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+  }
+
+  bool cancelled() const { return dialog_->wasCanceled(); }
+
+  std::function<bool(int, int)> rows() {
+    return [this](int done, int total) {
+      dialog_->setMaximum(std::max(total, 1));
+      dialog_->setValue(std::min(done, std::max(total, 1)));
+      dialog_->setLabelText(QStringLiteral("正在导出 第 %1 行，共 %2 行").arg(done).arg(total));
+      QApplication::processEvents();
+      return !dialog_->wasCanceled();
+    };
+  }
+
+  std::function<bool(const std::function<void()>&)> completing() {
+    return [this](const std::function<void()>& complete) {
+      if (dialog_->wasCanceled()) return false;
+      dialog_->setRange(0, 0);  // no measure of the library's packing: a busy bar
+      dialog_->setLabelText(QStringLiteral("正在写入文件 %1 ...").arg(file_name_));
+      QApplication::processEvents();
+      QEventLoop loop;
+      std::unique_ptr<QThread> worker(QThread::create(complete));
+      QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+      worker->start();
+      if (!worker->isFinished()) loop.exec();
+      worker->wait();
+      return !dialog_->wasCanceled();
+    };
+  }
+
+ private:
+  std::unique_ptr<QProgressDialog> dialog_;
+  QString file_name_;
+};
 
 }  // namespace
 
-void set_save_file_chooser(SaveFileChooser c) {
-  chooser() = std::move(c);
-}
-
 QString choose_save_file(QWidget* parent, const QString& title, const QString& start,
                          const QString& filter) {
-  if (chooser()) return chooser()(parent, title, start, filter);
-  return QFileDialog::getSaveFileName(parent, title, start, filter);
+  return ui::save_file_name(parent, title, start, filter);
 }
 
 bool export_report(Report& report, ExportType type, const QString& file_name, bool show_dialog,
@@ -33,7 +78,8 @@ bool export_report(Report& report, ExportType type, const QString& file_name, bo
                    ExportResult* result) {
   if (error) error->clear();
   QString path = file_name;
-  if (show_dialog || path.isEmpty()) {
+  const bool asked = show_dialog || path.isEmpty();
+  if (asked) {
     QString filter;
     switch (type) {
       case ExportType::Excel:
@@ -50,32 +96,33 @@ bool export_report(Report& report, ExportType type, const QString& file_name, bo
     if (path.isEmpty()) return false;
   }
   ExportOptions opts = options;
-  std::unique_ptr<QProgressDialog> progress;
-  if (!opts.progress && QApplication::instance()) {
-    progress = std::make_unique<QProgressDialog>(QStringLiteral("正在导出..."),
-                                                 QStringLiteral("取消"), 0, 100, parent);
-    progress->setWindowTitle(QStringLiteral("导出报表"));
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(800);
-    progress->setAutoClose(true);
-    progress->setValue(0);
-    opts.progress = [&progress](int done, int total) {
-      progress->setValue(total > 0 ? int(qint64(done) * 100 / total) : 100);
-      QApplication::processEvents();
-      return !progress->wasCanceled();
-    };
+  std::unique_ptr<ExportProgress> progress;
+  if (!opts.progress && !opts.completing && QApplication::instance()) {
+    progress = std::make_unique<ExportProgress>(parent, QFileInfo(path).fileName());
+    opts.progress = progress->rows();
+    opts.completing = progress->completing();
   }
   ExportResult held;
   const bool ok = export_report(report, file_kind_of(type), path, error, opts, &held);
+  const bool cancelled = progress && progress->cancelled();
   progress.reset();
   if (result) *result = held;
-  if (ok) {
-    const QString notice = export_notice(held);
-    if (!notice.isEmpty())
-      ui::message_box(notice, ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("导出报表"),
-                      parent);
+  if (!ok) {
+    // Stopped by the user: nothing to report.
+    if (cancelled && error) error->clear();
+    return false;
   }
-  return ok;
+  const QString notice = export_notice(held);
+  if (asked) {
+    const QString done = QStringLiteral("报表已导出到文件：%1").arg(QDir::toNativeSeparators(path));
+    ui::message_box(notice.isEmpty() ? done : done + u'\n' + notice, ui::Buttons::Ok,
+                    notice.isEmpty() ? ui::Icon::Information : ui::Icon::Warning,
+                    QStringLiteral("导出报表"), parent);
+  } else if (!notice.isEmpty()) {
+    ui::message_box(notice, ui::Buttons::Ok, ui::Icon::Warning, QStringLiteral("导出报表"),
+                    parent);
+  }
+  return true;
 }
 
 }  // namespace report

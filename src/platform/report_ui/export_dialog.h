@@ -20,12 +20,8 @@ bool export_report(Report& report, ExportType type, const QString& file_name, bo
                    QWidget* parent, QString* error, const ExportOptions& options = {},
                    ExportResult* result = nullptr);
 
-// The save-file question used by the dialog form (tests install their own; an empty function
-// restores the real dialog). Returns the chosen path, empty on cancel.
-using SaveFileChooser = std::function<QString(QWidget* parent, const QString& title,
-                                              const QString& start, const QString& filter)>;
-void set_save_file_chooser(SaveFileChooser chooser);
-// Asks through the chooser in place (the real save-file dialog by default).
+// The save-file question of the dialog form and of the PDF output, through the file-dialog
+// service (src/platform/ui/file_dialogs.h). Returns the chosen path, empty on cancel.
 QString choose_save_file(QWidget* parent, const QString& title, const QString& start,
                          const QString& filter);
 

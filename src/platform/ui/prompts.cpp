@@ -34,6 +34,7 @@ class QtPromptService : public PromptService {
     }
     QPushButton* first = nullptr;
     QPushButton* second = nullptr;
+    QPushButton* third = nullptr;
     Answer first_answer = Answer::Ok, second_answer = Answer::Cancel;
     switch (r.buttons) {
       case Buttons::Ok:
@@ -50,11 +51,23 @@ class QtPromptService : public PromptService {
         first_answer = Answer::Yes;
         second_answer = Answer::No;
         break;
+      case Buttons::YesNoCancel:
+        first = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+        second = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+        third = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        first_answer = Answer::Yes;
+        second_answer = Answer::No;
+        break;
     }
     box.setDefaultButton(first);
-    if (second) box.setEscapeButton(second);
+    // With three buttons, Esc and the title bar are 取消, never 否.
+    if (third)
+      box.setEscapeButton(third);
+    else if (second)
+      box.setEscapeButton(second);
     box.exec();
     if (box.clickedButton() == first) return first_answer;
+    if (third) return box.clickedButton() == second ? second_answer : Answer::Cancel;
     // Closing the box by its title bar counts as its escape button.
     return second ? second_answer : first_answer;
   }

@@ -12,7 +12,7 @@ class QWidget;
 namespace ui {
 
 enum class Icon { None, Information, Question, Warning, Error };
-enum class Buttons { Ok, OkCancel, YesNo };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 // The caption of a box that passes no title of its own: the application's title.

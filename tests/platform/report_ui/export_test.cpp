@@ -12,6 +12,7 @@
 #include "platform/report_ui/viewer_ticks.h"
 #include "platform/sheet/reader.h"
 #include "platform/text/gbk.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 #include "support/small_disk.h"
 
@@ -157,24 +158,22 @@ TEST_F(ExportTest, HeaderBoxesWithoutSpansFollowTheirPosition) {
 }
 
 TEST_F(ExportTest, DialogFormAsksForTheFileAndCancelWritesNothing) {
-  QString asked_start;
-  QString answer;
-  report::set_save_file_chooser(
-      [&](QWidget*, const QString&, const QString& start, const QString&) {
-        asked_start = start;
-        return answer;
-      });
+  test_support::ScriptedFileDialogs files;
+  files.cancel().save(path("chosen.xlsx"));
+  test_support::ScriptedPrompts prompts;
   QString error;
   EXPECT_FALSE(
       report::export_report(r_, report::ExportType::Excel, QString(), true, nullptr, &error));
   EXPECT_TRUE(error.isEmpty());
-  answer = path("chosen.xlsx");
   EXPECT_TRUE(report::export_report(r_, report::ExportType::Excel, path("start.xlsx"), true,
                                     nullptr, &error));
-  EXPECT_EQ(asked_start, path("start.xlsx"));
-  EXPECT_TRUE(QFile::exists(answer));
+  EXPECT_EQ(files.last().request.start, path("start.xlsx"));
+  EXPECT_EQ(files.last().request.kind, ui::FileDialogKind::SaveFile);
+  EXPECT_TRUE(QFile::exists(path("chosen.xlsx")));
   EXPECT_FALSE(QFile::exists(path("start.xlsx")));
-  report::set_save_file_chooser({});
+  // Done, and the user is told where the file went.
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("报表已导出到文件：") + path("chosen.xlsx")});
+  EXPECT_EQ(prompts.last().icon, ui::Icon::Information);
 }
 
 // A character GBK cannot hold (text files) or a text longer than a cell holds (workbooks): the

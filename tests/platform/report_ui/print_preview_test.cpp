@@ -125,9 +125,7 @@ namespace {
 // Pages laid out from a template are gone once another template is loaded into the report: the
 // viewer stops at its next paint or command instead of drawing from the old one.
 TEST(PrintViewerOfAReport, StopsWhenAnotherTemplateIsLoadedIntoTheReport) {
-  // A viewer that went on would ask for a file name: answered, so that the test fails, not waits.
-  report::set_save_file_chooser(
-      [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+  // A viewer that went on would ask for a file name, which no script answers: the test fails.
   struct Case {
     const char* name;
     std::function<void(report::PrintViewer&)> next;
@@ -154,7 +152,6 @@ TEST(PrintViewerOfAReport, StopsWhenAnotherTemplateIsLoadedIntoTheReport) {
     EXPECT_FALSE(viewer.isRunning()) << c.name;
     EXPECT_FALSE(viewer.action(PrintTool::Print)->isEnabled()) << c.name;
   }
-  report::set_save_file_chooser({});
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/ui/form.h"
 #include "support/modal_script.h"
 #include "support/printed_output.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 
 namespace {
@@ -37,12 +38,11 @@ using viewer_test::FakePageSource;
 // Pages of a 100,000-row list at 40 rows a page.
 constexpr int kLongListPages = 2500;
 
-// Print and save-file questions answered by the test; restored at the end.
+// Print questions answered by the test; restored at the end.
 struct Questions {
   ~Questions() {
     report::set_print_question({});
     report::set_page_setup_question({});
-    report::set_save_file_chooser({});
   }
 };
 
@@ -308,30 +308,24 @@ TEST_F(PrintViewerTest, PdfButtonWritesEveryPageUnderTheChosenName) {
   Questions restore;
   QTemporaryDir dir;
   FakePageSource* s = open(6);
-  QString offered;
-  report::set_save_file_chooser(
-      [&](QWidget*, const QString&, const QString& start, const QString&) {
-        offered = start;
-        return dir.filePath(QStringLiteral("清单"));
-      });
+  test_support::ScriptedFileDialogs files;
+  files.save(dir.filePath(QStringLiteral("清单")));
   click(PrintTool::Pdf);
-  EXPECT_EQ(offered, QStringLiteral("资产清单.pdf"));
+  EXPECT_EQ(files.last().request.start, QStringLiteral("资产清单.pdf"));
   const QString pdf = dir.filePath(QStringLiteral("清单.pdf"));
   EXPECT_EQ(test_support::pdf_page_count(pdf), 6);
   EXPECT_TRUE(s->complete());
   EXPECT_EQ(viewer_.currentPage(), 0);
 
-  report::set_save_file_chooser(
-      [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+  files.cancel();
   click(PrintTool::Pdf);  // cancelled: no message
 }
 
 TEST_F(PrintViewerTest, FailuresAreToldWithTheirReason) {
   Questions restore;
   open(2);
-  report::set_save_file_chooser([](QWidget*, const QString&, const QString&, const QString&) {
-    return QStringLiteral("/no/such/folder/x.pdf");
-  });
+  test_support::ScriptedFileDialogs files;
+  files.save(QStringLiteral("/no/such/folder/x.pdf"));
   test_support::ScriptedPrompts prompts;
   click(PrintTool::Pdf);
   ASSERT_EQ(prompts.shown().size(), 1u);
@@ -367,10 +361,12 @@ TEST_F(PrintViewerTest, ExportWritesTheRecordsShown) {
   QTemporaryDir dir;
   open(1);
   const QString file = dir.filePath(QStringLiteral("资产.xlsx"));
-  report::set_save_file_chooser(
-      [&](QWidget*, const QString&, const QString&, const QString&) { return file; });
+  test_support::ScriptedFileDialogs files;
+  files.save(file);
+  test_support::ScriptedPrompts prompts;
   click(PrintTool::Export);
   EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("报表已导出到文件：") + file});
 }
 
 TEST_F(PrintViewerTest, ToolBarHoldsTheToolsAskedInTheirOrder) {

@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest-spi.h>
@@ -103,6 +104,42 @@ TEST(Prompts, RealMessageBoxHasChineseButtons) {
   QStringList expected{QStringLiteral("是"), QStringLiteral("否")};
   expected.sort();
   EXPECT_EQ(buttons, expected);
+}
+
+// A question with 取消: each button gives its answer; Esc is 取消, never 否.
+TEST(Prompts, RealYesNoCancelBoxAnswersByItsButtonsAndEscCancels) {
+  struct Case {
+    const char* press;  // a button's text, or "" for Esc
+    ui::Answer answer;
+  } cases[] = {{"是", ui::Answer::Yes},
+               {"否", ui::Answer::No},
+               {"取消", ui::Answer::Cancel},
+               {"", ui::Answer::Cancel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press);
+    ui::PromptService* previous = &ui::prompt_service();
+    ui::set_prompt_service(nullptr);
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* b : box->buttons()) buttons << b->text();
+      if (!*c.press) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        return;
+      }
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == QString::fromUtf8(c.press)) b->click();
+    });
+    const ui::Answer a = ui::message_box(QStringLiteral("是否保存对模板的修改？"),
+                                         ui::Buttons::YesNoCancel, ui::Icon::Question);
+    ui::set_prompt_service(previous);
+    EXPECT_EQ(a, c.answer);
+    buttons.sort();
+    QStringList expected{QStringLiteral("是"), QStringLiteral("否"), QStringLiteral("取消")};
+    expected.sort();
+    EXPECT_EQ(buttons, expected);
+  }
 }
 
 TEST(Prompts, RealInputBoxReturnsTheTypedTextOrCancel) {
