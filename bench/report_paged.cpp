@@ -1,11 +1,15 @@
 // Paged output. The first page of a 100,000-row asset list (a dozen columns, page header, and
 // "page N of M" in the footer) against bare SQLite reading the columns it binds as text; every
-// page of a 1,000-row list to PDF, and 1,000 labels with a barcode each to PDF, against QPainter drawing
-// the same texts bare into a PDF. Pages per second are shown as counters.
+// page of a 1,000-row list to PDF, and 1,000 labels with a barcode each to PDF, against bare
+// SQLite and QPainter (with the barcode encoder) doing the same work: the rows read, then the
+// same texts, rules, clips and barcodes drawn into a PDF. Pages per second are shown as counters.
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <zint.h>
+
+#include <vector>
 
 #include "db_bench_support.h"
 #include "list_report.h"
@@ -81,15 +85,43 @@ void BM_ListPdfOurs(benchmark::State& state) {
 }
 BENCHMARK(BM_ListPdfOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The same texts at the same places, drawn one by one into a PDF.
+// A long list to PDF: the 100,000 rows on 4,000 pages of 25 rows (goal: 300 pages a second or
+// more, fetch and layout included).
+void BM_ListPdf4000Pages(benchmark::State& state) {
+  report::Report r;
+  make_list(r, kQuery);
+  r.page.top_margin = r.page.bottom_margin = 2.95;
+  int pages = 0;
+  for (auto _ : state) {
+    QString error;
+    auto source = report::makePageSource(r, &error);
+    if (!source || !report::writePdf(*source, r.title, pdf_path("long.pdf"), &error)) {
+      state.SkipWithError(qPrintable(error));
+      break;
+    }
+    pages = source->pageCount();
+  }
+  state.counters["pages"] = pages;
+  state.counters["pages_per_s"] =
+      benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ListPdf4000Pages)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The same drawing the simplest fast way: texts at the same places, a clip round the page header
+// and footer, and the grid's rules, each page's rules in one call.
 void BM_ListPdfBare(benchmark::State& state) {
   report::Report r;
   make_list(r, kSmallQuery);
   r.generate();
   const report::RecordSet& rs = *r.recordSet();
   const int rows_per_page = int((r.page.height() - 6) / 0.5);
+  sqlite3* h = db::internals(data().conn).handle();
+  const QString query = QString::fromUtf8(kSmallQuery);
+  const std::vector<int> columns = db_bench::columns_named(h, query, bench_util::list_fields());
   int pages = 0;
   for (auto _ : state) {
+    // The rows read as ours reads them (the texts drawn are the report's own, made once).
+    benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, query, columns));
     QPdfWriter w(pdf_path("bare.pdf"));
     w.setResolution(1200);
     w.setPageOrientation(QPageLayout::Landscape);
@@ -98,28 +130,60 @@ void BM_ListPdfBare(benchmark::State& state) {
     f.setPixelSize(150);
     p.setFont(f);
     const double cm = 1200 / 2.54;
+    const QPen rule(Qt::black, 0.02 * cm, Qt::SolidLine, Qt::FlatCap);
+    std::vector<QLineF> rules;
+    double right = cm;
+    for (const bench_util::ListColumn& c : bench_util::kListColumns) right += c.width * cm;
+    auto flush_rules = [&] {
+      p.setPen(rule);
+      p.drawLines(rules.data(), int(rules.size()));
+      p.setPen(Qt::black);
+      rules.clear();
+    };
+    auto add_row_rules = [&](double top, double height) {
+      double x = cm;
+      rules.emplace_back(x, top, x, top + height);
+      for (const bench_util::ListColumn& c : bench_util::kListColumns) {
+        x += c.width * cm;
+        rules.emplace_back(x, top, x, top + height);
+      }
+      rules.emplace_back(cm, top + height, right, top + height);
+    };
     pages = 0;
     for (int row = 0; row < rs.recordCount(); ++row) {
       const int line = row % rows_per_page;
       if (line == 0) {
-        if (pages++) w.newPage();
+        if (pages++) {
+          flush_rules();
+          w.newPage();
+        }
+        p.save();
+        p.setClipRect(QRectF(cm, cm, 26 * cm, cm));
         p.drawText(QRectF(cm, cm, 20 * cm, cm), Qt::AlignCenter, r.title);
+        p.restore();
         double x = cm;
         for (const bench_util::ListColumn& c : bench_util::kListColumns) {
           p.drawText(QRectF(x, 2 * cm, c.width * cm, 0.6 * cm), Qt::AlignVCenter,
                      QStringLiteral("标题") + QString::fromLatin1(c.field));
           x += c.width * cm;
         }
+        rules.emplace_back(cm, 2 * cm, right, 2 * cm);
+        add_row_rules(2 * cm, 0.6 * cm);
+        p.save();
+        p.setClipRect(QRectF(cm, 19 * cm, 26 * cm, cm));
         p.drawText(QRectF(cm, 19 * cm, 6 * cm, cm), 0, QStringLiteral("第%1页").arg(pages));
+        p.restore();
       }
       double x = cm;
+      const double top = (2.6 + line * 0.5) * cm;
       for (int c = 0; c < int(std::size(bench_util::kListColumns)); ++c) {
-        p.drawText(
-            QRectF(x, (2.6 + line * 0.5) * cm, bench_util::kListColumns[c].width * cm, 0.5 * cm),
-            Qt::AlignVCenter, r.displayText(row, c));
+        p.drawText(QRectF(x, top, bench_util::kListColumns[c].width * cm, 0.5 * cm),
+                   Qt::AlignVCenter, r.displayText(row, c));
         x += bench_util::kListColumns[c].width * cm;
       }
+      add_row_rules(top, 0.5 * cm);
     }
+    flush_rules();
   }
   state.counters["pages_per_s"] =
       benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -167,13 +231,42 @@ void BM_LabelsPdfOurs(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelsPdfOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Code 128 through the encoder, its bars as rectangles, each value once.
+void draw_code128(QPainter& p, const QString& data, const QRectF& box) {
+  zint_symbol* sym = ZBarcode_Create();
+  sym->symbology = BARCODE_CODE128;
+  sym->input_mode = UNICODE_MODE;
+  sym->show_hrt = 0;
+  const QByteArray utf8 = data.toUtf8();
+  if (ZBarcode_Encode_and_Buffer_Vector(sym, reinterpret_cast<const unsigned char*>(utf8.data()),
+                                        int(utf8.size()), 0) < ZINT_ERROR &&
+      sym->vector) {
+    const double unit = box.width() / (sym->vector->width + 20 * sym->vector->width / sym->width);
+    const double sy = box.height() / sym->vector->height;
+    const double x0 = box.center().x() - sym->vector->width * unit / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    for (const zint_vector_rect* r = sym->vector->rectangles; r; r = r->next)
+      p.drawRect(QRectF(x0 + r->x * unit, box.top() + r->y * sy, r->width * unit, r->height * sy));
+    p.setPen(Qt::black);
+  }
+  ZBarcode_Delete(sym);
+}
+
+// The same drawing the simplest fast way: each label clipped to its place, its text, its
+// barcode and the barcode's number under it.
 void BM_LabelsPdfBare(benchmark::State& state) {
   report::Report r;
   make_labels(r);
   r.generate();
   const report::RecordSet& rs = *r.recordSet();
+  sqlite3* h = db::internals(data().conn).handle();
+  const QString query = QString::fromUtf8(kSmallQuery);
+  const std::vector<int> columns =
+      db_bench::columns_named(h, query, {QStringLiteral("c20"), QStringLiteral("c1")});
   int pages = 0;
   for (auto _ : state) {
+    benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, query, columns));
     QPdfWriter w(pdf_path("bare_labels.pdf"));
     w.setResolution(1200);
     QPainter p(&w);
@@ -186,8 +279,13 @@ void BM_LabelsPdfBare(benchmark::State& state) {
       const int k = row % 24;
       if (k == 0 && pages++) w.newPage();
       const double x = (0.5 + (k % 3) * 6.7) * cm, y = (1 + (k / 3) * 3.4) * cm;
+      p.save();
+      p.setClipRect(QRectF(x, y, 6.5 * cm, 3.4 * cm));
       p.drawText(QRectF(x, y, 6 * cm, 0.5 * cm), Qt::AlignVCenter, rs.text(row, 0));
-      p.drawText(QRectF(x, y + 2.6 * cm, 6 * cm, 0.4 * cm), Qt::AlignCenter, rs.text(row, 1));
+      const QString number = rs.text(row, 1);
+      draw_code128(p, number, QRectF(x, y + 0.6 * cm, 6 * cm, 2.0 * cm));
+      p.drawText(QRectF(x, y + 2.6 * cm, 6 * cm, 0.4 * cm), Qt::AlignCenter, number);
+      p.restore();
     }
   }
   state.counters["pages_per_s"] =
@@ -198,10 +296,9 @@ BENCHMARK(BM_LabelsPdfBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The goals of the PDF pairs are not given; they are shown to follow the ratio over time.
   bench_util::RatioReporter reporter({{"BM_FirstPageOurs", "BM_BoundColumnsWalk"},
                                       {"BM_ListPdfOurs", "BM_ListPdfBare"},
                                       {"BM_LabelsPdfOurs", "BM_LabelsPdfBare"}},
-                                     {2.0, 3.0, 5.0});
+                                     {2.0, 1.5, 1.5});
   return bench_util::run_with_widgets(argc, argv, &reporter, [] { data(); });
 }

@@ -1,16 +1,18 @@
 #include "core/list_reloads.h"
 
+#include <QApplication>
+
 #include "core/app_state.h"
 #include "core/main_window.h"
 #include "platform/ui/windows.h"
 
-namespace {
-
 MainWindow* open_main_window() {
-  return qobject_cast<MainWindow*>(ui::find_window("MainWindow"));
+  if (auto* shown = qobject_cast<MainWindow*>(ui::find_window("MainWindow"))) return shown;
+  // Not shown yet (the start-up, tests): the one that exists.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<MainWindow*>(w)) return main;
+  return nullptr;
 }
-
-}  // namespace
 
 void reload_main_asset_list(const QString& sql) {
   database_handles().scratch_sql = sql;

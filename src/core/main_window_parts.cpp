@@ -13,6 +13,7 @@
 #include "core/main_window_layout.h"
 #include "core/main_window_menus.h"
 #include "core/options_window.h"
+#include "core/system_parameter_window.h"
 #include "core/user_rights_window.h"
 #include "platform/ui/windows.h"
 
@@ -44,6 +45,7 @@ void register_commands(MainWindow* window) {
   set_menu_command(QStringLiteral("删除用户"), [w] { open_window<DeleteUserWindow>(w); });
   set_menu_command(QStringLiteral("口令设置"), [w] { open_window<ChangePasswordWindow>(w); });
   set_menu_command(QStringLiteral("权限管理"), [w] { open_window<UserRightsWindow>(w); });
+  set_menu_command(QStringLiteral("系统参数"), [w] { open_window<SystemParameterWindow>(w); });
   // The asset card is modal: none is open to refill when these run from the menu.
   for (const char* list : {"计量单位", "资产来源", "使用情况"}) {
     const QString name = QString::fromUtf8(list);

@@ -39,6 +39,7 @@ void AssetCardWindow::approve_asset_on_card() {
     show_information(QStringLiteral("资产审核保存失败！\r\n") + c->lastError());
     return;
   }
+  if (c->rowsAffected() == 0) return show_information(QStringLiteral("资产审核保存失败！"));
   ui::control<QLabel>(this, kAuditStateLabel)->setText(QStringLiteral("已审核"));
   ui::control<QLabel>(this, kAuditorLabel)->setText(user);
   ui::control<QLabel>(this, kAuditDateLabel)->setText(today);
@@ -55,6 +56,7 @@ void AssetCardWindow::cancel_asset_audit_on_card() {
     show_information(QStringLiteral("资产审核保存失败！\r\n") + c->lastError());
     return;
   }
+  if (c->rowsAffected() == 0) return show_information(QStringLiteral("资产审核保存失败！"));
   ui::control<QLabel>(this, kAuditStateLabel)->setText(QStringLiteral("未审核"));
   ui::control<QLabel>(this, kAuditorLabel)->clear();
   ui::control<QLabel>(this, kAuditDateLabel)->clear();

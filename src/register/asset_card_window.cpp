@@ -244,9 +244,9 @@ void AssetCardWindow::build_bottom_controls() {
         std::pair{kNextButton, "下一条(&N)"}, std::pair{kLastButton, "尾记录(&E)"},
         std::pair{kLabelPrintButton, "条码打印"}, std::pair{kCardPrintButton, "卡片打印"}}) {
     auto* b = ui::make<QPushButton>(browse_group_, name, u8(caption));
-    b->setGeometry(x, 12, 84, 28);
+    b->setGeometry(x, 12, 80, 28);
     b->setAutoDefault(false);
-    x += 90;
+    x += 86;
   }
   save_button_ = ui::make<QPushButton>(this, kSaveButton, QStringLiteral("保存(&O)"));
   save_button_->setAutoDefault(false);
@@ -260,7 +260,8 @@ void AssetCardWindow::resizeEvent(QResizeEvent* event) {
   const int h = height();
   const int tabs_top = tabs_->y() > 0 ? tabs_->y() : 96;
   tabs_->setGeometry(8, tabs_top, w - 16, h - tabs_top - 60);
-  browse_group_->setGeometry(8, h - 56, 556, 48);
+  // Clear of the two buttons also at the narrow width.
+  browse_group_->setGeometry(8, h - 56, 526, 48);
   save_button_->setGeometry(w - 200, h - 46, 90, 30);
   leave_button_->setGeometry(w - 102, h - 46, 90, 30);
 }

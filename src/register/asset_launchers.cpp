@@ -1,11 +1,14 @@
 #include "register/asset_launchers.h"
 
+#include <QSet>
+
 #include <iterator>
 
 #include "core/app_state.h"
 #include "core/data_utilities.h"
 #include "register/asset_commands.h"
 #include "register/asset_list.h"
+#include "reporting/preview_data.h"
 #include "reporting/print_request.h"
 #include "reporting/report_manager_window.h"
 
@@ -92,6 +95,29 @@ void run_asset_report(const AssetReportLauncher& launcher, QWidget* parent) {
   request.template_code = QString::fromUtf8(launcher.code);
   request.parameter_text = QString::fromUtf8(launcher.parameter) + app_context().organisation_name;
   open_report_manager(parent);
+}
+
+void register_asset_preview_sources() {
+  QSet<QString> done;
+  for (const AssetReportLauncher& launcher : kLaunchers) {
+    const QString code = QString::fromUtf8(launcher.code);
+    // A code printed by several launchers previews as its first one (the shown list).
+    if (done.contains(code)) continue;
+    done.insert(code);
+    const AssetReportQuery query = launcher.query;
+    const char* parameter = launcher.parameter;
+    set_template_preview_source(code, [query, parameter] {
+      TemplatePreviewData data;
+      if (query == AssetReportQuery::Due) {
+        data.query_sql = QString::fromUtf8(kDueAssetsSql);
+      } else {
+        data.query_sql = asset_list_state().shown_list_sql;
+        if (data.query_sql.isEmpty()) data.query_sql = QString::fromUtf8(kDefaultAssetListSql);
+      }
+      data.parameter_text = QString::fromUtf8(parameter) + app_context().organisation_name;
+      return data;
+    });
+  }
 }
 
 void print_one_asset(const QString& asset_number, const QString& template_code,

@@ -30,6 +30,11 @@ inline constexpr char kDueAssetsSql[] =
     "select * From [固定资产] where DateAdd('YYYY',[预计使用年限],[出厂日期])<Date() and "
     "[清理标志]=no";
 
+// Gives the designer's preview of each launcher's template the data the launcher prints it with:
+// the list shown now (the default list before one is shown) or the due assets, and its
+// parameter line.
+void register_asset_preview_sources();
+
 // Runs one launcher: the request filled, the manager opened modally. With a ticked query and
 // nothing collected it shows "没有行被选中!" and opens nothing.
 void run_asset_report(const AssetReportLauncher& launcher, QWidget* parent = nullptr);

@@ -93,14 +93,21 @@ bool ensure_custom_row(db::Connection& connection, const QString& number) {
                             quote_sql_text(number) + u')');
 }
 
-bool write_asset(db::Connection& connection, const AssetSave& save) {
+bool write_asset(db::Connection& connection, const AssetSave& save, QString* error) {
   const QString& number = save.is_new ? save.values.number : save.loaded_number;
   const QString sql = save.is_new ? asset_insert_sql(save.values)
                                   : asset_update_sql(save.values, save.loaded_number);
-  if (!connection.execute(sql)) return false;
-  if (!ensure_custom_row(connection, number)) return false;
-  if (!save_asset_config_items(connection, number, save.config)) return false;
-  return !save.is_new || update_number_counter(connection, number);
+  bool ok = connection.execute(sql);
+  // An update that finds no asset (deleted meanwhile) has saved nothing.
+  if (ok && !save.is_new && connection.rowsAffected() == 0) {
+    *error = QStringLiteral("没有编号为[") + number + QStringLiteral("]的固定资产");
+    return false;
+  }
+  ok = ok && ensure_custom_row(connection, number) &&
+       save_asset_config_items(connection, number, save.config) &&
+       (!save.is_new || update_number_counter(connection, number));
+  if (!ok) *error = connection.lastError();
+  return ok;
 }
 
 }  // namespace
@@ -110,8 +117,9 @@ bool save_asset_rows(db::Connection& connection, const AssetSave& save, QString*
     if (error) *error = connection.lastError();
     return false;
   }
-  if (!write_asset(connection, save)) {
-    if (error) *error = connection.lastError();
+  QString why;
+  if (!write_asset(connection, save, &why)) {
+    if (error) *error = why;
     connection.rollbackTrans();
     return false;
   }

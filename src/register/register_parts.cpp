@@ -55,6 +55,7 @@ void attach_register_parts(MainWindow* window) {
 }  // namespace
 
 void install_register_main_window_parts() {
+  register_asset_preview_sources();
   MainWindowHooks& hooks = main_window_hooks();
   auto build_layout = hooks.build_layout;
   hooks.build_layout = [build_layout](MainWindow* w) {

@@ -25,6 +25,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windows.h"
+#include "reporting/preview_data.h"
 #include "reporting/print_request.h"
 #include "reporting/report_import_window.h"
 #include "reporting/report_templates.h"
@@ -114,6 +115,7 @@ ReportDesignerWindow::ReportDesignerWindow(const QString& tag, QWidget* parent) 
   // The designer posts each edit into the report itself; its save writes the row.
   connect(designer_, &report::DesignerWidget::saveRequested, this,
           [this] { save_designed_template(); });
+  designer_->setPreviewPreparer([this](report::Report& r) { prepare_preview(r); });
 
   build_category_tree();
   open_handed_over_template(tag);
@@ -225,6 +227,24 @@ bool ReportDesignerWindow::save_designed_template() {
   stored_text_ = shown;
   inform(QStringLiteral("保存成功！"), this);
   return true;
+}
+
+void ReportDesignerWindow::prepare_preview(report::Report& r) const {
+  const DatabaseHandles& handles = database_handles();
+  r.setConnection(handles.connection);
+  r.connection_text = handles.connection_string;
+  const QString organisation = app_context().organisation_name;
+  for (const QString& name : {QStringLiteral("单位名称"), QStringLiteral("使用单位")})
+    if (report::Parameter* p = r.parameter(name)) p->setText(organisation);
+  QString code;
+  if (loaded_id_ == 0 || !read_template_category(connection(), loaded_id_, nullptr, &code)) return;
+  const std::optional<TemplatePreviewData> data = template_preview_data(code);
+  if (!data) return;
+  r.applyParameterText(data->parameter_text);
+  report::RecordSet* rs = r.recordSet();
+  if (!r.grid() || !rs->query_sql.trimmed().isEmpty() || data->query_sql.isEmpty()) return;
+  rs->connection_text = handles.connection_string;
+  rs->query_sql = data->query_sql;
 }
 
 bool ReportDesignerWindow::is_modified() const {

@@ -14,6 +14,7 @@ class QTreeWidgetItem;
 
 namespace report {
 class DesignerWidget;
+class Report;
 }
 
 class ReportDesignerWindow : public QDialog {
@@ -52,6 +53,11 @@ class ReportDesignerWindow : public QDialog {
   void import_template();
   // The menu the tree pops up for the item: 分类菜单, 模板菜单 or nullptr.
   QMenu* menu_for(QTreeWidgetItem* item) const;
+
+  // What the designer's preview shows with the edited template: the data its printing commands
+  // give the loaded template (a query typed into the record set is kept) and the organisation in
+  // 单位名称 and 使用单位.
+  void prepare_preview(report::Report& report) const;
 
   // Esc and the title bar's close: the edits are settled first.
   void reject() override;

@@ -68,7 +68,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
   }
   expect_same_captions(menu_items, u8list({
                 // 系统管理(S)
-                "系统参数", "升级资产照片",
+                "升级资产照片",
                 // 基础数据(&D)
                 "类别设置", "类别配置", "存放地点",
                 "部门员工", "自定义字段",

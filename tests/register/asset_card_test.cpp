@@ -463,6 +463,18 @@ TEST_F(CardTest, AFailingWriteStoresNothingAndSaysWhy) {
   }
 }
 
+TEST_F(CardTest, AnAssetDeletedWhileItsCardIsOpenIsNotReportedSaved) {
+  auto w = card("修改");
+  exec({QStringLiteral("delete from 固定资产 where 资产编号='A001'")});
+  EXPECT_EQ(refused_save(w.get()), QStringLiteral("保存数据失败！\r\n没有编号为[A001]的固定资产"));
+  EXPECT_EQ(w->result(), 0);
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from 固定资产 where 资产编号='A001'")),
+            QStringList{"0"});
+  ScriptedPrompts prompts;
+  w->approve_asset_on_card();
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("资产审核保存失败！")});
+}
+
 TEST_F(CardTest, ContinuousAddingKeepsTheCardOpenForTheNextRecord) {
   for (bool copy_record : {false, true}) {
     SCOPED_TRACE(copy_record ? "复制记录" : "cleared");

@@ -17,7 +17,9 @@
 #include "platform/report_ui/viewer_ticks.h"
 #include "platform/ui/form.h"
 #include "platform/ui/windows.h"
+#include "register/asset_launchers.h"
 #include "register/asset_list.h"
+#include "reporting/preview_data.h"
 #include "register/detail_panes.h"
 #include "register/register_fixture.h"
 #include "support/modal_script.h"
@@ -312,6 +314,44 @@ TEST_F(AssetListTest, TheFooterTotalIsShownWholeWithSeparators) {
   ASSERT_GE(first, 0);
   EXPECT_GE(last - first + 1, width - 3) << first << ".." << last << " column " << left << ".."
                                          << right;
+}
+
+}  // namespace
+}  // namespace register_test
+
+namespace register_test {
+namespace {
+
+// The designer previews the register's prints with what their commands print them with.
+TEST_F(AssetListTest, TheRegistersPrintsGiveTheDesignersPreviewTheirData) {
+  app_context().organisation_name = QStringLiteral("测试单位");
+  const QString filter = default_sql().replace(
+      QStringLiteral("order by"), QStringLiteral("and a.资产编号='A003' order by"));
+  struct Case {
+    const char* code;
+    QString shown;  // the list's query before the preview ("" : none loaded yet)
+    QString query;
+    QString parameters;
+  } cases[] = {
+      {"GDZCLB", QString(), default_sql(), QStringLiteral("单位名称=测试单位")},
+      {"gdzclb", filter, filter, QStringLiteral("单位名称=测试单位")},
+      {"GDZCKP", filter, filter, QStringLiteral("单位名称=测试单位")},
+      {"ZCTMBQ", filter, filter, QStringLiteral("单位名称=测试单位")},
+      {"GDZCGQLB", filter, QString::fromUtf8(kDueAssetsSql), QStringLiteral("使用单位=测试单位")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    if (c.shown.isEmpty())
+      asset_list_state().shown_list_sql.clear();
+    else
+      load_main_asset_list(c.shown);
+    const std::optional<TemplatePreviewData> data =
+        template_preview_data(QString::fromUtf8(c.code));
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->query_sql, c.query);
+    EXPECT_EQ(data->parameter_text, c.parameters);
+  }
+  EXPECT_FALSE(template_preview_data(QStringLiteral("JXCRKD")).has_value());
 }
 
 }  // namespace

@@ -17,9 +17,12 @@
 #include "platform/report/report.h"
 #include "platform/report_ui/designer_document.h"
 #include "platform/report_ui/designer_widget.h"
+#include "platform/report_ui/print_preview_window.h"
+#include "platform/report_ui/print_viewer.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/form.h"
 #include "platform/ui/windows.h"
+#include "reporting/preview_data.h"
 #include "reporting/report_designer_window.h"
 #include "reporting/report_import_window.h"
 #include "reporting/report_manager_window.h"
@@ -246,6 +249,70 @@ TEST_F(ReportDesignerTest, LeavingAnEditedTemplateAsksWhetherToSaveIt) {
     }
     w.hide();
   }
+}
+
+// The preview shows the loaded template with the data its printing commands give it and the
+// organisation, and none of that reaches the template.
+TEST_F(ReportDesignerTest, ThePreviewShowsTheCallersDataAndTheOrganisation) {
+  exec(QStringLiteral("insert into 固定资产 (资产编号,资产名称) values ('Z1','台式机')"));
+  exec(QStringLiteral("insert into 固定资产 (资产编号,资产名称) values ('Z2','打印机')"));
+  app_context().organisation_name = QStringLiteral("测试单位");
+  const QString typed = QStringLiteral("select 资产编号,资产名称,备注 from 固定资产 where 资产编号='Z2'");
+  struct Case {
+    const char* name;
+    bool registered;      // the template's callers registered their data
+    bool query_in_template;
+    QStringList numbers;  // what the preview lists
+  } cases[] = {
+      {"the callers' query", true, false, {QStringLiteral("Z1"), QStringLiteral("Z2")}},
+      {"a query typed into the record set is kept", true, true, {QStringLiteral("Z2")}},
+      {"no caller: the organisation only", false, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    set_template_preview_source(QStringLiteral("gdzckp"), {});
+    if (c.registered) {
+      set_template_preview_source(QStringLiteral("GDZCKP"), [] {
+        return TemplatePreviewData{
+            QStringLiteral("select 资产编号,资产名称,备注 from 固定资产 order by 资产编号"),
+            QStringLiteral("填表人=张三")};
+      });
+    }
+    ReportDesignerWindow w;
+    w.tree()->setCurrentItem(template_node(w, QStringLiteral("卡片"), QStringLiteral("资产卡片")));
+    ASSERT_EQ(w.loaded_id(), card_);
+    if (c.query_in_template) {
+      ASSERT_TRUE(w.designer()->document().setProperty(
+          {{QStringLiteral("Report"), 0}, {QStringLiteral("RecordSet"), 0}},
+          QStringLiteral("QuerySQL"), typed));
+    }
+    const QString before = w.designer()->templateText();
+    QStringList numbers;
+    QString organisation, filler;
+    ModalScript modal;
+    modal.on<report::PrintPreviewWindow>([&](report::PrintPreviewWindow* p) {
+      report::Report* r = p->viewer()->report();
+      ASSERT_NE(r, nullptr);
+      const int f = r->recordSet()->fieldIndex(QStringLiteral("资产编号"));
+      for (int i = 0; i < r->recordSet()->recordCount(); ++i) numbers << r->recordSet()->text(i, f);
+      organisation = r->parameter(QStringLiteral("单位名称"))->text();
+      filler = r->parameter(QStringLiteral("填表人"))->text();
+      p->reject();
+    });
+    w.designer()->preview();
+    EXPECT_EQ(modal.kinds_shown(), QStringList{"report::PrintPreviewWindow"});
+    EXPECT_EQ(numbers, c.numbers);
+    EXPECT_EQ(organisation, QStringLiteral("测试单位"));
+    EXPECT_EQ(filler, c.registered ? QStringLiteral("张三") : QString());
+    EXPECT_EQ(w.designer()->templateText(), before);
+    EXPECT_EQ(w.is_modified(), c.query_in_template);
+    if (c.query_in_template) {
+      ScriptedPrompts prompts;
+      prompts.answer(Answer::No);
+      w.reject();
+    }
+  }
+  set_template_preview_source(QStringLiteral("GDZCKP"), {});
 }
 
 TEST_F(ReportDesignerTest, SavingWithNothingLoadedChangesNothing) {

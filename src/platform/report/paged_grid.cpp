@@ -1,7 +1,9 @@
 // Grid rows, cells and sub-reports of the paged output.
 
 #include <QPainter>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/report/paged_paint.h"
 
@@ -32,10 +34,9 @@ void Painter::paintCell(QPainter& p, Report& r, const Cell& cell, const QRectF& 
                         const QString& text, int record) {
   if (cell.back_color.isValid()) p.fillRect(rect, cell.back_color);
   if (!text.isEmpty()) {
-    p.setPen(cell.fore_color.isValid() ? cell.fore_color : QColor(Qt::black));
     const double pad = std::min(kTextPadding * K, rect.width() / 4);
-    drawFitted(p, font(cell.font, r), rect.adjusted(pad, 0, -pad, 0), cell.h_align, cell.v_align,
-               cell.word_wrap, text);
+    drawFitted(p, fontInfo(cell.font, r), cell.fore_color.isValid() ? cell.fore_color : Qt::black,
+               rect.adjusted(pad, 0, -pad, 0), cell.h_align, cell.v_align, cell.word_wrap, text);
   }
   if (!cell.boxes.empty()) {
     const Band b{BandKind::Section, nullptr,        record,           record,           record,
@@ -62,8 +63,17 @@ void Painter::paintGridRow(QPainter& p, Report& r, const Band& b, bool title) {
   const double right = b.x + b.width;
   double x = b.x;
   std::vector<double> edges{x};
-  p.save();
-  p.setClipRect(cm(b.x, b.y, b.width, b.height).adjusted(-K, 0, K, 0), Qt::IntersectClip);
+  // Texts keep to their cells themselves; only boxes placed in a cell and cell borders (half
+  // their width outside the row) need the row's clip.
+  bool boxes = false;
+  for (const auto& c : g.columns) {
+    const Cell& cell = title ? c->title : c->content;
+    boxes = boxes || (c->visible && (!cell.boxes.empty() || cell.border_sides));
+  }
+  if (boxes) {
+    p.save();
+    p.setClipRect(cm(b.x, b.y, b.width, b.height).adjusted(-K, 0, K, 0), Qt::IntersectClip);
+  }
   for (int i = 0; i < g.columnCount() && x < right; ++i) {
     const Column& c = *g.columnAt(i);
     if (!c.visible) continue;
@@ -75,18 +85,27 @@ void Painter::paintGridRow(QPainter& p, Report& r, const Band& b, bool title) {
     x += c.width;
     edges.push_back(x);
   }
-  p.restore();
+  if (boxes) {
+    p.restore();
+    forgetPainterState();
+  }
   const double end = std::min(x, right);
+  const double top = b.y * K, bottom = (b.y + b.height) * K;
   if (g.show_column_lines) {
-    p.setPen(QPen(g.column_line_color, kThinLine * K, Qt::SolidLine, Qt::FlatCap));
+    QVarLengthArray<QLineF, 32> lines;
     for (double e : edges)
-      if (e <= right) p.drawLine(QPointF(e * K, b.y * K), QPointF(e * K, (b.y + b.height) * K));
+      if (e <= right) lines.append(QLineF(e * K, top, e * K, bottom));
+    p.setPen(QPen(g.column_line_color, kThinLine * K, Qt::SolidLine, Qt::FlatCap));
+    p.drawLines(lines.constData(), int(lines.size()));
   }
   if (g.show_row_lines) {
     p.setPen(QPen(g.row_line_color, kThinLine * K, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(b.x * K, b.y * K), QPointF(end * K, b.y * K));
-    p.drawLine(QPointF(b.x * K, (b.y + b.height) * K), QPointF(end * K, (b.y + b.height) * K));
+    // A row right under another shares its rule.
+    if (std::abs(b.y - last_row_bottom_) > 1e-9)
+      p.drawLine(QPointF(b.x * K, top), QPointF(end * K, top));
+    p.drawLine(QPointF(b.x * K, bottom), QPointF(end * K, bottom));
   }
+  last_row_bottom_ = b.y + b.height;
 }
 
 Painter* Painter::subPainter(Report* sub) {
@@ -159,6 +178,7 @@ void Painter::paintSubReport(QPainter& p, const Box& box, const QRectF& rect, co
     }
   }
   p.restore();
+  forgetPainterState();
 }
 
 }  // namespace report::paged

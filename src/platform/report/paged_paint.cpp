@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/report/barcode.h"
 #include "platform/report/summary.h"
@@ -70,7 +71,11 @@ bool is_text_box(BoxKind k) {
 Painter::Painter(Report& report, QString run_folder, QDateTime print_date)
     : report_(report), run_folder_(std::move(run_folder)), print_date_(std::move(print_date)) {}
 
-QFont Painter::font(const Font& f, const Report& r) {
+Painter::FontInfo& Painter::fontInfo(const Font& f, const Report& r) {
+  auto known = font_of_.find(&f);
+  if (known != font_of_.end() && known->second.value == f &&
+      known->second.default_name == r.font.name)
+    return *known->second.info;
   const QString name = f.name.isEmpty() ? r.font.name : f.name;
   const QString key = QStringLiteral("%1|%2|%3%4%5")
                           .arg(name)
@@ -78,20 +83,51 @@ QFont Painter::font(const Font& f, const Report& r) {
                           .arg(int(f.bold))
                           .arg(int(f.italic))
                           .arg(int(f.underline));
-  if (auto it = fonts_.constFind(key); it != fonts_.constEnd()) return *it;
-  QFont q;
-  QStringList families;
-  if (!name.isEmpty()) families << name;
-  families << kCjkFamily;  // glyphs the named font lacks (every Chinese one, often)
-  q.setFamilies(families);
-  // Sizes from the template are clamped: a stray 1e9 pt must not overflow the pixel size.
-  const double points = std::clamp(f.size, 1.0, 1000.0);
-  q.setPixelSize(int(std::lround(points * 2.54 / 72.0 * K)));
-  q.setBold(f.bold);
-  q.setItalic(f.italic);
-  q.setUnderline(f.underline);
-  fonts_.insert(key, q);
-  return q;
+  std::shared_ptr<FontInfo>& info = fonts_[key];
+  if (!info) {
+    info = std::make_shared<FontInfo>();
+    QFont& q = info->font;
+    QStringList families;
+    if (!name.isEmpty()) families << name;
+    families << kCjkFamily;  // glyphs the named font lacks (every Chinese one, often)
+    q.setFamilies(families);
+    // Sizes from the template are clamped: a stray 1e9 pt must not overflow the pixel size.
+    const double points = std::clamp(f.size, 1.0, 1000.0);
+    q.setPixelSize(int(std::lround(points * 2.54 / 72.0 * K)));
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    const QFontMetricsF fm(q);
+    info->line = fm.height();
+    info->ascent = fm.ascent();
+    info->descent = fm.descent();
+  }
+  font_of_[&f] = {f, r.font.name, info.get()};
+  return *info;
+}
+
+double Painter::FontInfo::advance(const QString& text) {
+  double w = 0;
+  const QFontMetricsF* fm = nullptr;
+  std::optional<QFontMetricsF> metrics;
+  for (QChar c : text) {
+    auto it = advances.constFind(c.unicode());
+    if (it == advances.constEnd()) {
+      if (!fm) fm = &metrics.emplace(font);
+      it = advances.insert(c.unicode(), fm->horizontalAdvance(c));
+    }
+    w += *it;
+  }
+  return w;
+}
+
+void Painter::use(QPainter& p, const FontInfo& font, const QColor& pen) {
+  if (painter_font_ != &font.font) {
+    p.setFont(font.font);
+    painter_font_ = &font.font;
+  }
+  // Text takes only the pen's colour.
+  if (p.pen().color() != pen) p.setPen(pen);
 }
 
 QImage Painter::image(const QString& file) {
@@ -235,6 +271,8 @@ void Painter::paintPage(const PageLayout& page, int page_index,
   const double pw = report_.page.width(), ph = report_.page.height();
   if (pw <= 0 || ph <= 0 || target.isEmpty()) return;
   p.save();
+  forgetPainterState();
+  last_row_bottom_ = -1;
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.translate(target.topLeft());
@@ -268,6 +306,7 @@ void Painter::paintPage(const PageLayout& page, int page_index,
     }
   }
   p.restore();
+  forgetPainterState();
 }
 
 QRectF Painter::boxRect(const Box& box, const Band& b) const {
@@ -301,17 +340,18 @@ void Painter::paintSection(QPainter& p, const Section& s, const Band& b, const C
     paintBox(p, *box, r, ctx);
   }
   p.restore();
+  forgetPainterState();
 }
 
 void Painter::paintText(QPainter& p, const Box& box, const QRectF& rect, const QString& text) {
   if (box.back_color.isValid()) p.fillRect(rect, box.back_color);
   if (!text.isEmpty()) {
-    p.setPen(box.fore_color.isValid() ? box.fore_color : QColor(Qt::black));
     // The padding of grid cells, so that a ruled value and a sum under a column line up with
     // the column's own figures.
     const double pad = std::min(kTextPadding * K, rect.width() / 4);
-    drawFitted(p, font(box.font, report_), rect.adjusted(pad, 0, -pad, 0), box.h_align,
-               box.v_align, box.word_wrap, text);
+    drawFitted(p, fontInfo(box.font, report_),
+               box.fore_color.isValid() ? box.fore_color : QColor(Qt::black),
+               rect.adjusted(pad, 0, -pad, 0), box.h_align, box.v_align, box.word_wrap, text);
   }
   if (box.border_width > 0)
     draw_sides(p, rect, box.border_sides, box.border_width, box.border_color, box.border_style);
@@ -379,6 +419,7 @@ void Painter::paintPicture(QPainter& p, const Box& box, const QRectF& rect, cons
     p.setClipRect(rect, Qt::IntersectClip);
     p.drawImage(to, img);
     p.restore();
+    forgetPainterState();
   }
   if (box.border_width > 0)
     draw_sides(p, rect, box.border_sides, box.border_width, box.border_color, box.border_style);
@@ -411,15 +452,15 @@ void Painter::paintBarcode(QPainter& p, const Box& box, const QRectF& rect, cons
   p.resetTransform();
   const bool drawn = report::paintBarcode(p, to_device.mapRect(rect), data, style, &why);
   p.restore();
+  forgetPainterState();
   if (drawn) return;
   // No symbol for this data: a framed box with the text, so the label is not silently blank,
   // and the print says so.
   noteMissingBarcode(data);
   draw_sides(p, rect, kBorderAll, 0, Qt::black, BorderStyle::Dash);
-  p.setPen(Qt::black);
   const double pad = std::min(kTextPadding * K, rect.width() / 4);
-  drawFitted(p, text_font, rect.adjusted(pad, 0, -pad, 0), HAlign::Center, VAlign::Middle, true,
-             data);
+  drawFitted(p, fontInfo(box.font, report_), Qt::black, rect.adjusted(pad, 0, -pad, 0),
+             HAlign::Center, VAlign::Middle, true, data);
 }
 
 int align_flags(HAlign h, VAlign v, bool wrap) {

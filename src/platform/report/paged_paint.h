@@ -54,13 +54,22 @@ class Painter {
   void setDrawReport(std::vector<DrawnText>* sink) { drawn_ = sink; }
 
  private:
+  // A font as drawn, with what measuring it needs again and again.
+  struct FontInfo {
+    QFont font;
+    double line = 0;                   // line height
+    double ascent = 0, descent = 0;
+    QHash<char16_t, double> advances;  // by character
+    // The text's width as the sum of its characters' advances (without kerning).
+    double advance(const QString& text);
+  };
   void paintSection(QPainter& p, const Section& s, const Band& b, const Context& ctx);
   void paintBox(QPainter& p, const Box& box, const QRectF& rect, const Context& ctx);
   void paintText(QPainter& p, const Box& box, const QRectF& rect, const QString& text);
   // Draws a text inside `rect`: wrapped when asked (figures never are), else shrunk until it
   // fits down to a readable floor; past it a figure shows "###" and a text is clipped.
-  void drawFitted(QPainter& p, const QFont& font, const QRectF& rect, HAlign h, VAlign v,
-                  bool wrap, const QString& text);
+  void drawFitted(QPainter& p, FontInfo& font, const QColor& pen, const QRectF& rect, HAlign h,
+                  VAlign v, bool wrap, const QString& text);
   void noteMissingBarcode(const QString& data);
   Painter* subPainter(Report* sub);
   void paintPicture(QPainter& p, const Box& box, const QRectF& rect, const Context& ctx);
@@ -71,14 +80,28 @@ class Painter {
                  int record);
   QRectF boxRect(const Box& box, const Band& b) const;
   double grownHeight(const Box& box, const Context& ctx);
-  QFont font(const Font& f, const Report& r);
+  FontInfo& fontInfo(const Font& f, const Report& r);
+  QFont font(const Font& f, const Report& r) { return fontInfo(f, r).font; }
+  // Font and pen onto the painter only when they change (cells in a row mostly share them).
+  void use(QPainter& p, const FontInfo& font, const QColor& pen);
+  void forgetPainterState() { painter_font_ = nullptr; }
   QImage image(const QString& file);
   const std::vector<int>& linkedRecords(const Box& box, int parent_record);
 
   Report& report_;
   QString run_folder_;
   QDateTime print_date_;
-  QHash<QString, QFont> fonts_;
+  QHash<QString, std::shared_ptr<FontInfo>> fonts_;
+  // By the template's font object, checked against its value (no key text built per cell).
+  struct KnownFont {
+    Font value;
+    QString default_name;  // the report's font name it was resolved with
+    FontInfo* info;
+  };
+  std::unordered_map<const Font*, KnownFont> font_of_;
+  const QFont* painter_font_ = nullptr;
+  double last_row_bottom_ = -1;  // of the grid row drawn last on this page (cm)
+
   QHash<QString, QImage> images_;
   // Per sub-report box: records by the text of their link fields.
   std::unordered_map<const Box*, QHash<QString, std::vector<int>>> links_;

@@ -17,6 +17,8 @@ constexpr double K = kUnitsPerCm;
 constexpr double kPointsPerCm = 72.0 / 2.54;
 // Metrics of the measuring device and of the PDF or printer differ by a hair.
 constexpr double kSlack = 0.995;
+// What kerning and rounding may change in a width summed from single characters' advances.
+constexpr double kSure = 0.97;
 constexpr int kMaxNamedBarcodes = 5;
 const QString kMark = QStringLiteral("###");
 
@@ -57,21 +59,63 @@ bool is_figure(const QString& text) {
   return !text.isEmpty() && figure.match(text).hasMatch();
 }
 
-void Painter::drawFitted(QPainter& p, const QFont& font, const QRectF& rect, HAlign h, VAlign v,
-                         bool wrap, const QString& text) {
+void Painter::drawFitted(QPainter& p, FontInfo& info, const QColor& pen, const QRectF& rect,
+                         HAlign h, VAlign v, bool wrap, const QString& text) {
   if (text.isEmpty() || rect.width() <= 0) return;
   const bool figure = is_figure(text);
   wrap = wrap && !figure;
   const int flags = align_flags(h, v, wrap);
+  const QFont& font = info.font;
+  const int size = std::max(1, font.pixelSize());
+  const bool one_line = !text.contains(QLatin1Char('\n'));
   DrawnText d;
   d.text = d.shown = text;
   d.box = QRectF(rect.x() / K, rect.y() / K, rect.width() / K, rect.height() / K);
-  const int size = std::max(1, font.pixelSize());
   d.points = size / K * kPointsPerCm;
+  // Most texts are well inside their box: the sum of their characters' advances says so
+  // without laying them out (kerning takes off a little at most), and a line too long is
+  // shrunk by the same sum, widths scaling with the size.
+  const int floor = std::max(1, int(std::ceil(min_font_points(d.points) / kPointsPerCm * K)));
+  const bool low_enough = info.line * 0.8 <= rect.height() + 1e-6;
+  const double room = rect.width() * kSlack * kSure;
+  if (one_line && !wrap && low_enough) {
+    const double w = info.advance(text);
+    const int px = w <= room ? size : int(size * room / w);
+    if (px >= floor) {
+      if (px == size) {
+        use(p, info, pen);
+      } else {
+        QFont f = font;
+        f.setPixelSize(px);
+        if (p.pen().color() != pen) p.setPen(pen);
+        p.setFont(f);
+        forgetPainterState();
+        d.shrunk = true;
+        d.points = px / K * kPointsPerCm;
+      }
+      // Placed here from the summed width: a single line needs no text layout of Qt's.
+      const double scale = double(px) / size;
+      const double width = w * scale, ascent = info.ascent * scale,
+                   descent = info.descent * scale;
+      const double x = h == HAlign::Left     ? rect.left()
+                       : h == HAlign::Center ? rect.center().x() - width / 2
+                                             : rect.right() - width;
+      const double y = v == VAlign::Top      ? rect.top() + ascent
+                       : v == VAlign::Bottom ? rect.bottom() - descent
+                                             : rect.center().y() - (ascent + descent) / 2 + ascent;
+      p.drawText(QPointF(x, y), text);
+      if (drawn_) drawn_->push_back(std::move(d));
+      return;
+    }
+  } else if (one_line && low_enough && info.advance(text) <= room) {
+    use(p, info, pen);
+    p.drawText(rect, flags, text);
+    if (drawn_) drawn_->push_back(std::move(d));
+    return;
+  }
   QFont drawn = font;
   Need need = measure(font, rect.width(), flags, text, wrap);
   if (!fits(need, rect)) {
-    const int floor = std::max(1, int(std::ceil(min_font_points(d.points) / kPointsPerCm * K)));
     QFont f = font;
     auto fits_at = [&](int px) {
       f.setPixelSize(px);
@@ -106,12 +150,19 @@ void Painter::drawFitted(QPainter& p, const QFont& font, const QRectF& rect, HAl
   }
   d.points = drawn.pixelSize() / K * kPointsPerCm;
   d.wrapped = wrap && need.height > need.line * 1.5;
-  p.setFont(drawn);
+  if (p.pen().color() != pen) p.setPen(pen);
+  if (drawn.pixelSize() == size) {
+    use(p, info, pen);
+  } else {
+    p.setFont(drawn);
+    forgetPainterState();
+  }
   if (d.clipped) {
     p.save();
     p.setClipRect(rect, Qt::IntersectClip);
     p.drawText(rect, flags, d.shown);
     p.restore();
+    forgetPainterState();
   } else {
     p.drawText(rect, flags, d.shown);
   }
@@ -139,12 +190,13 @@ double Painter::rowHeight(int record) {
       continue;
     const QString text = report_.displayText(record, i);
     if (text.isEmpty() || is_figure(text)) continue;
-    const QFont f = font(c.content.font, report_);
+    FontInfo& info = fontInfo(c.content.font, report_);
     const double width = c.width * K - 2 * pad;
     // Most cells hold one short line: no layout needed for them.
-    if (!text.contains(QLatin1Char('\n')) && QFontMetricsF(f).horizontalAdvance(text) <= width * kSlack)
+    if (!text.contains(QLatin1Char('\n')) && info.advance(text) <= width * kSlack * kSure)
       continue;
-    const Need n = measure(f, width, align_flags(c.content.h_align, VAlign::Top, true), text, true);
+    const Need n =
+        measure(info.font, width, align_flags(c.content.h_align, VAlign::Top, true), text, true);
     h = std::max(h, n.height / K + 2 * kTextPadding);
   }
   return h;

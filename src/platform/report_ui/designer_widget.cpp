@@ -272,7 +272,15 @@ void DesignerWidget::pasteAtSelected() {
 void DesignerWidget::preview() {
   if (!postEdits()) return;
   QString error;
-  if (!print_preview(*report_, this, &error)) showError(error);
+  if (!preview_preparer_) {
+    if (!print_preview(*report_, this, &error)) showError(error);
+    return;
+  }
+  Report copy;
+  if (!copy.loadFromText(doc_->text(), &error)) return showError(error);
+  copy.setConnection(report_->connection());
+  preview_preparer_(copy);
+  if (!print_preview(copy, this, &error)) showError(error);
 }
 
 void DesignerWidget::fieldsFromQuery() {

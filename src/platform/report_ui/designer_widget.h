@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -66,8 +67,12 @@ class DesignerWidget : public QWidget {
   void redo();
   // Raises saveRequested() (the tool bar's 保存 and Ctrl+S do the same).
   void save();
-  // Shows the report's pages in the print preview (generates its data).
+  // Shows the report's pages in the print preview (generates its data). With a preparer, the
+  // preview is of a copy of the edited template that the preparer gave its data, so nothing
+  // of that data reaches the template.
   void preview();
+  using PreviewPreparer = std::function<void(Report&)>;
+  void setPreviewPreparer(PreviewPreparer preparer) { preview_preparer_ = std::move(preparer); }
   // Replaces the record set's fields by the columns of its query, named plainly.
   void fieldsFromQuery();
 
@@ -104,6 +109,7 @@ class DesignerWidget : public QWidget {
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   std::vector<std::pair<QString, int>> select_after_;  // the object to select after an edit
+  PreviewPreparer preview_preparer_;
 };
 
 }  // namespace report
