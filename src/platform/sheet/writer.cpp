@@ -29,12 +29,18 @@ void set_error(QString* error, const QString& text) {
 
 // Why writing into `folder` failed: errno when it says, else what the folder shows (a full disk
 // or a folder we may not write is the usual cause of a library's bare "write failed").
+// Bytes free for us in a folder's file system; -1 when it cannot be told.
+qint64 free_bytes(const QString& folder) {
+  struct statvfs vfs{};
+  if (::statvfs(QFile::encodeName(folder).constData(), &vfs) != 0) return -1;
+  if (vfs.f_files > 0 && vfs.f_favail == 0) return 0;  // no file can be made
+  return qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
+}
+
 QString failure_reason(int err, const QString& folder) {
   if (err != 0 && err != EIO && err != EINVAL) return file_error_reason(err);
   const QByteArray f = QFile::encodeName(folder);
-  struct statvfs vfs{};
-  if (::statvfs(f.constData(), &vfs) == 0 && (vfs.f_bavail * vfs.f_frsize < 64 * 1024 ||
-                                              (vfs.f_files > 0 && vfs.f_favail == 0)))
+  if (const qint64 left = free_bytes(folder); left >= 0 && left < 64 * 1024)
     return file_error_reason(ENOSPC);
   if (::access(f.constData(), W_OK) != 0) return file_error_reason(errno);
   return err ? file_error_reason(err) : QStringLiteral("写入失败");
@@ -379,9 +385,15 @@ class XlsxWriter final : public Writer {
     }
     if (book_) {
       const long rows_bytes = std::ftell(sheet_->optimize_tmpfile);
+      // Packing copies the rows once more and writes the archive beside them, then frees the
+      // copies: a failure there on a disk that had less room than that was the disk filling up,
+      // though the library keeps no errno and the room is back by the time we look.
+      const qint64 room = free_bytes(pending_->folder());
+      const bool short_of_room = room >= 0 && room < qint64(rows_bytes) * 3 / 2 + (256 << 10);
       errno = 0;
       const lxw_error e = workbook_close(book_);
-      const int err = errno;
+      int err = errno;
+      if ((err == 0 || err == EIO || err == EINVAL) && short_of_room) err = ENOSPC;
       book_ = nullptr;
       sheet_ = nullptr;
       if (e != LXW_NO_ERROR) fail(e, err);

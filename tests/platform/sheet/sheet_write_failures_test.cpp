@@ -93,6 +93,33 @@ TEST(SheetWriteFailures, AFullDiskFailsSayingSoAndKeepsTheOlderFile) {
   }
 }
 
+// A disk with room for the rows but not for packing them into the workbook: the last step
+// fails, and says why, though the library keeps no reason.
+TEST(SheetWriteFailures, AWorkbookThatDoesNotFitWhenPackedFailsSayingSo) {
+  bool seen = false;
+  for (qint64 kb = 2048; kb < 16384 && !seen; kb += kb / 10) {
+    test_support::SmallDisk disk(kb * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    const QString path = disk.filePath(QStringLiteral("old.xlsx"));
+    put_file(path, kOlder);
+    QString error;
+    auto w = sheet::Writer::create(FileKind::Xlsx, path, &error);
+    ASSERT_TRUE(w) << error.toStdString();
+    bool rows = true;
+    for (int r = 0; r < 20000 && rows; ++r) rows = w->addRow(row_of(r));
+    if (!rows) continue;  // too small even for the rows: a larger disk
+    const bool written = w->finish(&error);
+    ASSERT_FALSE(written) << "no disk size was found on which the rows fit and the workbook not";
+    seen = true;
+    SCOPED_TRACE(kb);
+    expect_chinese_reason(error, QStringLiteral("磁盘已满"));
+    w.reset();
+    EXPECT_EQ(file_bytes(path), kOlder);
+    EXPECT_EQ(folder_entries(disk.path()), QStringList{QStringLiteral("old.xlsx")});
+  }
+  EXPECT_TRUE(seen);
+}
+
 // The workbook's temporary files lie beside it: a full system temporary folder changes nothing.
 TEST(SheetWriteFailures, AFullSystemTemporaryFolderDoesNotCutTheWorkbookShort) {
   QTemporaryDir dir;
