@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include <cmath>
 
@@ -180,11 +182,34 @@ MainWindow::StartupOutcome MainWindow::initialise_main_window() {
   asset_list_state().shown_list_sql = handles.scratch_sql;
   if (auto* toolbar = findChild<QToolBar*>(QString::fromUtf8(MainWindow::kMainToolbar)))
     ui::set_tag(toolbar, handles.scratch_sql);
+  show_status_texts(this, context);
+  // A large register takes a while to read: the window is there meanwhile, saying so.
+  QLabel* notice = show_with_loading_notice();
   if (hooks.load_main_asset_list) hooks.load_main_asset_list(this, handles.scratch_sql);
   if (hooks.load_navigation_trees) hooks.load_navigation_trees(this);
-
-  show_status_texts(this, context);
+  delete notice;
   return StartupOutcome::Running;
+}
+
+QLabel* MainWindow::show_with_loading_notice() {
+  auto* area = findChild<QWidget*>(QString::fromUtf8(kAssetList));
+  QWidget* host = area ? area : centralWidget() ? centralWidget() : this;
+  auto* notice = new QLabel(QStringLiteral("读取数据..."), host);
+  notice->setObjectName(QString::fromUtf8(kListLoadingNotice));
+  notice->setAlignment(Qt::AlignCenter);
+  notice->setAutoFillBackground(true);
+  notice->setGeometry(host->rect());
+  notice->raise();
+  notice->show();
+  ui::open_modeless(this);
+  // The first frame is drawn only once the window system has mapped the window.
+  QElapsedTimer waited;
+  waited.start();
+  while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kFirstFrameWaitMs)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  repaint();
+  return notice;
 }
 
 bool MainWindow::confirm_main_window_close() {

@@ -69,6 +69,8 @@ class MainWindow : public QMainWindow {
   static constexpr char kHistoryTabs[] = "选择夹_详情";
   static constexpr char kBarcodeBox[] = "分组框1";
   static constexpr char kBarcodeEdit[] = "编辑框资产编号";
+  // Over the list while start-up reads it.
+  static constexpr char kListLoadingNotice[] = "读取数据提示";
 
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -95,6 +97,10 @@ class MainWindow : public QMainWindow {
   void end_program();
   // At start-up; again once the window manager has framed the window, whose frame it places.
   void place_main_window();
+  // Shows the window with "读取数据..." over the list area and draws it; the caller deletes
+  // the notice once the list is read.
+  QLabel* show_with_loading_notice();
+  static constexpr int kFirstFrameWaitMs = 300;
 
   enum class Placement { None, Unframed, Framed };
   Placement placement_ = Placement::None;

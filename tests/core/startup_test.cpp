@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,29 @@ TEST_F(StartupTest, SecondStartChangesNoData) {
     ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
   }
   EXPECT_EQ(core_test::dump_database(run.database()), after_first);
+}
+
+// The window is on screen, saying "读取数据..." over the list, while the list is read; the
+// notice is gone once the list is there.
+TEST_F(StartupTest, TheWindowShowsBeforeTheListIsRead) {
+  run.create_initial_database();
+  ScriptedPrompts prompts;
+  MainWindow w;
+  bool visible = false, drawn = false;
+  QString notice, operator_panel;
+  main_window_hooks().load_main_asset_list = [&](MainWindow* window, const QString&) {
+    visible = window->isVisible();
+    drawn = window->windowHandle() && window->windowHandle()->isExposed();
+    auto* label = window->findChild<QLabel*>(QString::fromUtf8(MainWindow::kListLoadingNotice));
+    if (label && label->isVisible()) notice = label->text();
+    operator_panel = status_panel_text(window, MainWindow::kStatusBar, 1);
+  };
+  ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(notice, QStringLiteral("读取数据..."));
+  EXPECT_EQ(operator_panel, QStringLiteral("操作员：【") + app_context().user_name + QStringLiteral(" 】"));
+  EXPECT_EQ(w.findChild<QLabel*>(QString::fromUtf8(MainWindow::kListLoadingNotice)), nullptr);
 }
 
 TEST_F(StartupTest, UnopenableDatabaseShowsOnlyTheConnectionErrorAndEnds) {

@@ -56,7 +56,9 @@ class PendingFile {
 
   // Reserves the temporary name; `fd` is its open descriptor (closed by the caller or discard).
   bool create(const QString& target, QString* error) {
-    const QFileInfo info(target);
+    // A link is followed: the file it names is replaced, the link stays.
+    const QFileInfo link(target);
+    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : target);
     folder_ = info.absolutePath();
     const QFileInfo dir(folder_);
     if (!dir.exists() || !dir.isDir()) {
@@ -400,7 +402,8 @@ class XlsxWriter final : public Writer {
       // Nor does it check every write of the parts it packs: a workbook whose sheet is shorter
       // than its rows, or no complete archive at all, was cut short.
       if (failed_.isEmpty() &&
-          member_size(pending_->tempName(), "xl/worksheets/sheet1.xml") < rows_bytes)
+          member_size(pending_->tempName(), "xl/worksheets/sheet1.xml") <
+              std::max<qint64>(rows_bytes, 0))
         fail(LXW_ERROR_ZIP_FILE_ADD, err);
       completed_ = failed_.isEmpty();
       if (!completed_) pending_->discard();

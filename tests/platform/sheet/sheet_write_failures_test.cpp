@@ -2,6 +2,7 @@
 // as it was, nothing is left beside it, and the caller learns why in Chinese.
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/sheet/reader.h"
@@ -223,6 +224,20 @@ TEST(SheetWriteFailures, ACompleteFileReplacesTheOlderOne) {
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     EXPECT_EQ(folder_entries(dir.path()), QStringList{QString::fromLatin1(k.name)});
   }
+}
+
+// A link to a file: the file it names takes the new contents, the link stays a link.
+TEST(SheetWriteFailures, AFileWrittenThroughALinkReplacesTheLinkedFile) {
+  QTemporaryDir dir;
+  const QString real = dir.filePath(QStringLiteral("实.csv"));
+  const QString link = dir.filePath(QStringLiteral("链接.csv"));
+  put_file(real, kOlder);
+  ASSERT_TRUE(QFile::link(real, link));
+  QString error;
+  ASSERT_TRUE(write_many(FileKind::Csv, link, 2, &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_NE(file_bytes(real), kOlder);
+  EXPECT_EQ(file_bytes(real), file_bytes(link));
 }
 
 }  // namespace
