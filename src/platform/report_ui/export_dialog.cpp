@@ -80,24 +80,28 @@ bool export_report(Report& report, ExportType type, const QString& file_name, bo
   QString path = file_name;
   const bool asked = show_dialog || path.isEmpty();
   if (asked) {
-    QString filter;
+    QString filter, suffix;
     switch (type) {
       case ExportType::Excel:
         filter = QStringLiteral("Excel文件(*.xlsx)");
+        suffix = QStringLiteral("xlsx");
         break;
       case ExportType::Csv:
         filter = QStringLiteral("CSV逗号分隔符文件(*.csv)");
+        suffix = QStringLiteral("csv");
         break;
       case ExportType::Text:
         filter = QStringLiteral("TXT文本文件(*.txt)");
+        suffix = QStringLiteral("txt");
         break;
     }
-    path = choose_save_file(parent, QStringLiteral("导出报表"), path, filter);
+    path = ui::save_file_name(parent, QStringLiteral("导出报表"), path, filter, suffix);
     if (path.isEmpty()) return false;
   }
   ExportOptions opts = options;
   std::unique_ptr<ExportProgress> progress;
-  if (!opts.progress && !opts.completing && QApplication::instance()) {
+  const bool windows = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  if (!opts.progress && !opts.completing && windows) {
     progress = std::make_unique<ExportProgress>(parent, QFileInfo(path).fileName());
     opts.progress = progress->rows();
     opts.completing = progress->completing();

@@ -174,6 +174,12 @@ TEST_F(ExportTest, DialogFormAsksForTheFileAndCancelWritesNothing) {
   // Done, and the user is told where the file went.
   EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("报表已导出到文件：") + path("chosen.xlsx")});
   EXPECT_EQ(prompts.last().icon, ui::Icon::Information);
+
+  // A name typed without a suffix gets the kind's own.
+  files.save(path("无后缀"));
+  EXPECT_TRUE(report::export_report(r_, report::ExportType::Csv, QString(), true, nullptr, &error));
+  EXPECT_EQ(files.last().request.default_suffix, QStringLiteral("csv"));
+  EXPECT_TRUE(QFile::exists(path("无后缀.csv")));
 }
 
 // A character GBK cannot hold (text files) or a text longer than a cell holds (workbooks): the
