@@ -141,11 +141,17 @@ bool set_assets_audited(db::Connection& connection, const QStringList& numbers, 
   const QString set =
       audited ? QStringLiteral("update 固定资产 set 审核=yes,审核人=") + quote_sql_text(user_name) +
                     QStringLiteral(",审核日期=#") + format_date_ymd(day) +
-                    QStringLiteral("# where 资产编号=")
-              : QStringLiteral("update 固定资产 set 审核=no,审核人='',审核日期=null where 资产编号=");
+                    QStringLiteral("# where 资产编号 in (")
+              : QStringLiteral("update 固定资产 set 审核=no,审核人='',审核日期=null where 资产编号 in (");
+  // One statement per run of numbers: a full run keeps one translation for all of them.
+  constexpr qsizetype kRun = 500;
   if (!connection.beginTrans()) return fail(connection, error);
-  for (const QString& number : numbers)
-    if (!connection.execute(set + quote_sql_text(number))) return fail(connection, error);
+  for (qsizetype from = 0; from < numbers.size(); from += kRun) {
+    QStringList quoted;
+    for (qsizetype i = from; i < std::min(numbers.size(), from + kRun); ++i)
+      quoted << quote_sql_text(numbers[i]);
+    if (!connection.execute(set + quoted.join(u',') + u')')) return fail(connection, error);
+  }
   if (!connection.commitTrans()) return fail(connection, error);
   return true;
 }

@@ -290,6 +290,29 @@ TEST_F(BatchAuditTest, AuditAndUnauditTheTickedAssetsOrTheCurrentOne) {
                                            "B3|False||"}));
 }
 
+TEST_F(BatchAuditTest, ManyNumbersAreAuditedInRunsAllOfThem) {
+  db::Connection& c = *database_handles().connection;
+  QStringList numbers;
+  ASSERT_TRUE(c.beginTrans());
+  for (int i = 0; i < 1001; ++i) {
+    numbers << QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0'));
+    ASSERT_TRUE(c.execute(QStringLiteral("insert into 固定资产 (资产编号,审核) values ('%1',0)")
+                              .arg(numbers.last())));
+  }
+  ASSERT_TRUE(c.commitTrans());
+  QString error;
+  ASSERT_TRUE(set_assets_audited(c, numbers, true, QStringLiteral("审核员"), QDate(2026, 3, 4),
+                                 &error))
+      << error.toStdString();
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from 固定资产 where 资产编号 like 'M%' and "
+                                "审核<>0 and 审核人='审核员' and 审核日期=#2026-3-4#")),
+            QStringList{QStringLiteral("1001")});
+  ASSERT_TRUE(set_assets_audited(c, numbers.mid(0, 501), false, QString(), QDate(), &error));
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from 固定资产 where 资产编号 like 'M%' and "
+                                "审核=0 and 审核日期 is null")),
+            QStringList{QStringLiteral("501")});
+}
+
 TEST_F(BatchAuditTest, NothingShownOrAFailureChangesNothing) {
   load_main_asset_list(QStringLiteral("select * from 固定资产 where 1=0"));
   {
