@@ -11,6 +11,10 @@ bool report_database_error(const QString& database_text) {
   return false;
 }
 
+void install_database_error_report() {
+  db::set_lost_edit_handler([](const QString& error) { report_database_error(error); });
+}
+
 bool db_checked(bool ok, const db::Connection& connection) {
   return ok || report_database_error(connection.lastError());
 }

@@ -21,6 +21,10 @@ class Connection;
 // The code the report shows for every failure of the database (the provider's general one).
 inline constexpr char kDatabaseErrorCode[] = "-2147467259";
 
+// Sends what the data layer cannot hand back to a caller (a pending edit a recordset could not
+// store when it was dropped) to the run-time error report.
+void install_database_error_report();
+
 // Shows the database's text through the run-time error report; always false.
 bool report_database_error(const QString& database_text);
 

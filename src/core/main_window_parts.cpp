@@ -8,6 +8,7 @@
 #include "core/delete_user_window.h"
 #include "core/calendar_window.h"
 #include "core/command_table.h"
+#include "core/database_errors.h"
 #include "core/login_window.h"
 #include "core/main_window.h"
 #include "core/main_window_layout.h"
@@ -56,6 +57,7 @@ void register_commands(MainWindow* window) {
 }  // namespace
 
 void install_core_main_window_parts() {
+  install_database_error_report();
   MainWindowHooks& hooks = main_window_hooks();
   hooks.build_menus_and_toolbars = [](MainWindow* w) {
     build_main_menus_and_toolbars(w);

@@ -37,8 +37,8 @@ struct Harness {
                        "WHERE name LIKE 'jet\\_%' ESCAPE '\\' ORDER BY name, narg",
                        -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW)
-      functions.push_back({reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                           sqlite3_column_int(st, 1)});
+      functions.push_back(
+          {reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int(st, 1)});
     sqlite3_finalize(st);
     if (functions.empty()) __builtin_trap();
   }

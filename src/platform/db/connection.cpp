@@ -150,7 +150,7 @@ struct Connection::Impl {
   QString path;
   QString error;
   qint64 identity = 0;
-  int rows_affected = 0;  // of the last statement run by execute()
+  qint64 rows_affected = 0;
   int depth = 0;  // transaction nesting: 1 = BEGIN, deeper levels are savepoints
   SchemaCache schema;
   // Per text, without / with rowids; a shared translation of the text's shape comes with the
@@ -370,6 +370,15 @@ qint64 Connection::lastIdentity() const {
 void ConnectionInternals::setLastIdentity(qint64 identity) {
   d->identity = identity;
 }
+qint64 Connection::rowsAffected() const {
+  return d->rows_affected;
+}
+void ConnectionInternals::setRowsAffected(qint64 rows) {
+  d->rows_affected = rows;
+}
+void ConnectionInternals::takeRowsAffected() {
+  d->rows_affected = d->db ? sqlite3_changes64(d->db) : 0;
+}
 bool Connection::inTransaction() const {
   return d->depth > 0;
 }
@@ -578,12 +587,10 @@ bool Connection::execute(const QString& jet_sql) {
     if (rc != SQLITE_DONE) {
       ok = false;
       d->error = sqlite_error_text(d->db);
-    } else {
-      const bool writes = tr->kind == Translation::Kind::Insert ||
-                          tr->kind == Translation::Kind::Update ||
-                          tr->kind == Translation::Kind::Delete;
-      if (writes) d->rows_affected = sqlite3_changes(d->db);
-      if (tr->kind == Translation::Kind::Insert && sqlite3_changes(d->db) > 0)
+    } else if (tr->kind == Translation::Kind::Insert || tr->kind == Translation::Kind::Update ||
+               tr->kind == Translation::Kind::Delete) {
+      d->rows_affected = sqlite3_changes64(d->db);
+      if (tr->kind == Translation::Kind::Insert && d->rows_affected > 0)
         d->identity = sqlite3_last_insert_rowid(d->db);
     }
     internals(*this).releaseStatement(sql, st, {}, keep);
@@ -604,11 +611,8 @@ bool Connection::execute(const QString& jet_sql) {
   return ok;
 }
 
-int Connection::rowsAffected() const {
-  return d->rows_affected;
-}
-
 bool Connection::beginTrans() {
+  d->rows_affected = 0;
   if (!d->db) {
     d->error = QStringLiteral("数据库没有打开。");
     return false;
@@ -621,6 +625,7 @@ bool Connection::beginTrans() {
 }
 
 bool Connection::commitTrans() {
+  d->rows_affected = 0;
   internals(*this).syncTransactionState();
   if (!d->db || d->depth == 0) {
     d->error = QStringLiteral("没有活动的事务。");
@@ -637,6 +642,7 @@ bool Connection::commitTrans() {
 }
 
 bool Connection::rollbackTrans() {
+  d->rows_affected = 0;
   internals(*this).syncTransactionState();
   if (!d->db || d->depth == 0) {
     d->error = QStringLiteral("没有活动的事务。");

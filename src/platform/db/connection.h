@@ -38,9 +38,9 @@ class Connection {
   // Runs exactly one Jet statement. False on failure, with lastError() set.
   bool execute(const QString& jet_sql);
   QString lastError() const;
-  // Rows the last INSERT, UPDATE or DELETE run by execute() changed; 0 after any other
-  // statement or a failure.
-  int rowsAffected() const;
+  // The rows the last INSERT, UPDATE or DELETE changed (a recordset's update and deleteCurrent
+  // included); 0 after any other statement or a failure.
+  qint64 rowsAffected() const;
 
   bool beginTrans();
   bool commitTrans();

@@ -42,6 +42,9 @@ class ConnectionInternals {
 
   // Called after a row was added through a recordset: what `select @@identity` gives next.
   void setLastIdentity(qint64 identity);
+  // What rowsAffected() gives next: SQLite's count of the last write, or 0 after another kind.
+  void setRowsAffected(qint64 rows);
+  void takeRowsAffected();
   // Called after any failed write: SQLite may have ended the transaction itself (disk full,
   // I/O error); the transaction state follows it.
   void syncTransactionState();

@@ -89,8 +89,8 @@ bool tokenize(const QString& sql, std::vector<Token>* tokens, QString* error) {
       if (i < 0) return fail(QStringLiteral("文本常量缺少结尾的引号（位置 %1）").arg(t.pos));
       // SQLite's text ends at a NUL: the value would not be the one written.
       if (t.text.contains(QChar(0)))
-        return fail(QStringLiteral("文本常量中含有空字符 NUL（位置 %1），不能用在 SQL 语句中")
-                        .arg(t.pos));
+        return fail(
+            QStringLiteral("文本常量中含有空字符 NUL（位置 %1），不能用在 SQL 语句中").arg(t.pos));
     } else if (c == u'[' || c == u'`') {
       t.type = Token::Type::Ident;
       t.bracketed = true;

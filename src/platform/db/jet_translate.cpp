@@ -228,6 +228,14 @@ bool Translator::statement(Parser& p, Translation* tr) {
   if (t.is_word("create")) return create_statement(p, tr);
   if (t.is_word("alter")) return alter_statement(p, tr);
   if (t.is_word("drop")) return drop_statement(p, tr);
+  if (t.is_word("vacuum")) {
+    // Compacts the file (the photo-storage upgrade and data initialisation do).
+    p.next();
+    if (!p.at_end()) return p.fail_here("语句结束"), fail(p.error());
+    tr->statements << QStringLiteral("VACUUM");
+    tr->kind = Translation::Kind::Other;
+    return true;
+  }
   if (t.type == Token::Type::End) return fail(QStringLiteral("空的 SQL 语句。"));
   return fail(
       QStringLiteral("无效的 SQL 语句；应为 DELETE、INSERT、SELECT、UPDATE、CREATE、ALTER 或 "

@@ -304,13 +304,35 @@ Recordset::Recordset(Connection* connection) : d(std::make_unique<Impl>()) {
   d->conn = connection;
 }
 
+namespace {
+
+LostEditHandler& lost_edit_handler() {
+  static LostEditHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+void set_lost_edit_handler(LostEditHandler handler) {
+  lost_edit_handler() = std::move(handler);
+}
+
+// A close that nobody asked for, whose caller cannot be told: the failure goes to the handler.
+void Recordset::closeUnasked() {
+  if (!d->open || close()) return;
+  if (lost_edit_handler())
+    lost_edit_handler()(d->error);
+  else
+    qWarning("%s", qUtf8Printable(d->error));
+}
+
 Recordset::~Recordset() {
   // Dropped without close(): a pending edit is stored as close() would.
-  if (d->open) close();
+  closeUnasked();
 }
 
 void Recordset::setConnection(Connection* connection) {
-  if (d->open) close();
+  closeUnasked();
   d->conn = connection;
 }
 
@@ -480,11 +502,12 @@ void Recordset::Impl::settleTypes() {
 }
 
 bool Recordset::open(const QString& source, Mode mode) {
-  if (d->open) close();
+  closeUnasked();
   d->reset();
   if (!d->conn || !d->conn->isOpen())
     return d->fail(QStringLiteral("记录集没有连接到打开的数据库。"));
   Connection& conn = *d->conn;
+  internals(conn).setRowsAffected(0);  // a read; an action query sets it as it runs
 
   QString sql;
   std::shared_ptr<const Translation> tr;
@@ -550,15 +573,15 @@ bool Recordset::open(const QString& source, Mode mode) {
   return true;
 }
 
-void Recordset::close() {
-  if (d->open && d->mode != Impl::EditMode::None) {
-    // ADO refuses to close with changes pending; we store them rather than lose them.
-    update();
-  }
+bool Recordset::close() {
+  // ADO refuses to close with changes pending; we store them rather than lose them.
+  const bool stored = !d->open || d->mode == Impl::EditMode::None || update();
   d->open = false;
   d->clearRows();
   d->shape.reset();
   d->types.clear();
+  if (stored) return true;
+  return d->fail(QStringLiteral("关闭记录集时未能保存对记录的修改：%1").arg(d->error));
 }
 
 bool Recordset::eof() const {

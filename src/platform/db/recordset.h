@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "platform/db/types.h"
@@ -11,13 +12,20 @@ namespace db {
 
 class Connection;
 
+// Where a pending edit goes that a recordset could not store on a close its caller did not ask
+// for (the program installs its run-time error report); without one it is logged.
+using LostEditHandler = std::function<void(const QString& error)>;
+void set_lost_edit_handler(LostEditHandler handler);
+
 // The stand-in for an ADO recordset. Opening runs the query and keeps its rows, so the record
 // count is known at once; positions are 0-based. Reads of the current row give a success flag;
 // a NULL reads as empty text / 0 / false / an invalid QDateTime and isNull() tells it apart.
 // Writes (addNew/setField/update, edits of the current row, deleteCurrent) go to the base table
 // through the same connection, so they take part in its transaction. Moving off a row that was
 // edited stores it first, as ADO does; close() with an edit pending stores it too (where ADO
-// would refuse to close).
+// would refuse to close) and says whether it could. A pending edit that cannot be stored when
+// the recordset is destroyed, re-opened or moved to another connection goes to the handler of
+// set_lost_edit_handler().
 // Texts: a date at midnight reads "2015-03-07", with a time "2015-03-07 08:05:00"; a yes/no
 // field "True"/"False"; a number in plain decimals.
 class Recordset {
@@ -35,7 +43,8 @@ class Recordset {
   // Query mode: a Jet SELECT (an action query runs and leaves the recordset closed, as in
   // ADO). Table mode: the name of a table, all rows in table order.
   bool open(const QString& source, Mode mode = Mode::Query);
-  void close();
+  // False, with lastError(), when a pending edit could not be stored; closed either way.
+  bool close();
   bool isOpen() const;
 
   bool eof() const;
@@ -87,6 +96,7 @@ class Recordset {
   QString tag;
 
  private:
+  void closeUnasked();
   struct Impl;
   std::unique_ptr<Impl> d;
 };

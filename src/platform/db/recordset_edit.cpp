@@ -257,6 +257,7 @@ bool Recordset::Impl::runWrite(const QString& sql, const std::vector<CellView>& 
     rc = sqlite3_step(st);
   }
   const QString why = rc == SQLITE_DONE ? QString() : internals(*conn).sqliteErrorText();
+  if (rc == SQLITE_DONE) internals(*conn).takeRowsAffected();
   internals(*conn).releaseStatement(sql, st);
   if (rc != SQLITE_DONE) {
     internals(*conn).syncTransactionState();
@@ -378,6 +379,7 @@ bool Recordset::update() {
   if (!d->open) return d->fail(QStringLiteral("记录集没有打开。"));
   if (d->mode == Impl::EditMode::None) return true;
   if (!d->conn || !d->conn->isOpen()) return d->fail(QStringLiteral("数据库没有打开。"));
+  internals(*d->conn).setRowsAffected(0);
   return d->mode == Impl::EditMode::Edit ? d->storeEdit() : d->storeAdd();
 }
 
@@ -414,6 +416,8 @@ bool Recordset::deleteCurrent() {
   sqlite3_bind_int64(st, 1, rid.i);
   const int rc = sqlite3_step(st);
   const QString why = rc == SQLITE_DONE ? QString() : internals(conn).sqliteErrorText();
+  internals(conn).setRowsAffected(0);
+  if (rc == SQLITE_DONE) internals(conn).takeRowsAffected();
   internals(conn).releaseStatement(sql, st);
   if (rc != SQLITE_DONE) {
     internals(conn).syncTransactionState();

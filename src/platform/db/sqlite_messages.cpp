@@ -36,6 +36,8 @@ const Pattern kPatterns[] = {
     {R"x(datatype mismatch)x", "数据类型不匹配"},
     {R"x(database table is locked.*)x", "数据库表已被锁定，请稍后再试"},
     {R"x(database schema has changed)x", "数据库结构已更改，请重新执行"},
+    {R"x(cannot (\w+) from within a transaction)x", "事务进行中不能执行 %1：请先提交或回滚事务"},
+    {R"x(cannot (\w+) - SQL statements in progress)x", "还有未完成的语句，不能执行 %1"},
 };
 
 // By the primary result code, for the messages that name nothing.

@@ -713,4 +713,26 @@ TEST_F(Dialect, WhatCannotBeTranslatedFailsWithItsName) {
   EXPECT_EQ(db.value(QStringLiteral("select count(*) from 进销主表")).toInt(), 0);
 }
 
+// Long flat lists are no nesting: the ticked-assets print query lists hundreds of numbers.
+TEST(DialectLongLists, AnInListOfFiveHundredValuesAndAWideSelectList) {
+  RawDb db;
+  db.ok("Create Table 固定资产 ([ID] integer identity(1,1),[资产编号] text(20))");
+  QStringList numbers;
+  for (int i = 1; i <= 500; ++i) {
+    const QString number = QStringLiteral("ZC%1").arg(i, 6, 10, QLatin1Char('0'));
+    if (i % 100 == 0)
+      db.ok(QStringLiteral("insert into 固定资产 (资产编号) values ('%1')").arg(number));
+    numbers << u'\'' + number + u'\'';
+  }
+  const auto r = db.run(QStringLiteral("select count(*) from 固定资产 where 资产编号 in (%1)")
+                            .arg(numbers.join(u',')));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.rows.at(0).at(0).toInt(), 5);
+  QStringList columns;
+  for (int i = 0; i < 500; ++i) columns << QStringLiteral("(Len(资产编号) + %1)").arg(i);
+  const auto wide = db.run(QStringLiteral("select %1 from 固定资产").arg(columns.join(u',')));
+  ASSERT_TRUE(wide.ok) << wide.error.toStdString();
+  EXPECT_EQ(wide.rows.at(0).at(499).toInt(), 8 + 499);
+}
+
 }  // namespace

@@ -113,6 +113,13 @@ TEST(SqliteMessages, SqliteOwnMessagesReadInChinese) {
       {"our own text passes", SQLITE_ERROR, "函数 Left 溢出", "函数 Left 溢出"},
       {"an unmapped message keeps the original", SQLITE_ERROR, "too many SQL variables",
        "数据库错误（too many SQL variables）"},
+      {"not a database", SQLITE_NOTADB, "file is not a database", "文件不是数据库"},
+      {"an unmapped code keeps its own text", SQLITE_PROTOCOL, "locking protocol",
+       "数据库错误（locking protocol）"},
+      {"another unmapped code", SQLITE_NOLFS, "large file support is disabled",
+       "数据库错误（large file support is disabled）"},
+      {"a statement SQLite cannot run in a transaction", SQLITE_ERROR,
+       "cannot VACUUM from within a transaction", "事务进行中不能执行 VACUUM：请先提交或回滚事务"},
       {"an unmapped constraint keeps the original", SQLITE_CONSTRAINT_FOREIGNKEY,
        "FOREIGN KEY constraint failed", "违反了约束（FOREIGN KEY constraint failed）"},
   };

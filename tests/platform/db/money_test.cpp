@@ -161,4 +161,29 @@ TEST_F(MoneyTest, WrittenValuesRoundOnTheirDecimalValueThroughSqlAndTheRecordset
   }
 }
 
+// The exact half of a ten-thousandth: a product of money rounds it away from zero, an average
+// of money to even, as the Currency arithmetic does.
+TEST_F(MoneyTest, HalvesOfATenThousandthInProductsAndAverages) {
+  run("insert into 商品 (编号,单价,重量) values ('a',0.3989,0.5)");
+  run("insert into 商品 (编号,单价,重量) values ('b',0.0001,-0.5)");
+  run("insert into 商品 (编号,单价) values ('c',0.0004)");
+  const struct {
+    const char* name;
+    const char* sql;
+    double expected;
+  } cases[] = {
+      {"money times a half", "select 单价*重量 from 商品 where 编号='a'", 0.1995},
+      {"money times a literal half", "select 单价*0.5 from 商品 where 编号='a'", 0.1995},
+      {"a negative half", "select 单价*重量 from 商品 where 编号='b'", -0.0001},
+      {"avg of 0.0001 and 0.0004", "select avg(单价) from 商品 where 编号 in ('b','c')", 0.0002},
+      {"avg of 0.0001 and 0.0004 negated", "select avg(-单价) from 商品 where 编号 in ('b','c')",
+       -0.0002},
+  };
+  for (const auto& c : cases) {
+    const Read r = read(QString::fromUtf8(c.sql));
+    EXPECT_EQ(r.value.toDouble(), c.expected) << c.name << " gave " << r.text.toStdString();
+    EXPECT_EQ(r.type, db::AdoType::Currency) << c.name;
+  }
+}
+
 }  // namespace

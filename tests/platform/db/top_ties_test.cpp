@@ -73,6 +73,31 @@ TEST(TopTies, TopKeepsTheRowsTiedWithTheLastOne) {
             (QStringList{"s", "姓名"}));
 }
 
+// Several rows on one rank: the rank after them is their first place plus their number, so a
+// row past them is not taken however few ranks are above it.
+TEST(TopTies, SeveralRowsSharingARankAreAllKeptAndTheNextRankIsNot) {
+  RawDb db;
+  db.ok("Create Table 成绩 ([ID] integer identity(1,1),[分数] integer)");
+  for (int score : {90, 80, 80, 80, 70, 60})
+    db.ok(QStringLiteral("insert into 成绩 (分数) values (%1)").arg(score));
+  const struct {
+    int top;
+    const char* rows;  // sorted
+  } cases[] = {
+      {1, "90"},          {2, "80|80|80|90"},  // the n-th row's rank is shared by three
+      {3, "80|80|80|90"},                      // 70 ranks fifth, not third
+      {4, "80|80|80|90"}, {5, "70|80|80|80|90"}, {6, "60|70|80|80|80|90"},
+  };
+  for (const auto& c : cases) {
+    const auto r =
+        db.run(QStringLiteral("select top %1 分数 from 成绩 order by 分数 desc").arg(c.top));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    QStringList rows = joined(r).split(u'|');
+    rows.sort();
+    EXPECT_EQ(rows.join(u'|').toStdString(), c.rows) << "top " << c.top;
+  }
+}
+
 TEST(TopTies, TiedRowsOpenedInARecordsetCanBeEdited) {
   QTemporaryDir dir;
   const QString path = dir.filePath("gdzc.mdb");

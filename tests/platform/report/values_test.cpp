@@ -130,11 +130,8 @@ TEST_F(FieldValues, AFieldReadAsAnotherKindConvertsAsCDblAndCDate) {
     const char* text;
     std::optional<double> serial;
   } texts[] = {
-      {"2015-3-7", 42070},
-      {"2015-03-07 06:00", 42070.25},
-      {"1899-12-29 06:00", -1.25},
-      {"12.5", 12.5},
-      {"abc", std::nullopt},
+      {"2015-3-7", 42070}, {"2015-03-07 06:00", 42070.25}, {"1899-12-29 06:00", -1.25},
+      {"12.5", 12.5},      {"abc", std::nullopt},
   };
   for (const auto& c : texts) {
     ASSERT_TRUE(text->setText(QString::fromUtf8(c.text)));
