@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace report {
 
@@ -166,17 +167,12 @@ BarcodeInput barcode_input(const QString& data, const BarcodeStyle& style) {
   return s ? input_for(*s, data) : BarcodeInput{};
 }
 
-bool paintBarcode(QPainter& painter, const QRectF& rect, const QString& data,
-                  const BarcodeStyle& style, QString* error) {
-  const Symbology* s = find_symbology(style.type);
-  if (!s) {
-    if (error) *error = QStringLiteral("不支持的条码类型：%1").arg(style.type);
-    return false;
-  }
-  if (data.isEmpty() || rect.width() <= 0 || rect.height() <= 0) return true;
-  if (refuse_silent_change(*s, data, error)) return false;
-  SymbolPtr sym = encode(*s, data, style, error);
-  if (!sym) return false;
+namespace {
+
+// Paints an encoded symbol (see paintBarcode).
+bool paint_symbol(QPainter& painter, const QRectF& rect, const QString& data,
+                  const BarcodeStyle& style, const Symbology* s, const zint_symbol* sym,
+                  QString* error) {
   const zint_vector& v = *sym->vector;
 
   painter.save();
@@ -209,11 +205,60 @@ bool paintBarcode(QPainter& painter, const QRectF& rect, const QString& data,
     painter.setFont(style.font);
     painter.setPen(style.color);
     const QRectF text_rect(rect.left(), rect.top() + bars_h, rect.width(), text_h);
-    painter.drawText(text_rect, Qt::AlignHCenter | Qt::AlignTop,
-                     fm.elidedText(data, Qt::ElideNone, rect.width()));
+    painter.drawText(text_rect, Qt::AlignHCenter | Qt::AlignTop, data);
   }
   painter.restore();
   return true;
+}
+
+}  // namespace
+
+bool paintBarcode(QPainter& painter, const QRectF& rect, const QString& data,
+                  const BarcodeStyle& style, QString* error) {
+  const Symbology* s = find_symbology(style.type);
+  if (!s) {
+    if (error) *error = QStringLiteral("不支持的条码类型：%1").arg(style.type);
+    return false;
+  }
+  if (data.isEmpty() || rect.width() <= 0 || rect.height() <= 0) return true;
+  if (refuse_silent_change(*s, data, error)) return false;
+  SymbolPtr sym = encode(*s, data, style, error);
+  if (!sym) return false;
+  return paint_symbol(painter, rect, data, style, s, sym.get(), error);
+}
+
+struct BarcodeCache::Entries {
+  struct Entry {
+    SymbolPtr symbol;  // null: the data cannot be encoded (why)
+    QString why;
+  };
+  std::unordered_map<QString, Entry> by_key;
+};
+
+BarcodeCache::BarcodeCache() : entries_(std::make_unique<Entries>()) {}
+BarcodeCache::~BarcodeCache() = default;
+
+bool BarcodeCache::paint(QPainter& painter, const QRectF& rect, const QString& data,
+                         const BarcodeStyle& style, QString* error) {
+  const Symbology* s = find_symbology(style.type);
+  if (!s || data.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
+    return paintBarcode(painter, rect, data, style, error);
+  if (refuse_silent_change(*s, data, error)) return false;
+  const QString key = QString::number(s->id) + QLatin1Char('|') +
+                      QString::number(style.qr_error_level) + QLatin1Char('|') + data;
+  auto it = entries_->by_key.find(key);
+  if (it == entries_->by_key.end()) {
+    // A long run of distinct numbers must not grow without end.
+    if (entries_->by_key.size() >= 4096) entries_->by_key.clear();
+    Entries::Entry e;
+    e.symbol = encode(*s, data, style, &e.why);
+    it = entries_->by_key.emplace(key, std::move(e)).first;
+  }
+  if (!it->second.symbol) {
+    if (error) *error = it->second.why;
+    return false;
+  }
+  return paint_symbol(painter, rect, data, style, s, it->second.symbol.get(), error);
 }
 
 }  // namespace report

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
 
 namespace report {
@@ -42,5 +44,21 @@ BarcodeInput barcode_input(const QString& data, const BarcodeStyle& style);
 // then; Code 39 refuses lower case rather than scanning as capitals). Empty data paints nothing.
 bool paintBarcode(QPainter& painter, const QRectF& rect, const QString& data,
                   const BarcodeStyle& style, QString* error);
+
+// Symbols encoded once and painted as often as asked: labels repeat their numbers (copies, a
+// sheet per department). Paints as paintBarcode does.
+class BarcodeCache {
+ public:
+  BarcodeCache();
+  ~BarcodeCache();
+  BarcodeCache(const BarcodeCache&) = delete;
+  BarcodeCache& operator=(const BarcodeCache&) = delete;
+  bool paint(QPainter& painter, const QRectF& rect, const QString& data, const BarcodeStyle& style,
+             QString* error);
+
+ private:
+  struct Entries;
+  std::unique_ptr<Entries> entries_;
+};
 
 }  // namespace report

@@ -448,10 +448,11 @@ void Painter::paintBarcode(QPainter& p, const Box& box, const QRectF& rect, cons
   style.font = text_font;
   style.font.setPixelSize(std::max(1, int(std::lround(text_font.pixelSize() * scale))));
   QString why;
-  p.save();
-  p.resetTransform();
-  const bool drawn = report::paintBarcode(p, to_device.mapRect(rect), data, style, &why);
-  p.restore();
+  // The painter's state is the symbol's own business (it saves and restores it); only the
+  // transform is changed here, and put back.
+  p.setWorldTransform(QTransform());
+  const bool drawn = barcodes_.paint(p, to_device.mapRect(rect), data, style, &why);
+  p.setWorldTransform(to_device);
   forgetPainterState();
   if (drawn) return;
   // No symbol for this data: a framed box with the text, so the label is not silently blank,

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/report/barcode.h"
 #include "platform/report/page_source.h"
 #include "platform/report/paged_layout.h"
 #include "platform/report/report.h"
@@ -111,6 +112,7 @@ class Painter {
   // Running totals by box: the value over records 0..last, by last.
   mutable std::map<const Box*, std::map<int, double>> running_;
   std::vector<std::pair<const Report*, std::shared_ptr<Painter>>> sub_painters_;
+  BarcodeCache barcodes_;
   PrintNotes* notes_ = nullptr;
   std::vector<DrawnText>* drawn_ = nullptr;
 };

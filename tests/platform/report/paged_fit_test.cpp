@@ -356,7 +356,7 @@ TEST(PagedLabels, NumbersWithoutASymbolAreCountedAndNamed) {
   const QString too_long = QString(49, QLatin1Char('W'));
   report::Report r;
   auto pages =
-      label_sheet(r, {QStringLiteral("ZC1"), chinese, QStringLiteral("ZC2"), too_long});
+      label_sheet(r, {QStringLiteral("ZC1"), chinese, QStringLiteral("ZC2"), too_long, chinese});
   ASSERT_TRUE(pages);
   QTemporaryDir dir;
   report::PrintNotes notes;
@@ -364,10 +364,11 @@ TEST(PagedLabels, NumbersWithoutASymbolAreCountedAndNamed) {
   ASSERT_TRUE(report::writePdf(*pages, QString(), dir.filePath(QStringLiteral("l.pdf")), &error,
                                {}, &notes))
       << error.toStdString();
-  EXPECT_EQ(notes.labels_without_barcode, 2);
-  EXPECT_EQ(notes.first_without_barcode, (QStringList{chinese, too_long}));
+  // A number printed again is refused again (each label counts).
+  EXPECT_EQ(notes.labels_without_barcode, 3);
+  EXPECT_EQ(notes.first_without_barcode, (QStringList{chinese, too_long, chinese}));
   const QString notice = report::print_notice(notes);
-  EXPECT_TRUE(notice.contains(QStringLiteral("2 张标签"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QStringLiteral("3 张标签"))) << notice.toStdString();
   EXPECT_TRUE(notice.contains(chinese)) << notice.toStdString();
 }
 
