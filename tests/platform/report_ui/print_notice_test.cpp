@@ -1,6 +1,8 @@
 // After a PDF or a print, what the pages could not show is told to the user.
 
 #include <gtest/gtest.h>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -60,6 +62,49 @@ TEST(PrintNotice, PdfAndPrintSayHowManyFiguresWereMarked) {
     EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("1 个数字单元格")))
         << prompts.last().text.toStdString();
     EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("###")));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Printing one page tells only what that page could not show, whatever the preview painted.
+TEST(PrintNotice, APrintedPageRangeTellsOnlyOfItsPages) {
+  auto r = narrow_amounts();
+  for (int i = 0; i < 80; ++i)
+    r->recordSet()->appendRecords({{{QStringLiteral("金额"), QStringLiteral("1.00")}}});
+  QString error;
+  auto source = report::makePageSource(*r, &error);
+  ASSERT_TRUE(source) << error.toStdString();
+  const int pages = source->pageCount();
+  ASSERT_GE(pages, 2);
+  QImage image(200, 280, QImage::Format_RGB32);
+  for (int i = 0; i < pages; ++i) {  // as the preview shows them
+    QPainter p(&image);
+    source->paintPage(i, p, QRectF(0, 0, 200, 280));
+  }
+  EXPECT_EQ(source->notes().marked_cells, 1);
+  QTemporaryDir dir;
+  struct Case {
+    const char* name;
+    int from, to;  // 1-based, as the dialog gives them
+    size_t notices;
+  } cases[] = {{"the first page, with the marked figure", 1, 1, 1},
+               {"the second page, without", 2, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::ScriptedPrompts prompts;
+    report::set_print_question([&](QPrinter& printer, QWidget*) {
+      printer.setOutputFileName(dir.filePath(QStringLiteral("p.pdf")));
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setFromTo(c.from, c.to);
+      return true;
+    });
+    ASSERT_TRUE(report::print_page_source(*source, nullptr, true, 0, nullptr, &error))
+        << error.toStdString();
+    report::set_print_question({});
+    EXPECT_EQ(prompts.shown().size(), c.notices);
   }
 }
 
