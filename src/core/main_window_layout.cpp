@@ -92,6 +92,9 @@ QTableWidget* make_grid(QWidget* parent, const char* name) {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->verticalHeader()->setDefaultSectionSize(22);
+  // The grids number no rows: their rows are the records, and the numbers took the room of the
+  // values.
+  grid->verticalHeader()->setVisible(false);
   return grid;
 }
 

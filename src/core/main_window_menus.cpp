@@ -298,7 +298,13 @@ QToolBar* build_toolbar(QMainWindow* window, const char* name, const ButtonSpec*
   toolbar->setObjectName(u8(name));
   toolbar->setMovable(false);
   toolbar->setFloatable(false);
-  toolbar->setIconSize(QSize(24, 24));
+  // Small icons and narrow margins: otherwise the main toolbar's last button (退出) does not fit
+  // a window 1024 wide.
+  toolbar->setIconSize(QSize(20, 20));
+  toolbar->setStyleSheet(QStringLiteral(
+      "QToolButton { padding: 0px; margin: 0px; }"
+      "QToolButton[popupMode=\"1\"] { padding-right: 14px; }"
+      "QToolButton::menu-button { width: 12px; }"));
   toolbar->setToolButtonStyle(style);
   for (int i = 0; i < n; ++i) {
     const ButtonSpec& spec = specs[i];

@@ -200,6 +200,9 @@ void fill_card_grid(MainAssetList* list, QTableWidget* grid) {
   grid->setUpdatesEnabled(false);
   grid->setColumnCount(2);
   grid->setHorizontalHeaderLabels({u8("项目名称"), u8("项目内容")});
+  // The pane is narrow: the names take what they need, the values the rest of it.
+  grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  grid->horizontalHeader()->setStretchLastSection(true);
   grid->setRowCount(0);
   int row = 0;
   for (int i = 0; i < rs->fieldCount(); ++i) {

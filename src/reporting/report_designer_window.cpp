@@ -74,6 +74,9 @@ ReportDesignerWindow::ReportDesignerWindow(const QString& tag, QWidget* parent) 
   splitter_ = ui::make<QSplitter>(this, kSplitter);
   tree_ = ui::make<QTreeWidget>(splitter_, kTree);
   tree_->setHeaderHidden(true);
+  // Long names scroll instead of being cut.
+  tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tree_->header()->setStretchLastSection(false);
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   designer_ = ui::make<report::DesignerWidget>(splitter_, kDesigner);
   splitter_->addWidget(tree_);
@@ -81,7 +84,7 @@ ReportDesignerWindow::ReportDesignerWindow(const QString& tag, QWidget* parent) 
   // The tree keeps its width when the window is resized; the designer takes the rest.
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
-  splitter_->setSizes({180, 780});
+  splitter_->setSizes({220, 740});
   layout->addWidget(splitter_, 1);
 
   auto* status = ui::make<QStatusBar>(this, kStatusBar);

@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QHeaderView>
 #include <QTest>
 
 #include "core/core_fixture.h"
@@ -97,6 +100,25 @@ TEST_F(MainWindowPanes, TheStatusPanelsLetTheWindowFitTheScreen) {
   window->resize(window->screen()->availableGeometry().width() - 40, 600);
   QTest::qWait(20);
   EXPECT_EQ(window->width(), window->screen()->availableGeometry().width() - 40);
+}
+
+// A window 1024 wide (less its frame) still shows every main toolbar button, 退出 included,
+// and the card pane gives its room to the values: no row numbers, the values to its edge.
+TEST_F(MainWindowPanes, AtTheSmallestWidthNothingIsCutOff) {
+  window->resize(1016, 711);
+  QTest::qWait(20);
+  QToolBar* bar = main_toolbar(window.get());
+  ASSERT_NE(bar, nullptr);
+  for (QAction* a : bar->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    QWidget* button = bar->widgetForAction(a);
+    ASSERT_NE(button, nullptr) << a->text().toStdString();
+    EXPECT_TRUE(button->isVisible()) << a->text().toStdString();
+    EXPECT_LE(button->geometry().right(), bar->width()) << a->text().toStdString();
+  }
+  auto* card = qobject_cast<QTableWidget*>(pane(MainWindow::kCardGrid));
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->verticalHeader()->isVisible());
 }
 
 struct PlacementCase {

@@ -83,6 +83,9 @@ std::vector<std::pair<QString, int>> shown_children(const QString& type, const R
 
 DesignerTree::DesignerTree(QWidget* parent) : QTreeWidget(parent) {
   setHeaderHidden(true);
+  // Long captions scroll instead of being cut.
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  header()->setStretchLastSection(false);
   setColumnCount(1);
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {

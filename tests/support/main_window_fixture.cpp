@@ -1,24 +1,20 @@
-#include "register/register_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include <QFile>
 
 #include "core/app_state.h"
 #include "core/data_utilities.h"
 #include "core/main_window_parts.h"
-#include "core/runtime_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/report/report.h"
 #include "platform/text/gbk.h"
-#include "platform/ui/run_directory.h"
 #include "register/asset_list.h"
 #include "register/register_parts.h"
+#include "reporting/reporting_parts.h"
 #include "support/second_connection.h"
 
-namespace register_test {
+namespace test_support {
 namespace {
-
-const char kPassword[] = "Reg#5521pw";
 
 QStringList layout_statements() {
   QFile f(QStringLiteral(GDZC_FIXTURES_DIR "/full_layout.sql"));
@@ -33,53 +29,52 @@ QStringList layout_statements() {
 
 }  // namespace
 
-void RegisterTest::SetUp() {
-  ASSERT_TRUE(dir_.isValid());
-  QDir(dir_.path()).mkpath(QStringLiteral("data"));
-  QDir(dir_.path()).mkpath(QStringLiteral("report"));
-  ui::set_run_directory(dir_.path());
+void MainWindowTest::install_parts() {
+  install_core_main_window_parts();
+  install_reporting_main_window_parts();
+  install_register_main_window_parts();
+}
+
+void MainWindowTest::SetUp() {
+  const QString password = QString::fromUtf8(kDatabasePassword);
   QString error;
-  ASSERT_TRUE(db::Connection::create(database(), QString::fromLatin1(kPassword), &error))
-      << error.toStdString();
+  ASSERT_TRUE(db::Connection::create(database(), password, &error)) << error.toStdString();
 
   saved_hooks_ = main_window_hooks();
   main_window_hooks() = MainWindowHooks{};
   reset_shared_state();
-  install_core_main_window_parts();
-  install_register_main_window_parts();
+  install_parts();
 
   window_ = std::make_unique<MainWindow>();
-  ASSERT_TRUE(window_->database().open(database(), QString::fromLatin1(kPassword)));
+  ASSERT_TRUE(window_->database().open(database(), password));
   window_->database().bind();
   DatabaseHandles& h = database_handles();
   h.database_path = database();
-  h.database_password = QString::fromLatin1(kPassword);
+  h.database_password = password;
   h.connection_string = build_connection_string(database(), h.database_password);
   app_context().user_name = QStringLiteral("管理员");
   exec(layout_statements());
-  store_list_template(shipped_list_template());
+  run_.store_shipped_templates(window_->database().connection());
 }
 
-void RegisterTest::TearDown() {
+void MainWindowTest::TearDown() {
   window_.reset();
   main_window_hooks() = saved_hooks_;
   reset_shared_state();
-  ui::set_run_directory(QString());
 }
 
-void RegisterTest::exec(const QStringList& statements) {
+void MainWindowTest::exec(const QStringList& statements) {
   db::Connection* c = database_handles().connection;
   ASSERT_NE(c, nullptr);
   for (const QString& s : statements)
     ASSERT_TRUE(c->execute(s)) << s.toStdString() << ": " << c->lastError().toStdString();
 }
 
-QStringList RegisterTest::rows(const QString& sql) {
-  return test_support::rows_through_second_connection(database(), QString::fromLatin1(kPassword),
-                                                      sql);
+QStringList MainWindowTest::rows(const QString& sql) {
+  return rows_through_second_connection(database(), QString::fromUtf8(kDatabasePassword), sql);
 }
 
-QString RegisterTest::shipped_list_template() const {
+QString MainWindowTest::shipped_list_template() const {
   QString text;
   EXPECT_TRUE(text::read_gbk_file(QStringLiteral(GDZC_SOURCE_DIR "/resources/report/") +
                                       QString::fromUtf8(kMainListTemplateCode) +
@@ -88,7 +83,7 @@ QString RegisterTest::shipped_list_template() const {
   return text;
 }
 
-void RegisterTest::store_list_template(const QString& text) {
+void MainWindowTest::store_list_template(const QString& text) {
   const QString code = QString::fromUtf8(kMainListTemplateCode);
   exec({QStringLiteral("delete from [报表模板] where 文件名=") + quote_sql_text(code)});
   if (text.isEmpty()) return;
@@ -102,4 +97,4 @@ void RegisterTest::store_list_template(const QString& text) {
   rs.close();
 }
 
-}  // namespace register_test
+}  // namespace test_support
