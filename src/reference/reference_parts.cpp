@@ -1,0 +1,40 @@
+#include "reference/reference_parts.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include "core/command_table.h"
+#include "core/main_window.h"
+#include "platform/ui/windows.h"
+#include "reference/location_window.h"
+
+namespace {
+
+// A picker opened from a modal window (the asset card) belongs to that window.
+QWidget* owner(const QPointer<MainWindow>& window) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return window.data();
+}
+
+template <class W>
+void open_reference_window(const QPointer<MainWindow>& window) {
+  W w(owner(window));
+  ui::open_modal(&w);
+}
+
+}  // namespace
+
+void register_reference_commands(MainWindow* w) {
+  QPointer<MainWindow> window(w);
+  set_menu_command(QStringLiteral("存放地点"),
+                   [window] { open_reference_window<LocationWindow>(window); });
+}
+
+void install_reference_main_window_parts() {
+  MainWindowHooks& hooks = main_window_hooks();
+  auto build = hooks.build_menus_and_toolbars;
+  hooks.build_menus_and_toolbars = [build](MainWindow* w) {
+    if (build) build(w);
+    register_reference_commands(w);
+  };
+}
