@@ -7,12 +7,14 @@
 #include "core/main_window.h"
 #include "core/main_window_layout.h"
 #include "platform/ui/form.h"
+#include "platform/ui/windows.h"
 #include "register/admin_keys.h"
 #include "register/asset_commands.h"
 #include "register/asset_deletion.h"
 #include "register/asset_filters.h"
 #include "register/asset_launchers.h"
 #include "register/asset_list.h"
+#include "register/custom_field_design_window.h"
 #include "register/detail_panes.h"
 #include "register/navigation_tree.h"
 
@@ -21,6 +23,10 @@ namespace {
 void register_commands() {
   set_menu_command(QStringLiteral("设置不滚动列"), [] { set_frozen_list_columns(); });
   set_menu_command(QStringLiteral("自定义表格列"), [] { customise_list_columns(); });
+  set_menu_command(QStringLiteral("自定义字段"), [] {
+    CustomFieldDesignWindow design(main_asset_list() ? main_asset_list()->window() : nullptr);
+    ui::open_modal(&design);
+  });
   set_menu_command(QString::fromUtf8(kRefreshListCommand),
                    [] { load_main_asset_list(asset_list_state().shown_list_sql); });
   const std::pair<const char*, void (*)()> commands[] = {
