@@ -13,7 +13,7 @@
 namespace reference_test {
 
 void ReferenceTest::SetUp() {
-  RegisterTest::SetUp();
+  register_test::RegisterTest::SetUp();
   app_context().can_edit_base_data = true;
   app_context().can_manage_assets = true;
   register_reference_commands(window());
@@ -23,7 +23,7 @@ void ReferenceTest::SetUp() {
 void ReferenceTest::TearDown() {
   card_.reset();
   stand_ins_.clear();
-  RegisterTest::TearDown();
+  register_test::RegisterTest::TearDown();
 }
 
 AssetCardWindow* ReferenceTest::open_card() {
