@@ -14,6 +14,7 @@
 #include "register/asset_filters.h"
 #include "register/asset_launchers.h"
 #include "register/asset_list.h"
+#include "register/asset_query_window.h"
 #include "register/custom_field_design_window.h"
 #include "register/detail_panes.h"
 #include "register/navigation_tree.h"
@@ -30,6 +31,10 @@ void register_commands() {
   });
   set_menu_command(QString::fromUtf8(kRefreshListCommand),
                    [] { load_main_asset_list(asset_list_state().shown_list_sql); });
+  set_menu_command(QStringLiteral("资产查找"), [] {
+    AssetQueryWindow query(main_asset_list() ? main_asset_list()->window() : nullptr);
+    ui::open_modal(&query);
+  });
   const std::pair<const char*, void (*)()> commands[] = {
       {"资产增加", open_asset_add},          {"复制资产", open_asset_copy},
       {"分拆资产", open_asset_split},        {"资产修改", open_asset_modify},
