@@ -46,6 +46,11 @@ QString backup_file_name(const QDateTime& when) {
 
 bool backup_database_file(const QString& database_path, const QString& password,
                           const QString& target, QString* error) {
+  // The copy replaces its target once complete: never the database itself.
+  if (QFileInfo(target).absoluteFilePath() == QFileInfo(database_path).absoluteFilePath()) {
+    if (error) *error = QStringLiteral("备份文件不能是数据库文件本身。");
+    return false;
+  }
   db::Connection source;
   if (!source.open(database_path, password)) {
     if (error) *error = source.lastError();

@@ -41,8 +41,9 @@ MainWindowHooks& main_window_hooks();
 // Builds the text of a backup file name for a moment: the date-time text + ".mdb".
 QString backup_file_name(const QDateTime& when);
 
-// A consistent copy of the (closed) database file at `target`, replacing an older file of that
-// name only once the new copy is complete. False with the reason in *error.
+// A consistent copy of the database file (its committed state, also while the program has it
+// open) at `target`, replacing an older file of that name only once the new copy is complete;
+// never the database file itself. False with the reason in *error.
 bool backup_database_file(const QString& database_path, const QString& password,
                           const QString& target, QString* error);
 

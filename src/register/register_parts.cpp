@@ -15,6 +15,7 @@
 #include "register/asset_list.h"
 #include "register/detail_panes.h"
 #include "register/navigation_tree.h"
+#include "reporting/preview_data.h"
 
 namespace {
 
@@ -56,6 +57,12 @@ void attach_register_parts(MainWindow* window) {
 
 void install_register_main_window_parts() {
   register_asset_preview_sources();
+  // The list's own template previews with the list's rows.
+  set_template_preview_source(QString::fromUtf8(kMainListTemplateCode), [] {
+    const QString& shown = asset_list_state().shown_list_sql;
+    return TemplatePreviewData{shown.isEmpty() ? QString::fromUtf8(kDefaultAssetListSql) : shown,
+                               QString()};
+  });
   MainWindowHooks& hooks = main_window_hooks();
   auto build_layout = hooks.build_layout;
   hooks.build_layout = [build_layout](MainWindow* w) {

@@ -1,9 +1,11 @@
 #include "reporting/report_designer_window.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
@@ -65,7 +67,13 @@ ReportDesignerWindow::ReportDesignerWindow(const QString& tag, QWidget* parent) 
   setObjectName(QStringLiteral("ReportDesignerWindow"));
   setWindowTitle(QStringLiteral("报表设计器"));
   setWindowFlag(Qt::WindowMaximizeButtonHint);
-  resize(960, 640);
+  // Nine tenths of the screen, at least 960 by 640 where the screen has them.
+  QSize size(960, 640);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QSize room = screen->availableGeometry().size();
+    size = size.expandedTo(room * 0.9).boundedTo(room);
+  }
+  resize(size);
   ui::set_tag(this, tag);
 
   auto* layout = new QVBoxLayout(this);

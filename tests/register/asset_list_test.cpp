@@ -338,6 +338,8 @@ TEST_F(AssetListTest, TheRegistersPrintsGiveTheDesignersPreviewTheirData) {
       {"GDZCKP", filter, filter, QStringLiteral("单位名称=测试单位")},
       {"ZCTMBQ", filter, filter, QStringLiteral("单位名称=测试单位")},
       {"GDZCGQLB", filter, QString::fromUtf8(kDueAssetsSql), QStringLiteral("使用单位=测试单位")},
+      {"主界面视图", QString(), default_sql(), QString()},
+      {"主界面视图", filter, filter, QString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

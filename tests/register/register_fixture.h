@@ -1,10 +1,11 @@
 #pragma once
-// The shared main-window fixture (tests/support) under the name the register's tests use.
+// The shared main-window fixture (tests/support) under the name the register's tests and the
+// fixtures built on them use.
 
 #include "support/main_window_fixture.h"
 
 namespace register_test {
 
-using RegisterTest = test_support::MainWindowTest;
+class RegisterTest : public test_support::MainWindowTest {};
 
 }  // namespace register_test

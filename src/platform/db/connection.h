@@ -55,6 +55,10 @@ class Connection {
 
   // A complete and consistent copy of the database (SQLite's online backup) at `target`.
   bool backupTo(const QString& target, QString* error) const;
+  // Replaces the whole database of this connection by the one at `source` (opened with
+  // `password`, and ours), in one step: a copy that does not complete leaves it as it was.
+  // The connection stays open and its recordsets bound. Not inside a transaction.
+  bool restoreFrom(const QString& source, const QString& password, QString* error);
 
  private:
   // The data layer's own access (the handle, the schema, the statement cache).

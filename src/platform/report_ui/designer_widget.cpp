@@ -50,7 +50,8 @@ DesignerWidget::DesignerWidget(QWidget* parent)
   split->setStretchFactor(0, 0);
   split->setStretchFactor(1, 1);
   split->setStretchFactor(2, 0);
-  split->setSizes({220, 600, 300});
+  // The canvas takes whatever the window has beyond the two side panes.
+  split->setSizes({170, 370, 240});
   layout->addWidget(split, 1);
   buildToolBar();
 
