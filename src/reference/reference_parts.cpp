@@ -7,6 +7,7 @@
 #include "core/main_window.h"
 #include "platform/ui/windows.h"
 #include "reference/category_picker_window.h"
+#include "reference/category_tree_window.h"
 #include "reference/location_window.h"
 
 namespace {
@@ -29,6 +30,8 @@ void register_reference_commands(MainWindow* w) {
   QPointer<MainWindow> window(w);
   set_menu_command(QStringLiteral("存放地点"),
                    [window] { open_reference_window<LocationWindow>(window); });
+  set_menu_command(QStringLiteral("类别设置"),
+                   [window] { open_reference_window<CategoryTreeWindow>(window); });
   set_menu_command(QString::fromUtf8(kCategoryPickerCommand),
                    [window] { open_reference_window<CategoryPickerWindow>(window); });
 }

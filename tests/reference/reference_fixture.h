@@ -10,7 +10,7 @@
 
 #include "support/main_window_fixture.h"
 
-class AssetCardWindow;
+#include "register/asset_card_window.h"
 
 namespace reference_test {
 
