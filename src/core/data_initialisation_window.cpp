@@ -16,26 +16,38 @@ const std::vector<InitialisationOption>& initialisation_options() {
   // Rows keyed by the deleted assets go with them: their photos with the assets, the attached
   // equipment and configuration values also in the combined option.
   static const std::vector<InitialisationOption> options = {
-      {DataInitialisationWindow::kAssets, "所有资产数据", "你确定要删除所有资产数据吗？",
+      {DataInitialisationWindow::kAssets,
+       "所有资产数据",
+       "你确定要删除所有资产数据吗？",
        {"固定资产", "资产借出", "资产维修", "资产调拨", "折旧", "附属设备", "自定数据", "资产配置",
         "照片", "图片文件"},
-       true, true},
-      {DataInitialisationWindow::kBaseData, "所有基础数据(不含资产分类)",
+       true,
+       true},
+      {DataInitialisationWindow::kBaseData,
+       "所有基础数据(不含资产分类)",
        "你确定要删除所有基础数据吗？",
        {"部门", "存放地点", "员工", "计量单位", "职务", "资产来源", "资产状态"},
-       false, true},
-      {DataInitialisationWindow::kAssetsAndBaseData, "所有资产数据及基础数据(不含资产分类)",
+       false,
+       true},
+      {DataInitialisationWindow::kAssetsAndBaseData,
+       "所有资产数据及基础数据(不含资产分类)",
        "你确定要删除所有基础数据和资产数据吗？",
        {"固定资产", "资产借出", "资产维修", "资产调拨", "计量单位", "职务", "资产来源", "资产状态",
-        "部门", "存放地点", "员工", "折旧", "自定数据", "照片", "图片文件", "附属设备",
-        "资产配置"},
-       true, true},
-      {DataInitialisationWindow::kConsumables, "所有低耗品数据", "你确定要删除所有低耗品数据吗？",
+        "部门", "存放地点", "员工", "折旧", "自定数据", "照片", "图片文件", "附属设备", "资产配置"},
+       true,
+       true},
+      {DataInitialisationWindow::kConsumables,
+       "所有低耗品数据",
+       "你确定要删除所有低耗品数据吗？",
        {"商品", "商品类别", "进销主表", "进销明细"},
-       false, false},
-      {DataInitialisationWindow::kCategories, "所有资产分类", "你确定要删除所有资产类别吗？",
+       false,
+       false},
+      {DataInitialisationWindow::kCategories,
+       "所有资产分类",
+       "你确定要删除所有资产类别吗？",
        {"资产类别", "类别配置", "资产配置"},
-       false, false},
+       false,
+       false},
   };
   return options;
 }
@@ -66,7 +78,7 @@ DataInitialisationWindow::DataInitialisationWindow(QWidget* parent) : QDialog(pa
   setObjectName(QStringLiteral("DataInitialisationWindow"));
   setWindowTitle(QStringLiteral("请选择初始化条件:"));
   setFixedSize(400, 270);
-  auto* box = ui::make<QGroupBox>(this, "分组框1", QStringLiteral("初始化条件"));
+  auto* box = ui::make<QGroupBox>(this, "分组框1");
   box->setGeometry(16, 10, 368, 200);
   auto* group = new QButtonGroup(this);
   int y = 28;
