@@ -105,9 +105,13 @@ inline bool fill_dimensions(sqlite3* h, Dimensions* d) {
       d->locations.push_back(std::string(building) + "\\" + floor);
     }
   }
+  // The initial database lists most sources and states already: each is listed once.
   for (const char* s : kSources)
-    ok &= exec(h, "insert into 资产来源 (资产来源) values (" + q(s) + ")");
-  for (const char* s : kStates) ok &= exec(h, "insert into 资产状态 (状态) values (" + q(s) + ")");
+    ok &= exec(h, "insert into 资产来源 (资产来源) select " + q(s) +
+                      " where not exists (select 1 from 资产来源 where 资产来源=" + q(s) + ")");
+  for (const char* s : kStates)
+    ok &= exec(h, "insert into 资产状态 (状态) select " + q(s) +
+                      " where not exists (select 1 from 资产状态 where 状态=" + q(s) + ")");
   int e = 1;
   for (const char* surname : kSurnames)
     for (const char* given : kGivenNames) {

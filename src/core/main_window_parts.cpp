@@ -6,6 +6,7 @@
 #include "core/add_user_window.h"
 #include "core/backup_restore_window.h"
 #include "core/change_password_window.h"
+#include "core/data_initialisation_window.h"
 #include "core/delete_user_window.h"
 #include "core/calendar_window.h"
 #include "core/command_table.h"
@@ -49,6 +50,7 @@ void register_commands(MainWindow* window) {
   set_menu_command(QStringLiteral("权限管理"), [w] { open_window<UserRightsWindow>(w); });
   set_menu_command(QStringLiteral("系统参数"), [w] { open_window<SystemParameterWindow>(w); });
   set_menu_command(QStringLiteral("数据备份与恢复"), [w] { open_window<BackupRestoreWindow>(w); });
+  set_menu_command(QStringLiteral("数据初始化"), [w] { open_window<DataInitialisationWindow>(w); });
   // The asset card is modal: none is open to refill when these run from the menu.
   for (const char* list : {"计量单位", "资产来源", "使用情况"}) {
     const QString name = QString::fromUtf8(list);

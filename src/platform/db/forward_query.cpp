@@ -244,6 +244,15 @@ bool ForwardQuery::yesNo(int index, bool* ok) const {
   return v;
 }
 
+bool ForwardQuery::storedText(int index, const char** bytes, int* size) const {
+  if (!d->valid(index)) return false;
+  const CellView c = d->cell(index);
+  if (c.type != kText) return false;
+  *bytes = c.p;
+  *size = c.n;
+  return true;
+}
+
 QString ForwardQuery::lastError() const {
   return d->error;
 }

@@ -45,6 +45,9 @@ class ForwardQuery {
   double dbl(int index, bool* ok = nullptr) const;
   QDateTime date(int index, bool* ok = nullptr) const;
   bool yesNo(int index, bool* ok = nullptr) const;
+  // The bytes (UTF-8) of a value stored as text, valid until the next row: text() gives
+  // db::stored_text of them unless the field is a date. False for any other value.
+  bool storedText(int index, const char** bytes, int* size) const;
 
   QString lastError() const;
 

@@ -54,9 +54,10 @@ class PagedSource : public PageSource {
     painter_.setNotes(nullptr);
     if (notes.empty()) notes_.erase(index);
   }
-  PrintNotes notes() const override {
+  PrintNotes notes(int first, int last) const override {
     PrintNotes all;
     for (const auto& [index, n] : notes_) {
+      if (index < first || (last >= 0 && index > last)) continue;
       all.marked_cells += n.marked_cells;
       all.clipped_texts += n.clipped_texts;
       all.labels_without_barcode += n.labels_without_barcode;

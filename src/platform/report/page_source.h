@@ -59,9 +59,13 @@ class PageSource {
   // Paints page `index` so that the whole paper fills `target` (device coordinates of the
   // painter's device); fonts are scaled with the page, whatever the device's resolution.
   virtual void paintPage(int index, QPainter& painter, const QRectF& target) = 0;
-  // What the pages painted so far could not show (each page counted once, however often it is
-  // painted).
-  virtual PrintNotes notes() const { return {}; }
+  // What the pages `first`..`last` (-1: to the end) painted so far could not show, each page
+  // counted once however often it is painted.
+  virtual PrintNotes notes(int first = 0, int last = -1) const {
+    (void)first;
+    (void)last;
+    return {};
+  }
   // Every text painted from now on is added to *sink (null: none kept).
   virtual void setDrawReport(std::vector<DrawnText>* sink) { (void)sink; }
 };

@@ -1,10 +1,11 @@
 #include "platform/report/record_store.h"
 
-#include <QSet>
+#include <QHash>
 
 #include "platform/db/connection.h"
 #include "platform/db/forward_query.h"
 #include "platform/db/recordset.h"
+#include "platform/db/values.h"
 #include "platform/text/values.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ QVariant cell_value(const ColumnStore& c, FieldKind kind, int row) {
   if (row < 0 || c.nulls[row]) return {};
   switch (kind) {
     case FieldKind::Text:
-      return c.texts[row];
+      return c.texts.at(size_t(row));
     case FieldKind::Integer:
       return c.ints[row];
     case FieldKind::Boolean:
@@ -148,7 +149,7 @@ QString cell_text(const ColumnStore& c, FieldKind kind, int row) {
   if (row < 0 || c.nulls[row]) return {};
   switch (kind) {
     case FieldKind::Text:
-      return c.texts[row];
+      return c.texts.at(size_t(row));
     case FieldKind::Integer:
       return QString::number(c.ints[row]);
     case FieldKind::Boolean:
@@ -181,15 +182,15 @@ bool store_value(ColumnStore& c, FieldKind kind, int row, const QVariant& v) {
   switch (kind) {
     case FieldKind::Text:
       if (v.typeId() == QMetaType::QDateTime) {
-        c.texts[row] = text::display_date_text(v.toDateTime());
+        c.texts.set(size_t(row), text::display_date_text(v.toDateTime()));
       } else if (v.typeId() == QMetaType::QDate) {
-        c.texts[row] = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        c.texts.set(size_t(row), v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
       } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        c.texts[row] = text::number_text(v.toDouble());
+        c.texts.set(size_t(row), text::number_text(v.toDouble()));
       } else if (v.typeId() == QMetaType::Bool) {
-        c.texts[row] = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        c.texts.set(size_t(row), v.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
       } else {
-        c.texts[row] = v.toString();
+        c.texts.set(size_t(row), v.toString());
       }
       break;
     case FieldKind::Integer:
@@ -318,28 +319,77 @@ bool date_key_from_text(const QString& s, qint64* key) {
 }
 
 // The texts of one fetched column seen so far: a repeated text (a department, a category, a
-// unit) shares the string stored first, so 100,000 records hold one string per distinct value
+// unit) shares the entry stored first, so 100,000 records hold one string per distinct value
 // instead of one per cell, and dropping them later frees a few strings instead of millions.
 // A column of mostly distinct texts (numbers, remarks) soon stops being pooled.
+// Texts read as stored bytes are looked up by those bytes, so a repeated one is not decoded again.
 struct TextPool {
   static constexpr int kLimit = 4096;
-  QSet<QString> seen;
+  QHash<QString, quint32> seen;
+  QHash<QByteArray, quint32> seen_bytes;
   bool off = false;
-  void store(QString& slot, QString&& t) {
+  void store(TextColumn& c, size_t row, QString&& t) {
     if (!off) {
       const auto it = seen.constFind(t);
       if (it != seen.cend()) {
-        slot = *it;
+        c.ids[row] = *it;
         return;
       }
-      if (seen.size() < kLimit)
-        seen.insert(t);
-      else
-        off = true;
+      if (seen.size() + seen_bytes.size() < kLimit) {
+        const quint32 id = c.add(t, false);
+        seen.insert(std::move(t), id);
+        c.ids[row] = id;
+        return;
+      }
+      off = true;
     }
-    slot = std::move(t);
+    c.ids[row] = c.add(std::move(t), true);
+  }
+  void store(TextColumn& c, size_t row, const char* p, int n) {
+    if (!off) {
+      const auto it = seen_bytes.constFind(QByteArray::fromRawData(p, n));
+      if (it != seen_bytes.cend()) {
+        c.ids[row] = *it;
+        return;
+      }
+      if (seen.size() + seen_bytes.size() < kLimit) {
+        const quint32 id = c.add(db::stored_text(p, n), false);
+        seen_bytes.insert(QByteArray(p, n), id);
+        c.ids[row] = id;
+        return;
+      }
+      off = true;
+    }
+    c.ids[row] = c.add(db::stored_text(p, n), true);
   }
 };
+
+// A date's stored form ("YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS") read straight into its key.
+bool date_key_from_bytes(const char* p, int n, qint64* key) {
+  if (n != 10 && n != 19) return false;
+  auto num = [p](int at, int len) {
+    int v = 0;
+    for (int k = 0; k < len; ++k) {
+      const char c = p[at + k];
+      if (c < '0' || c > '9') return -1;
+      v = v * 10 + (c - '0');
+    }
+    return v;
+  };
+  if (p[4] != '-' || p[7] != '-') return false;
+  const int y = num(0, 4), mo = num(5, 2), d = num(8, 2);
+  int h = 0, mi = 0, sec = 0;
+  if (n == 19) {
+    if (p[10] != ' ' || p[13] != ':' || p[16] != ':') return false;
+    h = num(11, 2), mi = num(14, 2), sec = num(17, 2);
+  }
+  if (y < 100 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
+    return false;
+  const QDate date(y, mo, d);
+  if (!date.isValid()) return false;
+  *key = qint64(date.toJulianDay()) * 86400 + h * 3600 + mi * 60 + sec;
+  return true;
+}
 
 // Stepping through the rows of either source: the recordset holds them all, the forward query
 // reads each as it is asked for.
@@ -361,6 +411,13 @@ bool next_row(db::ForwardQuery& q) {
 size_t rows_expected(const db::ForwardQuery&) {
   return 0;
 }
+// The stored bytes of a text value, where the source gives them.
+bool stored_bytes(const db::Recordset&, int, const char**, int*) {
+  return false;
+}
+bool stored_bytes(const db::ForwardQuery& q, int i, const char** p, int* n) {
+  return q.storedText(i, p, n);
+}
 
 // Stores query column i of the current row of rs as `kind` (a value that does not convert: no
 // value), reading it with the data layer's typed accessor of that kind.
@@ -371,10 +428,17 @@ void fetch_cell(ColumnStore& c, FieldKind kind, int row, const Rows& rs, int i, 
     return;
   }
   bool ok = true;
+  const char* bytes = nullptr;
+  int size = 0;
   switch (kind) {
     case FieldKind::Text: {
+      // A date column gives its display text; any other text its stored one.
+      if (rs.fieldType(i) != db::AdoType::Date && stored_bytes(rs, i, &bytes, &size)) {
+        pool.store(c.texts, size_t(row), bytes, size);
+        break;
+      }
       QString t = rs.text(i, &ok);
-      if (ok) pool.store(c.texts[row], std::move(t));
+      if (ok) pool.store(c.texts, size_t(row), std::move(t));
       break;
     }
     case FieldKind::Integer: {
@@ -396,7 +460,9 @@ void fetch_cell(ColumnStore& c, FieldKind kind, int row, const Rows& rs, int i, 
     }
     case FieldKind::Date: {
       qint64 key = 0;
-      if (date_key_from_text(rs.text(i), &key)) {
+      if (stored_bytes(rs, i, &bytes, &size) && date_key_from_bytes(bytes, size, &key)) {
+        c.ints[row] = key;
+      } else if (date_key_from_text(rs.text(i), &key)) {
         c.ints[row] = key;
       } else {
         const QDateTime d = rs.date(i, &ok);
@@ -475,8 +541,17 @@ void RecordSet::fetch(Rows& rows, const std::vector<std::pair<int, int>>& bindin
     }
   }
   std::vector<TextPool> pools(binding.size());
+  // As append() would, with the columns grown a block of rows at a time; a handler may add a
+  // field (a column as long as the records) or records, so every column's length is checked.
+  size_t room = size_t(base) + std::max<size_t>(expected, 1);
   do {
-    append();
+    const size_t next = size_t(st.rows);
+    if (next >= room) room = next + 4096;
+    for (auto& c : st.cols)
+      if (c.nulls.size() <= next) c.resize(room);
+    ++st.rows;
+    st.order.push_back(int(next));
+    position_ = int(st.order.size()) - 1;
     const int row = currentStorageRow();
     // Looked up for each record: a handler may change the fields.
     for (size_t b = 0; b < binding.size(); ++b) {
@@ -487,6 +562,7 @@ void RecordSet::fetch(Rows& rows, const std::vector<std::pair<int, int>>& bindin
     if (events.fetch_record) events.fetch_record();
     if (events.before_post_record) events.before_post_record();
   } while (next_row(rows));
+  for (auto& c : st.cols) c.resize(size_t(st.rows));
 }
 
 template void RecordSet::fetch<db::Recordset>(db::Recordset&,
@@ -648,7 +724,7 @@ void RecordSet::sortBy(const QString& spec) {
         std::vector<std::array<char16_t, TextKey::kLead>> leads(c.texts.size());
         for (size_t row = 0; row < c.texts.size(); ++row) {
           if (c.nulls[row]) continue;
-          const QString& t = c.texts[row];
+          const QString& t = c.texts.at(row);
           const QString& key = needs_fold(t) ? folds.emplace_back(folded(t)) : t;
           views[row] = {reinterpret_cast<const char16_t*>(key.utf16()), size_t(key.size())};
           std::copy_n(views[row].data(), std::min(views[row].size(), leads[row].size()),

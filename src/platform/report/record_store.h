@@ -57,10 +57,45 @@ inline Storage storage_of(FieldKind k) {
   return Storage::Text;
 }
 
+// The texts of a column: each cell holds the number of its text in the column's list of texts,
+// where a text that many records repeat (a department, a category, a unit) is kept once: such a
+// cell costs 4 bytes instead of a string's 24 and more. A text written into one cell is that
+// cell's own entry, so the others keep theirs.
+struct TextColumn {
+  std::vector<quint32> ids;           // by storage row
+  std::vector<QString> entries{{}};   // entry 0: the empty text
+  std::vector<char> own{0};           // 1: the entry belongs to one cell only
+
+  const QString& at(size_t row) const { return entries[ids[row]]; }
+  size_t size() const { return ids.size(); }
+  void resize(size_t n) { ids.resize(n, 0); }
+  void reserve(size_t n) { ids.reserve(n); }
+  void clear() {
+    ids.clear();
+    entries.assign(1, QString());
+    own.assign(1, 0);
+  }
+  // A cell's text of its own.
+  void set(size_t row, QString t) {
+    const quint32 id = ids[row];
+    if (own[id]) {
+      entries[id] = std::move(t);
+      return;
+    }
+    ids[row] = add(std::move(t), true);
+  }
+  // A new entry; `owned` when no other cell is to share it.
+  quint32 add(QString t, bool owned) {
+    entries.push_back(std::move(t));
+    own.push_back(owned ? 1 : 0);
+    return quint32(entries.size() - 1);
+  }
+};
+
 struct ColumnStore {
   Storage storage = Storage::Text;
   FieldKind kind = FieldKind::Text;  // the kind the values were stored as
-  std::vector<QString> texts;
+  TextColumn texts;
   std::vector<qint64> ints;
   std::vector<double> reals;
   std::vector<QByteArray> blobs;

@@ -153,8 +153,10 @@ bool DetailGrid::removeGroup(int i) {
 
 int Field::index() const {
   if (!owner_) return -1;
+  // Handlers run for every record: the place found last is tried first.
+  if (owner_->fieldAt(index_hint_) == this) return index_hint_;
   for (int i = 0; i < owner_->fieldCount(); ++i)
-    if (owner_->fieldAt(i) == this) return i;
+    if (owner_->fieldAt(i) == this) return index_hint_ = i;
   return -1;
 }
 

@@ -285,6 +285,7 @@ class Field {
  private:
   friend class RecordSet;
   RecordSet* owner_ = nullptr;
+  mutable int index_hint_ = -1;  // where index() found the field last
 };
 
 // The definition of the detail records (connection, query, sort, fields) and the records

@@ -134,7 +134,7 @@ bool print_page_source(PageSource& source, const Report* settings, bool show_dia
   }
   Progress progress(parent, QStringLiteral("打印"), QStringLiteral("正在打印"));
   if (!print_pages(source, printer, range, progress.callback(), error)) return false;
-  tell_what_was_left_out(source.notes(), QStringLiteral("打印"), parent);
+  tell_what_was_left_out(source.notes(range.from, range.to), QStringLiteral("打印"), parent);
   return true;
 }
 

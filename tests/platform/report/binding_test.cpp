@@ -606,6 +606,15 @@ TEST(QueryRecords, ARepeatedTextChangedInOneRecordStaysInTheOthers) {
     EXPECT_EQ(texts, (QStringList{QStringLiteral("办公室"), QStringLiteral("财务部"),
                                   QStringLiteral("后勤部"), QStringLiteral("财务部"),
                                   QStringLiteral("办公室"), QStringLiteral("财务部")}));
+    // A record written again, and by position, keeps to itself too.
+    ASSERT_TRUE(d->setText(QStringLiteral("仓库")));
+    ASSERT_TRUE(r.recordSet()->setValue(3, d->index(), QStringLiteral("仓库")));
+    ASSERT_TRUE(r.recordSet()->setValue(2, d->index(), QStringLiteral("门卫")));
+    texts.clear();
+    for (int p = 0; p < 6; ++p) texts << r.recordSet()->text(p, d->index());
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("办公室"), QStringLiteral("财务部"),
+                                  QStringLiteral("门卫"), QStringLiteral("仓库"),
+                                  QStringLiteral("办公室"), QStringLiteral("财务部")}));
   }
 }
 
