@@ -94,6 +94,28 @@ BENCHMARK(BM_LookupVaryingKeyBare)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same lookups the simplest fast way: one prepared statement, the key bound.
+void BM_LookupVaryingKeyBoundBare(benchmark::State& state) {
+  sqlite3* h = db::internals(data().conn).handle();
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, "SELECT * FROM 商品 WHERE 编号=?", -1, &st, nullptr);
+  for (auto _ : state) {
+    qsizetype total = 0;
+    for (int i = 0; i < kLookups; ++i) {
+      const QByteArray key = QString::number(i % kRows + 1).toUtf8();
+      sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+      while (sqlite3_step(st) == SQLITE_ROW) total += db_bench::row_text_size(st, 6);
+      sqlite3_reset(st);
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_LookupVaryingKeyBoundBare)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 void BM_LookupVaryingKeyOurs(benchmark::State& state) {
   db::Recordset rs(&data().conn);
   for (auto _ : state) {
@@ -119,5 +141,7 @@ int main(int argc, char** argv) {
   return db_bench::run(
       argc, argv,
       {{"repeated_lookup", "BM_LookupOurs", "BM_LookupBare"},
-       {"varying_key_lookup", "BM_LookupVaryingKeyOurs", "BM_LookupVaryingKeyBare"}});
+       {"varying_key_lookup", "BM_LookupVaryingKeyOurs", "BM_LookupVaryingKeyBoundBare"},
+       {"varying_key_lookup_against_bare_texts", "BM_LookupVaryingKeyOurs",
+        "BM_LookupVaryingKeyBare"}});
 }

@@ -151,7 +151,8 @@ struct Connection::Impl {
   QString error;
   qint64 identity = 0;
   qint64 rows_affected = 0;
-  int depth = 0;  // transaction nesting: 1 = BEGIN, deeper levels are savepoints
+  quint64 generation = 0;  // counts layout changes; prepared statements translate again
+  int depth = 0;           // transaction nesting: 1 = BEGIN, deeper levels are savepoints
   SchemaCache schema;
   // Per text, without / with rowids; a shared translation of the text's shape comes with the
   // values of the text's literals.
@@ -310,7 +311,9 @@ bool Connection::open(const QString& path, const QString& password) {
       return fail(QStringLiteral("无法打开数据库文件 %1：%2").arg(path, detail));
   }
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(p8.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  // One connection serves one thread: SQLite's per-call mutex is not needed.
+  if (sqlite3_open_v2(p8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     const QString text =
         QStringLiteral("无法打开数据库文件 %1：%2").arg(path, sqlite_error_text(db));
     sqlite3_close_v2(db);
@@ -392,7 +395,12 @@ void ConnectionInternals::syncTransactionState() {
   if (d->db && d->depth > 0 && sqlite3_get_autocommit(d->db)) d->depth = 0;
 }
 
+quint64 ConnectionInternals::schemaGeneration() const {
+  return d->generation;
+}
+
 void ConnectionInternals::schemaChanged() {
+  ++d->generation;
   d->schema.invalidate();
   d->dropTranslations();
   d->dropStatements();
@@ -553,6 +561,16 @@ bool Connection::execute(const QString& jet_sql) {
     d->error = tr->error.isEmpty() ? QStringLiteral("无法执行语句：%1").arg(jet_sql) : tr->error;
     return false;
   }
+  return internals(*this).run(tr, values, seen);
+}
+
+bool ConnectionInternals::run(const std::shared_ptr<const Translation>& tr,
+                              const std::vector<BoundValue>& values, bool seen) {
+  d->rows_affected = 0;
+  if (!d->db) {
+    d->error = QStringLiteral("数据库没有打开。");
+    return false;
+  }
   if (tr->kind == Translation::Kind::Identity) return true;  // a read; nothing to run
   if (tr->statements.isEmpty()) {
     d->error = QStringLiteral("空的 SQL 语句。");
@@ -570,14 +588,14 @@ bool Connection::execute(const QString& jet_sql) {
   for (const QString& sql : tr->statements) {
     // A text met for the first time is often a one-off (literal values): prepared, not kept.
     const bool keep = seen && !schema;
-    sqlite3_stmt* st = internals(*this).acquireStatement(sql, nullptr, keep);
+    sqlite3_stmt* st = acquireStatement(sql, nullptr, keep);
     if (!st) {
       ok = false;
       break;
     }
     if (!values.empty() && !bind_values(st, values)) {
-      d->error = internals(*this).sqliteErrorText();
-      internals(*this).releaseStatement(sql, st, {}, keep);
+      d->error = sqliteErrorText();
+      releaseStatement(sql, st, {}, keep);
       ok = false;
       break;
     }
@@ -593,7 +611,7 @@ bool Connection::execute(const QString& jet_sql) {
       if (tr->kind == Translation::Kind::Insert && d->rows_affected > 0)
         d->identity = sqlite3_last_insert_rowid(d->db);
     }
-    internals(*this).releaseStatement(sql, st, {}, keep);
+    releaseStatement(sql, st, {}, keep);
     if (!ok) break;
   }
   if (multi) {
@@ -606,8 +624,8 @@ bool Connection::execute(const QString& jet_sql) {
       exec_plain(d->db, "RELEASE gdzc_statement", nullptr);
     }
   }
-  if (!ok) internals(*this).syncTransactionState();
-  if (schema) internals(*this).schemaChanged();
+  if (!ok) syncTransactionState();
+  if (schema) schemaChanged();
   return ok;
 }
 

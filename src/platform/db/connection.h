@@ -13,8 +13,33 @@ struct sqlite3_stmt;
 namespace db {
 
 class SchemaCache;
+class Connection;
 struct StatementShape;
 struct BoundValue;
+
+// A Jet statement prepared once and run many times with values bound to its `?` marks (the
+// bulk writers: imports, posting, stocktaking). A bound value is taken as the literal written in
+// its place would be: dates, yes/no, money rounding, Text(n) limits and the refusals with their
+// texts are the same.
+class Statement {
+ public:
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  int parameterCount() const;
+  // The value of the index-th `?` (from 1): a number, text, date or bool; a null QVariant is NULL.
+  bool bind(int index, const QVariant& value);
+  // Runs the statement with the values bound (they stay bound). False with lastError().
+  bool execute();
+  QString lastError() const;
+
+ private:
+  friend class Connection;
+  struct Impl;
+  explicit Statement(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> d;
+};
 
 // One open database file: the stand-in for an ADO connection over the Jet provider.
 // Every statement given to execute() is Jet SQL; it is translated once per distinct text.
@@ -38,6 +63,9 @@ class Connection {
   // Runs exactly one Jet statement. False on failure, with lastError() set.
   bool execute(const QString& jet_sql);
   QString lastError() const;
+  // `jet_sql` with `?` in place of its values, ready to run with bound ones; null with
+  // lastError() when the text does not read. Used on this connection only, while it is open.
+  std::unique_ptr<Statement> prepare(const QString& jet_sql);
   // The rows the last INSERT, UPDATE or DELETE changed (a recordset's update and deleteCurrent
   // included); 0 after any other statement or a failure.
   qint64 rowsAffected() const;

@@ -50,6 +50,12 @@ class ConnectionInternals {
   void syncTransactionState();
   // Forgets the schema, the translations and the prepared statements (after DDL).
   void schemaChanged();
+  quint64 schemaGeneration() const;
+
+  // Runs a translation with its parameter values, as execute() runs a text; `seen` keeps its
+  // statements prepared.
+  bool run(const std::shared_ptr<const Translation>& tr, const std::vector<BoundValue>& values,
+           bool seen);
 
  private:
   Connection::Impl* d;

@@ -162,6 +162,11 @@ bool shape_values(const Translation& tr, const LiteralShape& shape, std::vector<
   return true;
 }
 
+bool literal_value(const LiteralParam& use, const jet::Token& literal, BoundValue* value) {
+  QString fragment;
+  return literal_sql(use, literal, &fragment) && fragment_value(fragment, value);
+}
+
 bool same_as_full(const Translation& shape_tr, const std::vector<QString>& literal_sql,
                   const Translation& full) {
   if (!shape_tr.ok || !full.ok || shape_tr.statements.size() != 1 || full.statements.size() != 1 ||

@@ -43,6 +43,10 @@ bool literal_sql(const LiteralParam& use, const jet::Token& literal, QString* sq
 bool shape_values(const Translation& tr, const LiteralShape& shape, std::vector<BoundValue>* values,
                   std::vector<QString>* sql = nullptr);
 
+// The parameter value `literal` gives in the place `use` describes; false where it gives none
+// (the literal's own text then reports why).
+bool literal_value(const LiteralParam& use, const jet::Token& literal, BoundValue* value);
+
 // Whether the shape's translation, with the literals' SQL put in place of the parameters, is
 // exactly the translation of the text itself.
 bool same_as_full(const Translation& shape_tr, const std::vector<QString>& literal_sql,
