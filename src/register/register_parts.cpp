@@ -7,12 +7,14 @@
 #include "core/main_window.h"
 #include "core/main_window_layout.h"
 #include "platform/ui/form.h"
+#include "platform/ui/windows.h"
 #include "register/admin_keys.h"
 #include "register/asset_commands.h"
 #include "register/asset_deletion.h"
 #include "register/asset_filters.h"
 #include "register/asset_launchers.h"
 #include "register/asset_list.h"
+#include "register/asset_query_window.h"
 #include "register/detail_panes.h"
 #include "register/navigation_tree.h"
 #include "reporting/preview_data.h"
@@ -24,6 +26,10 @@ void register_commands() {
   set_menu_command(QStringLiteral("自定义表格列"), [] { customise_list_columns(); });
   set_menu_command(QString::fromUtf8(kRefreshListCommand),
                    [] { load_main_asset_list(asset_list_state().shown_list_sql); });
+  set_menu_command(QStringLiteral("资产查找"), [] {
+    AssetQueryWindow query(main_asset_list() ? main_asset_list()->window() : nullptr);
+    ui::open_modal(&query);
+  });
   const std::pair<const char*, void (*)()> commands[] = {
       {"资产增加", open_asset_add},          {"复制资产", open_asset_copy},
       {"分拆资产", open_asset_split},        {"资产修改", open_asset_modify},

@@ -8,6 +8,8 @@
 #include "reference/reference_parts.h"
 #include "register/asset_card_window.h"
 #include "register/asset_list.h"
+#include "register/asset_query_window.h"
+#include "register/batch_modify_window.h"
 #include "stand_in_windows.h"
 
 namespace reference_test {

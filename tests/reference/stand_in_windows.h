@@ -1,5 +1,6 @@
 #pragma once
 // Windows of the higher folders with only the controls the pickers write into, by their kind.
+// The register's own target windows (query, batch modify) are the real ones.
 
 #include <QDialog>
 
@@ -15,20 +16,6 @@ class AssetTransferWindow : public QDialog {
 
  public:
   AssetTransferWindow() { reference_test::add_target_controls(this); }
-};
-
-class AssetQueryWindow : public QDialog {
-  Q_OBJECT
-
- public:
-  AssetQueryWindow() { reference_test::add_target_controls(this); }
-};
-
-class BatchModifyWindow : public QDialog {
-  Q_OBJECT
-
- public:
-  BatchModifyWindow() { reference_test::add_target_controls(this); }
 };
 
 class BatchLendWindow : public QDialog {
