@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <zint.h>
 
+#include <optional>
 #include <vector>
 
 #include "db_bench_support.h"
@@ -83,7 +85,7 @@ void BM_ListPdfOurs(benchmark::State& state) {
   state.counters["pages_per_s"] =
       benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ListPdfOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ListPdfOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 // A long list to PDF: the 100,000 rows on 4,000 pages of 25 rows (goal: 300 pages a second or
 // more, fetch and layout included).
@@ -122,7 +124,11 @@ void BM_ListPdfBare(benchmark::State& state) {
   for (auto _ : state) {
     // The rows read as ours reads them (the texts drawn are the report's own, made once).
     benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, query, columns));
-    QPdfWriter w(pdf_path("bare.pdf"));
+    // Written beside the target and put in its place once complete, as ours is.
+    QSaveFile file(pdf_path("bare.pdf"));
+    file.open(QIODevice::WriteOnly);
+    std::optional<QPdfWriter> writer(std::in_place, &file);
+    QPdfWriter& w = *writer;
     w.setResolution(1200);
     w.setPageOrientation(QPageLayout::Landscape);
     QPainter p(&w);
@@ -184,11 +190,14 @@ void BM_ListPdfBare(benchmark::State& state) {
       add_row_rules(top, 0.5 * cm);
     }
     flush_rules();
+    p.end();
+    writer.reset();
+    file.commit();
   }
   state.counters["pages_per_s"] =
       benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ListPdfBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ListPdfBare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 void make_labels(report::Report& r) {
   r.setConnection(&data().conn);
@@ -229,7 +238,7 @@ void BM_LabelsPdfOurs(benchmark::State& state) {
   state.counters["pages_per_s"] =
       benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LabelsPdfOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LabelsPdfOurs)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 // Code 128 through the encoder, its bars as rectangles, each value once.
 void draw_code128(QPainter& p, const QString& data, const QRectF& box) {
@@ -267,7 +276,11 @@ void BM_LabelsPdfBare(benchmark::State& state) {
   int pages = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, query, columns));
-    QPdfWriter w(pdf_path("bare_labels.pdf"));
+    // Written beside the target and put in its place once complete, as ours is.
+    QSaveFile file(pdf_path("bare_labels.pdf"));
+    file.open(QIODevice::WriteOnly);
+    std::optional<QPdfWriter> writer(std::in_place, &file);
+    QPdfWriter& w = *writer;
     w.setResolution(1200);
     QPainter p(&w);
     QFont f(QStringLiteral("WenQuanYi Micro Hei"));
@@ -287,11 +300,14 @@ void BM_LabelsPdfBare(benchmark::State& state) {
       p.drawText(QRectF(x, y + 2.6 * cm, 6 * cm, 0.4 * cm), Qt::AlignCenter, number);
       p.restore();
     }
+    p.end();
+    writer.reset();
+    file.commit();
   }
   state.counters["pages_per_s"] =
       benchmark::Counter(pages * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LabelsPdfBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LabelsPdfBare)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 }  // namespace
 

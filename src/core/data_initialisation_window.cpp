@@ -66,7 +66,7 @@ DataInitialisationWindow::DataInitialisationWindow(QWidget* parent) : QDialog(pa
   setObjectName(QStringLiteral("DataInitialisationWindow"));
   setWindowTitle(QStringLiteral("请选择初始化条件:"));
   setFixedSize(400, 270);
-  auto* box = ui::make<QGroupBox>(this, "分组框1", QStringLiteral("初始化条件"));
+  auto* box = ui::make<QGroupBox>(this, "分组框1");
   box->setGeometry(16, 10, 368, 200);
   auto* group = new QButtonGroup(this);
   int y = 28;

@@ -71,6 +71,10 @@ class Painter {
   // fits down to a readable floor; past it a figure shows "###" and a text is clipped.
   void drawFitted(QPainter& p, FontInfo& font, const QColor& pen, const QRectF& rect, HAlign h,
                   VAlign v, bool wrap, const QString& text);
+  // The common case of drawFitted: one line drawn (shrunk when it must be) from the summed
+  // width of its characters; false when the text needs measuring.
+  bool drawQuickly(QPainter& p, FontInfo& font, const QColor& pen, const QRectF& rect, HAlign h,
+                   VAlign v, bool wrap, const QString& text, int floor, DrawnText& d);
   void noteMissingBarcode(const QString& data);
   Painter* subPainter(Report* sub);
   void paintPicture(QPainter& p, const Box& box, const QRectF& rect, const Context& ctx);

@@ -59,6 +59,79 @@ bool is_figure(const QString& text) {
   return !text.isEmpty() && figure.match(text).hasMatch();
 }
 
+namespace {
+
+// The largest pixel size from `floor` below the font's own at which the text fits; -1 when none.
+// *need is left measured at the last size tried.
+int largest_fitting(const QFont& font, const QRectF& rect, int flags, const QString& text,
+                    bool wrap, int floor, Need* need) {
+  const int size = std::max(1, font.pixelSize());
+  QFont f = font;
+  auto fits_at = [&](int px) {
+    f.setPixelSize(px);
+    *need = measure(f, rect.width(), flags, text, wrap);
+    return fits(*need, rect);
+  };
+  // Widths scale with the size: start from the proportional guess, then search below it.
+  int hi = size - 1, lo = floor, best = -1;
+  if (!wrap && need->width > 0)
+    hi = std::clamp(int(size * rect.width() * kSlack / need->width), floor, size - 1);
+  while (lo <= hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (fits_at(mid)) {
+      best = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+bool Painter::drawQuickly(QPainter& p, FontInfo& info, const QColor& pen, const QRectF& rect,
+                          HAlign h, VAlign v, bool wrap, const QString& text, int floor,
+                          DrawnText& d) {
+  // Most texts are well inside their box: the sum of their characters' advances says so
+  // without laying them out (kerning takes off a little at most), and a line too long is
+  // shrunk by the same sum, widths scaling with the size.
+  if (text.contains(QLatin1Char('\n')) || info.line * 0.8 > rect.height() + 1e-6) return false;
+  const double room = rect.width() * kSlack * kSure;
+  const double w = info.advance(text);
+  if (wrap) {
+    if (w > room) return false;
+    use(p, info, pen);
+    p.drawText(rect, align_flags(h, v, true), text);
+    return true;
+  }
+  const int size = std::max(1, info.font.pixelSize());
+  const int px = w <= room ? size : int(size * room / w);
+  if (px < floor) return false;
+  if (px == size) {
+    use(p, info, pen);
+  } else {
+    QFont f = info.font;
+    f.setPixelSize(px);
+    if (p.pen().color() != pen) p.setPen(pen);
+    p.setFont(f);
+    forgetPainterState();
+    d.shrunk = true;
+    d.points = px / K * kPointsPerCm;
+  }
+  // Placed here from the summed width: a single line needs no text layout of Qt's.
+  const double scale = double(px) / size;
+  const double width = w * scale, ascent = info.ascent * scale, descent = info.descent * scale;
+  const double x = h == HAlign::Left     ? rect.left()
+                   : h == HAlign::Center ? rect.center().x() - width / 2
+                                         : rect.right() - width;
+  const double y = v == VAlign::Top      ? rect.top() + ascent
+                   : v == VAlign::Bottom ? rect.bottom() - descent
+                                         : rect.center().y() - (ascent + descent) / 2 + ascent;
+  p.drawText(QPointF(x, y), text);
+  return true;
+}
+
 void Painter::drawFitted(QPainter& p, FontInfo& info, const QColor& pen, const QRectF& rect,
                          HAlign h, VAlign v, bool wrap, const QString& text) {
   if (text.isEmpty() || rect.width() <= 0) return;
@@ -67,74 +140,19 @@ void Painter::drawFitted(QPainter& p, FontInfo& info, const QColor& pen, const Q
   const int flags = align_flags(h, v, wrap);
   const QFont& font = info.font;
   const int size = std::max(1, font.pixelSize());
-  const bool one_line = !text.contains(QLatin1Char('\n'));
   DrawnText d;
   d.text = d.shown = text;
   d.box = QRectF(rect.x() / K, rect.y() / K, rect.width() / K, rect.height() / K);
   d.points = size / K * kPointsPerCm;
-  // Most texts are well inside their box: the sum of their characters' advances says so
-  // without laying them out (kerning takes off a little at most), and a line too long is
-  // shrunk by the same sum, widths scaling with the size.
   const int floor = std::max(1, int(std::ceil(min_font_points(d.points) / kPointsPerCm * K)));
-  const bool low_enough = info.line * 0.8 <= rect.height() + 1e-6;
-  const double room = rect.width() * kSlack * kSure;
-  if (one_line && !wrap && low_enough) {
-    const double w = info.advance(text);
-    const int px = w <= room ? size : int(size * room / w);
-    if (px >= floor) {
-      if (px == size) {
-        use(p, info, pen);
-      } else {
-        QFont f = font;
-        f.setPixelSize(px);
-        if (p.pen().color() != pen) p.setPen(pen);
-        p.setFont(f);
-        forgetPainterState();
-        d.shrunk = true;
-        d.points = px / K * kPointsPerCm;
-      }
-      // Placed here from the summed width: a single line needs no text layout of Qt's.
-      const double scale = double(px) / size;
-      const double width = w * scale, ascent = info.ascent * scale,
-                   descent = info.descent * scale;
-      const double x = h == HAlign::Left     ? rect.left()
-                       : h == HAlign::Center ? rect.center().x() - width / 2
-                                             : rect.right() - width;
-      const double y = v == VAlign::Top      ? rect.top() + ascent
-                       : v == VAlign::Bottom ? rect.bottom() - descent
-                                             : rect.center().y() - (ascent + descent) / 2 + ascent;
-      p.drawText(QPointF(x, y), text);
-      if (drawn_) drawn_->push_back(std::move(d));
-      return;
-    }
-  } else if (one_line && low_enough && info.advance(text) <= room) {
-    use(p, info, pen);
-    p.drawText(rect, flags, text);
+  if (drawQuickly(p, info, pen, rect, h, v, wrap, text, floor, d)) {
     if (drawn_) drawn_->push_back(std::move(d));
     return;
   }
   QFont drawn = font;
   Need need = measure(font, rect.width(), flags, text, wrap);
   if (!fits(need, rect)) {
-    QFont f = font;
-    auto fits_at = [&](int px) {
-      f.setPixelSize(px);
-      need = measure(f, rect.width(), flags, text, wrap);
-      return fits(need, rect);
-    };
-    // Widths scale with the size: start from the proportional guess, then search below it.
-    int hi = size - 1, lo = floor, best = -1;
-    if (!wrap && need.width > 0)
-      hi = std::clamp(int(size * rect.width() * kSlack / need.width), floor, size - 1);
-    while (lo <= hi) {
-      const int mid = (lo + hi + 1) / 2;
-      if (fits_at(mid)) {
-        best = mid;
-        lo = mid + 1;
-      } else {
-        hi = mid - 1;
-      }
-    }
+    const int best = largest_fitting(font, rect, flags, text, wrap, floor, &need);
     if (best > 0) {
       drawn.setPixelSize(best);
       d.shrunk = true;
@@ -150,10 +168,10 @@ void Painter::drawFitted(QPainter& p, FontInfo& info, const QColor& pen, const Q
   }
   d.points = drawn.pixelSize() / K * kPointsPerCm;
   d.wrapped = wrap && need.height > need.line * 1.5;
-  if (p.pen().color() != pen) p.setPen(pen);
   if (drawn.pixelSize() == size) {
     use(p, info, pen);
   } else {
+    if (p.pen().color() != pen) p.setPen(pen);
     p.setFont(drawn);
     forgetPainterState();
   }

@@ -1,0 +1,218 @@
+// The backup, the restore and the initialisation of all asset data on a register of 100,000
+// assets with history rows, against bare SQLite doing the same copies and deletes. Ours opens
+// the files it copies through the data layer (the password check included) and, at a restore,
+// keeps the live database as a .bak copy and brings the restored file to the current layout.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
+
+#include "asset_fixture.h"
+#include "core/app_state.h"
+#include "core/backup_restore.h"
+#include "core/data_initialisation_window.h"
+#include "core/initial_database.h"
+#include "core/main_window.h"
+#include "core/schema_upgrade.h"
+#include "platform/db/connection.h"
+#include "platform/db/connection_private.h"
+#include "platform/text/format.h"
+#include "platform/ui/run_directory.h"
+#include "report_bench_util.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+const char kPassword[] = "Bench#2026x";
+
+const char* const kHistory[] = {
+    "insert into 资产借出 (资产编号,资产名称,借出日期,借用数量,是否归还) select 资产编号,资产名称,"
+    "登记日期,1,0 from 固定资产",
+    "insert into 资产维修 (资产编号,资产名称,修理日期,修理费用) select 资产编号,资产名称,登记日期,"
+    "120.5 from 固定资产",
+    "insert into 资产调拨 (资产编号,资产名称,调拨日期,调出部门,调入部门) select 资产编号,资产名称,"
+    "登记日期,使用部门,使用部门 from 固定资产",
+    "insert into 折旧 (资产编号,本月折旧) select 资产编号,12.5 from 固定资产",
+    "insert into 资产配置 (zcbh,pzid,pztext) select 资产编号,1,'i5' from 固定资产",
+    "insert into 附属设备 (zcid,名称,数量,单价,金额) select ID,'显示器',1,800,800 from 固定资产",
+};
+
+// A complete copy by SQLite's online backup, from one open handle into another.
+bool copy_database(sqlite3* from, sqlite3* to) {
+  sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+  if (!b) return false;
+  const int rc = sqlite3_backup_step(b, -1);
+  sqlite3_backup_finish(b);
+  return rc == SQLITE_DONE;
+}
+
+bool copy_file(const QString& from, const QString& to) {
+  sqlite3* a = nullptr;
+  sqlite3* b = nullptr;
+  bool ok = sqlite3_open_v2(QFile::encodeName(from).constData(), &a, SQLITE_OPEN_READONLY,
+                            nullptr) == SQLITE_OK &&
+            sqlite3_open(QFile::encodeName(to).constData(), &b) == SQLITE_OK && copy_database(a, b);
+  sqlite3_close(a);
+  sqlite3_close(b);
+  return ok;
+}
+
+struct Fixture {
+  QTemporaryDir dir;
+  db::Connection conn;
+  QString live;
+  QString full;  // the full register, to start each run from
+
+  Fixture() {
+    ui::set_run_directory(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    live = path("data/gdzc.mdb");
+    QString error;
+    if (!create_initial_database(live, QString::fromLatin1(kPassword), QStringLiteral("8888"),
+                                 &error) ||
+        !conn.open(live, QString::fromLatin1(kPassword))) {
+      std::fprintf(stderr, "database: %s %s\n", qPrintable(error), qPrintable(conn.lastError()));
+      std::exit(1);
+    }
+    upgrade_database_schema(conn);
+    create_missing_tables(conn);
+    ensure_query_indexes(conn);
+    sqlite3* h = raw();
+    bool ok = asset_fixture::fill_register(h, kRows) && asset_fixture::exec(h, "begin");
+    for (const char* sql : kHistory) ok = ok && asset_fixture::exec(h, sql);
+    ok = ok && asset_fixture::exec(h, "commit");
+    full = path("full.mdb");
+    if (!ok || !copy_file(live, full)) std::exit(1);
+    DatabaseHandles& handles = database_handles();
+    handles.connection = &conn;
+    handles.database_path = live;
+    handles.data_folder = path("data/");
+    handles.database_password = QString::fromLatin1(kPassword);
+  }
+  QString path(const char* relative) const {
+    return QDir(dir.path()).filePath(QString::fromUtf8(relative));
+  }
+  sqlite3* raw() { return db::ConnectionInternals(conn).handle(); }
+  // Back to the full register (not measured).
+  void refill() {
+    sqlite3* from = nullptr;
+    sqlite3_open_v2(QFile::encodeName(full).constData(), &from, SQLITE_OPEN_READONLY, nullptr);
+    if (!copy_database(from, raw())) std::exit(1);
+    sqlite3_close(from);
+    db::ConnectionInternals(conn).schemaChanged();
+  }
+  void remove_copies() {
+    for (const QString& name : QDir(path("data")).entryList({"*.bak"}, QDir::Files))
+      QFile::remove(path("data/") + name);
+    QFile::remove(path("backup.mdb"));
+  }
+};
+
+Fixture* g_fixture = nullptr;
+
+Fixture& fixture() {
+  if (!g_fixture) g_fixture = new Fixture;
+  return *g_fixture;
+}
+
+void BM_Backup(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    QString error;
+    if (!backup_database_file(f.live, QString::fromLatin1(kPassword), f.path("backup.mdb"),
+                              &error))
+      state.SkipWithError(qPrintable(error));
+  }
+}
+
+void BM_BareBackup(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    QFile::remove(f.path("backup.mdb"));
+    if (!copy_file(f.live, f.path("backup.mdb"))) state.SkipWithError("backup");
+  }
+}
+
+void BM_Restore(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.remove_copies();
+    state.ResumeTiming();
+    QString kept, error;
+    if (!restore_database(f.conn, f.full, QDateTime::currentDateTime(), &kept, &error))
+      state.SkipWithError(qPrintable(error));
+  }
+}
+
+// The same two copies: the live file kept aside, the chosen one copied in.
+void BM_BareRestore(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.remove_copies();
+    state.ResumeTiming();
+    if (!copy_file(f.live, f.path("data/kept.bak"))) state.SkipWithError("keep");
+    sqlite3* from = nullptr;
+    sqlite3_open_v2(QFile::encodeName(f.full).constData(), &from, SQLITE_OPEN_READONLY, nullptr);
+    if (!copy_database(from, f.raw())) state.SkipWithError("restore");
+    sqlite3_close(from);
+  }
+}
+
+void BM_InitialiseAssets(benchmark::State& state) {
+  Fixture& f = fixture();
+  const InitialisationOption& option = initialisation_options().front();
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.refill();
+    state.ResumeTiming();
+    QString error;
+    if (!initialise_data(f.conn, option, &error)) state.SkipWithError(qPrintable(error));
+  }
+}
+
+void BM_BareInitialiseAssets(benchmark::State& state) {
+  Fixture& f = fixture();
+  const InitialisationOption& option = initialisation_options().front();
+  std::string sql = "begin;";
+  for (const QString& t : option.tables)
+    if (f.conn.userTables().contains(t)) sql += "delete from \"" + t.toStdString() + "\";";
+  sql += "commit;";
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.refill();
+    state.ResumeTiming();
+    if (!asset_fixture::exec(f.raw(), sql)) state.SkipWithError("delete");
+  }
+}
+
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareBackup)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareRestore)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InitialiseAssets)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareInitialiseAssets)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench_util::RatioReporter reporter({{"BM_Backup", "BM_BareBackup"},
+                                      {"BM_Restore", "BM_BareRestore"},
+                                      {"BM_InitialiseAssets", "BM_BareInitialiseAssets"}},
+                                     {1.5, 2.0, 1.5});
+  text::pin_local_time_zone();
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  fixture();
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  delete g_fixture;
+  return 0;
+}
