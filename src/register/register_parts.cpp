@@ -15,6 +15,7 @@
 #include "register/asset_launchers.h"
 #include "register/asset_list.h"
 #include "register/asset_query_window.h"
+#include "register/custom_field_design_window.h"
 #include "register/detail_panes.h"
 #include "register/navigation_tree.h"
 #include "reporting/preview_data.h"
@@ -24,6 +25,10 @@ namespace {
 void register_commands() {
   set_menu_command(QStringLiteral("设置不滚动列"), [] { set_frozen_list_columns(); });
   set_menu_command(QStringLiteral("自定义表格列"), [] { customise_list_columns(); });
+  set_menu_command(QStringLiteral("自定义字段"), [] {
+    CustomFieldDesignWindow design(main_asset_list() ? main_asset_list()->window() : nullptr);
+    ui::open_modal(&design);
+  });
   set_menu_command(QString::fromUtf8(kRefreshListCommand),
                    [] { load_main_asset_list(asset_list_state().shown_list_sql); });
   set_menu_command(QStringLiteral("资产查找"), [] {
