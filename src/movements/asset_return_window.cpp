@@ -181,6 +181,7 @@ void AssetReturnWindow::apply_mode_layout(int mode) {
 }
 
 void AssetReturnWindow::set_mode(int mode) {
+  mode_->setCurrentIndex(mode);
   apply_mode_layout(mode);
   if (mode != kScan) {
     number_->setReadOnly(true);

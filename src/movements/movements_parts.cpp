@@ -6,6 +6,7 @@
 #include "core/main_window.h"
 #include "movements/asset_lend_window.h"
 #include "movements/asset_return_window.h"
+#include "movements/batch_lend_window.h"
 #include "platform/ui/windows.h"
 #include "register/asset_commands.h"
 
@@ -23,6 +24,14 @@ void register_movements_commands(MainWindow* w) {
   QPointer<MainWindow> window(w);
   for (const char* caption : {"资产借出", "单项借出"})
     set_menu_command(QString::fromUtf8(caption), [window] { open_asset_loan(window); });
+  set_menu_command(QStringLiteral("批量借出"), [] {
+    if (QWidget* open = ui::find_window(kBatchLendWindow)) {
+      open->show();
+      open->raise();
+      return;
+    }
+    ui::open_modeless(new BatchLendWindow(ui::find_window<MainWindow>()));
+  });
   set_menu_command(QStringLiteral("资产归还"), [window] {
     AssetReturnWindow w(window.data());
     ui::open_modal(&w);

@@ -87,8 +87,6 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
                 "下载盘点数据到盘点机",
                 // 资产报表(&R)
                 "固定资产分类表(动态分类)",
-                // 资产借出菜单
-                "批量借出",
             }));
 
   QStringList main_buttons;

@@ -47,8 +47,8 @@ void MovementsTest::add_loan(const QString& number, int quantity, bool returned)
 }
 
 QString MovementsTest::usage_of(const QString& number) {
-  return rows(QStringLiteral("select 使用情况 from 固定资产 where 资产编号='") + number +
-              QStringLiteral("'"))
+  return rows(QStringLiteral("select 使用情况 from 固定资产 where 资产编号='") +
+              QString(number).replace(u'\'', QStringLiteral("''")) + QStringLiteral("'"))
       .value(0);
 }
 
