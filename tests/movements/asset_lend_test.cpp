@@ -19,7 +19,7 @@
 #include "reporting/print_request.h"
 #include "reporting/report_manager_window.h"
 #include "support/modal_script.h"
-#include "support/raw_sql.h"
+#include "support/database_dump.h"
 #include "support/scripted_prompts.h"
 
 namespace movements_test {

@@ -15,7 +15,7 @@
 #include "platform/ui/run_directory.h"
 #include "platform/ui/windows.h"
 #include "support/modal_script.h"
-#include "support/raw_sql.h"
+#include "support/database_dump.h"
 #include "support/scripted_prompts.h"
 
 namespace movements_test {

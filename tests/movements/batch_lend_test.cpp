@@ -12,7 +12,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/windows.h"
 #include "register/asset_commands.h"
-#include "support/raw_sql.h"
+#include "support/database_dump.h"
 #include "support/scripted_prompts.h"
 
 namespace movements_test {
