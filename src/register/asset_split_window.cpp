@@ -276,7 +276,7 @@ void AssetSplitWindow::generate_split_rows() {
 }
 
 void AssetSplitWindow::save_split_rows() {
-  if (!store_rows()) return;
+  if (!store_split_rows()) return;
   const ui::Answer answer =
       ui::message_box(QStringLiteral("资产拆分结果保存完毕,是否删除被拆分资产?"),
                       ui::Buttons::YesNo, ui::Icon::Question, QString(), this);
@@ -344,7 +344,7 @@ std::optional<SplitRow> read_row(const QTableWidget* grid, int r, const QWidget*
 
 }  // namespace
 
-bool AssetSplitWindow::store_rows() {
+bool AssetSplitWindow::store_split_rows() {
   if (grid_->rowCount() == 0) {
     inform(this, QStringLiteral("请先生成预拆分资产档案！"));
     return false;

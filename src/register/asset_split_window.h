@@ -53,13 +53,14 @@ class AssetSplitWindow : public QDialog {
   void load_split_source_asset();
   void generate_split_rows();
   void save_split_rows();
+  // The rows' checks and their storing, without the question that follows; false after a
+  // message.
+  bool store_split_rows();
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  bool store_rows();
-
   QTableWidget* grid_ = nullptr;
   bool loaded_ = false;
 };

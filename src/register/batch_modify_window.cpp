@@ -46,6 +46,25 @@ void inform(QWidget* parent, const QString& text) {
 
 }  // namespace
 
+bool set_field_on_assets(db::Connection& c, const QString& update, const QStringList& numbers,
+                         QString* error) {
+  const auto fail = [&] {
+    *error = c.lastError();
+    if (c.inTransaction()) c.rollbackTrans();
+    return false;
+  };
+  if (!c.beginTrans()) return fail();
+  for (qsizetype from = 0; from < numbers.size(); from += kNumbersPerStatement) {
+    QStringList literals;
+    for (const QString& n : numbers.mid(from, kNumbersPerStatement)) literals << quote_sql_text(n);
+    if (!c.execute(update + QStringLiteral(" where 资产编号 in (") + literals.join(u',') +
+                   QStringLiteral(")")))
+      return fail();
+  }
+  if (!c.commitTrans()) return fail();
+  return true;
+}
+
 BatchModifyWindow::BatchModifyWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("批量修改"));
   setFixedSize(400, 200);
@@ -201,21 +220,8 @@ void BatchModifyWindow::apply_batch_modify() {
   database_handles().scratch_sql = update;
   db::Connection* c = database_handles().connection;
   if (!c) return;
-  if (!db_checked(c->beginTrans(), *c)) return;
-  for (qsizetype from = 0; from < numbers.size(); from += kNumbersPerStatement) {
-    QStringList literals;
-    for (const QString& n : numbers.mid(from, kNumbersPerStatement)) literals << quote_sql_text(n);
-    if (!c->execute(update + QStringLiteral(" where 资产编号 in (") + literals.join(u',') +
-                    QStringLiteral(")"))) {
-      const QString reason = c->lastError();
-      c->rollbackTrans();
-      inform(this, QStringLiteral("批量修改失败，没有修改任何资产。\r\n") + reason);
-      return;
-    }
-  }
-  if (!c->commitTrans()) {
-    const QString reason = c->lastError();
-    c->rollbackTrans();
+  QString reason;
+  if (!set_field_on_assets(*c, update, numbers, &reason)) {
     inform(this, QStringLiteral("批量修改失败，没有修改任何资产。\r\n") + reason);
     return;
   }

@@ -4,6 +4,16 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+// `update` (an UPDATE without its WHERE) on every asset of `numbers`, all or none: false with the
+// database's text in *error.
+bool set_field_on_assets(db::Connection& connection, const QString& update,
+                         const QStringList& numbers, QString* error);
 
 class BatchModifyWindow : public QDialog {
   Q_OBJECT
