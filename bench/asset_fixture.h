@@ -214,9 +214,11 @@ inline bool fill_assets(sqlite3* h, const Dimensions& d, int rows) {
   return exec(h, ok ? "commit" : "rollback") && ok;
 }
 
+// The planner's statistics as the program's first session leaves them (its connection runs
+// PRAGMA optimize when it closes), so that every measured run plans its queries alike.
 inline bool fill_register(sqlite3* h, int rows) {
   Dimensions d;
-  return fill_dimensions(h, &d) && fill_assets(h, d, rows);
+  return fill_dimensions(h, &d) && fill_assets(h, d, rows) && exec(h, "ANALYZE");
 }
 
 }  // namespace asset_fixture

@@ -125,8 +125,7 @@ void BM_Backup(benchmark::State& state) {
   Fixture& f = fixture();
   for (auto _ : state) {
     QString error;
-    if (!backup_database_file(f.live, QString::fromLatin1(kPassword), f.path("backup.mdb"),
-                              &error))
+    if (!backup_database_file(f.live, QString::fromLatin1(kPassword), f.path("backup.mdb"), &error))
       state.SkipWithError(qPrintable(error));
   }
 }

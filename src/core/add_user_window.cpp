@@ -12,8 +12,7 @@
 namespace {
 
 void information(QWidget* parent, const QString& text) {
-  ui::message_box(text, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("信息提示"),
-                  parent);
+  ui::message_box(text, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("信息提示"), parent);
 }
 
 QLineEdit* password_box(QWidget* parent, const char* name) {

@@ -36,8 +36,8 @@ QString kept_copy_path(const QString& data_folder, const QDateTime& when) {
   return path;
 }
 
-bool check_restore_source(const QString& chosen, const QString& password,
-                          const QString& live_path, QString* error) {
+bool check_restore_source(const QString& chosen, const QString& password, const QString& live_path,
+                          QString* error) {
   if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(live_path).absoluteFilePath())
     return fail(error, QStringLiteral("所选文件是正在使用的数据库，不能用它恢复。"));
   db::Connection probe;

@@ -19,8 +19,8 @@ QString kept_copy_path(const QString& data_folder, const QDateTime& when);
 
 // Whether `chosen` may replace the live database: a database of ours, opened with the
 // database password, holding 固定资产 and 用户, and not the live file. False with the reason.
-bool check_restore_source(const QString& chosen, const QString& password,
-                          const QString& live_path, QString* error);
+bool check_restore_source(const QString& chosen, const QString& password, const QString& live_path,
+                          QString* error);
 
 // Check, keep the live database (its copy's path in *kept), copy `chosen` in, then bring it to
 // the current layout and reload the settings. On failure the live database is as it was.

@@ -23,8 +23,7 @@ namespace {
 const char kFilter[] = "*.mdb|*.mdb";
 
 void information(QWidget* parent, const QString& text) {
-  ui::message_box(text, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("信息提示"),
-                  parent);
+  ui::message_box(text, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("信息提示"), parent);
 }
 
 QLabel* hint(QWidget* page, const char* text, int x, int y, int w, int h = 40) {
@@ -123,9 +122,9 @@ void BackupRestoreWindow::back_up() {
   }
   const QString proposed =
       QDir(backup_folder()).filePath(backup_file_name(QDateTime::currentDateTime()));
-  const QString target = ui::save_file_name(this, QStringLiteral("请选择要备份的路径及文件名"),
-                                            proposed, QString::fromUtf8(kFilter),
-                                            QStringLiteral("mdb"));
+  const QString target =
+      ui::save_file_name(this, QStringLiteral("请选择要备份的路径及文件名"), proposed,
+                         QString::fromUtf8(kFilter), QStringLiteral("mdb"));
   if (target.isEmpty()) {
     accept();
     return;

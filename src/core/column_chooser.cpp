@@ -86,8 +86,7 @@ bool save_column_visibility(const QString& section, const QList<bool>& shown, QS
   return true;
 }
 
-void open_column_chooser(QWidget* window, QTableWidget* grid, const QString& name,
-                         bool use_name) {
+void open_column_chooser(QWidget* window, QTableWidget* grid, const QString& name, bool use_name) {
   WindowHandoff& handoff = window_handoff();
   handoff.column_chooser_section = use_name ? name : ui::tag(grid);
   handoff.column_chooser_window = window;

@@ -60,5 +60,4 @@ void apply_grid_column_visibility(QWidget* window, QTableWidget* grid, const QSt
 bool save_column_visibility(const QString& section, const QList<bool>& shown, QString* error);
 
 // Hands the window, the grid and the section to ColumnChooserWindow and opens it modally.
-void open_column_chooser(QWidget* window, QTableWidget* grid, const QString& name,
-                         bool use_name);
+void open_column_chooser(QWidget* window, QTableWidget* grid, const QString& name, bool use_name);

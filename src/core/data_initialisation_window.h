@@ -15,7 +15,7 @@ class Connection;
 }
 
 struct InitialisationOption {
-  const char* radio;     // object name of its radio button
+  const char* radio;  // object name of its radio button
   const char* caption;
   const char* question;  // OK/Cancel
   QStringList tables;    // emptied in this order

@@ -13,8 +13,7 @@
 namespace {
 
 void information(QWidget* parent, const QString& text) {
-  ui::message_box(text, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("信息提示"),
-                  parent);
+  ui::message_box(text, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("信息提示"), parent);
 }
 
 }  // namespace

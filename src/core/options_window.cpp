@@ -37,7 +37,8 @@ bool fail(QString* error, const QString& text) {
 bool save_custom_list(db::Connection& connection, const OptionList& list, const QString& text,
                       QString* error) {
   db::Recordset rs(&connection);
-  if (!rs.open(QStringLiteral("select * from 自定项目 where 项目名称=") + quote_sql_text(list.name)))
+  if (!rs.open(QStringLiteral("select * from 自定项目 where 项目名称=") +
+               quote_sql_text(list.name)))
     return fail(error, rs.lastError());
   if (rs.eof()) return fail(error, QStringLiteral("自定义字段“%1”已不存在。").arg(list.name));
   if (!rs.setField(QStringLiteral("项目"), crlf_text(text)) || !rs.update()) {
@@ -88,8 +89,8 @@ bool load_option_list(db::Connection& connection, const OptionList& list, QStrin
   return true;
 }
 
-bool save_option_list(db::Connection& connection, const OptionList& list,
-                      const QString& box_text, QString* error) {
+bool save_option_list(db::Connection& connection, const OptionList& list, const QString& box_text,
+                      QString* error) {
   if (list.custom) return save_custom_list(connection, list, box_text, error);
   if (!connection.beginTrans()) return fail(error, connection.lastError());
   bool ok = connection.execute(QStringLiteral("Delete From ") + list.table);
@@ -164,8 +165,7 @@ void OptionsWindow::show_list(int row) {
   if (row < 0 || row >= list_box_->count()) return;
   const QString name = list_box_->item(row)->text();
   heading_->setText(QStringLiteral("当前项目：【") + name + QStringLiteral("】"));
-  window_handoff().option_list_name =
-      row == 2 ? QString::fromUtf8(kJobTitleName) : name;
+  window_handoff().option_list_name = row == 2 ? QString::fromUtf8(kJobTitleName) : name;
   values_edit_->clear();
   db::Connection* connection = database_handles().connection;
   if (!connection) return;

@@ -21,9 +21,9 @@ class Connection;
 
 // Where a list of the window lives.
 struct OptionList {
-  QString name;       // the item text of 列表框1
-  QString table;      // a dictionary table; empty for a custom field
-  QString column;     // its value column
+  QString name;         // the item text of 列表框1
+  QString table;        // a dictionary table; empty for a custom field
+  QString column;       // its value column
   bool custom = false;  // a custom field: its 自定项目 row named `name`, column 项目
 };
 
@@ -43,8 +43,8 @@ bool load_option_list(db::Connection& connection, const OptionList& list, QStrin
 // Replaces the list by the values of `box_text`, all or nothing: the dictionary's rows are
 // deleted and the values inserted in one transaction; a custom field's 项目 gets the text with
 // CR LF line ends. False with the database's reason, nothing changed.
-bool save_option_list(db::Connection& connection, const OptionList& list,
-                      const QString& box_text, QString* error);
+bool save_option_list(db::Connection& connection, const OptionList& list, const QString& box_text,
+                      QString* error);
 
 class OptionsWindow : public QDialog {
   Q_OBJECT

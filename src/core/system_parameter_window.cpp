@@ -54,11 +54,12 @@ bool save_system_parameters(db::Connection& connection, const SystemParameterVal
   db::Recordset rs(&connection);
   if (!rs.open(QStringLiteral("select top 1 * from syspara"))) return fail(error, rs.lastError());
   if (rs.eof() ? !rs.addNew() : !rs.moveFirst()) return fail(error, rs.lastError());
-  const bool ok = rs.setField(QStringLiteral("isautobh"), values.auto_numbering) &&
-                  rs.setField(QStringLiteral("bhstr"), values.number_prefix) &&
-                  rs.setField(QStringLiteral("bhlen"), stored_number_length(values.number_length)) &&
-                  rs.setField(QStringLiteral("bhstart"), values.number_start) &&
-                  rs.setField(QStringLiteral("isremark"), values.audit_enabled) && rs.update();
+  const bool ok =
+      rs.setField(QStringLiteral("isautobh"), values.auto_numbering) &&
+      rs.setField(QStringLiteral("bhstr"), values.number_prefix) &&
+      rs.setField(QStringLiteral("bhlen"), stored_number_length(values.number_length)) &&
+      rs.setField(QStringLiteral("bhstart"), values.number_start) &&
+      rs.setField(QStringLiteral("isremark"), values.audit_enabled) && rs.update();
   if (ok) return true;
   const QString why = rs.lastError();
   rs.cancelUpdate();
@@ -137,8 +138,8 @@ void SystemParameterWindow::update_numbering_fields_state() {
 }
 
 void SystemParameterWindow::save() {
-  const SystemParameterValues values{auto_numbering_->isChecked(), prefix_->text(),
-                                     length_->text(), start_->text(), audit_->isChecked()};
+  const SystemParameterValues values{auto_numbering_->isChecked(), prefix_->text(), length_->text(),
+                                     start_->text(), audit_->isChecked()};
   const QString refusal = check_system_parameters(values);
   if (!refusal.isEmpty()) {
     ui::message_box(refusal, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("信息提示"),

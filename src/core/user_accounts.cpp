@@ -88,8 +88,7 @@ bool set_user_password_digest(db::Connection& connection, const QString& name,
       error);
 }
 
-bool load_user_rights(db::Connection& connection, std::vector<UserRights>* users,
-                      QString* error) {
+bool load_user_rights(db::Connection& connection, std::vector<UserRights>* users, QString* error) {
   users->clear();
   db::Recordset rs(&connection);
   if (!rs.open(QStringLiteral("select 姓名,数据管理,统计 as 统计分析,报表设计,资产管理,资产审核,"

@@ -45,8 +45,7 @@ struct UserRights {
 };
 
 // Every user but 管理员, in table order.
-bool load_user_rights(db::Connection& connection, std::vector<UserRights>* users,
-                      QString* error);
+bool load_user_rights(db::Connection& connection, std::vector<UserRights>* users, QString* error);
 // Writes the rows in one transaction: all or none. A user no longer there fails it.
 bool save_user_rights(db::Connection& connection, const std::vector<UserRights>& users,
                       QString* error);

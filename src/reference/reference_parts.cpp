@@ -6,6 +6,8 @@
 #include "core/command_table.h"
 #include "core/main_window.h"
 #include "platform/ui/windows.h"
+#include "reference/category_picker_window.h"
+#include "reference/category_tree_window.h"
 #include "reference/location_window.h"
 
 namespace {
@@ -28,6 +30,10 @@ void register_reference_commands(MainWindow* w) {
   QPointer<MainWindow> window(w);
   set_menu_command(QStringLiteral("存放地点"),
                    [window] { open_reference_window<LocationWindow>(window); });
+  set_menu_command(QStringLiteral("类别设置"),
+                   [window] { open_reference_window<CategoryTreeWindow>(window); });
+  set_menu_command(QString::fromUtf8(kCategoryPickerCommand),
+                   [window] { open_reference_window<CategoryPickerWindow>(window); });
 }
 
 void install_reference_main_window_parts() {

@@ -157,8 +157,22 @@ void add_custom_branches(QTreeWidget* tree, QTreeWidgetItem* root) {
   rs->close();
 }
 
-// One category item per row of `sql` (名称, 编码[, ID]) under `parent`, with a placeholder
-// when the category has sub-categories.
+void load_category_tree(QTreeWidget* tree, const QString& sql, bool id_as_data) {
+  if (!tree) return;
+  tree->setUpdatesEnabled(false);
+  tree->clear();
+  add_category_items(tree, nullptr, sql, id_as_data);
+  if (QTreeWidgetItem* first = tree_first_item(tree)) tree->setCurrentItem(first);
+  tree->setUpdatesEnabled(true);
+}
+
+QTreeWidget* main_tree(const char* name) {
+  MainAssetList* list = main_asset_list();
+  return list ? ui::control<QTreeWidget>(list->window(), name) : nullptr;
+}
+
+}  // namespace
+
 void add_category_items(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& sql,
                         bool id_as_data) {
   db::Recordset rs(database_handles().connection);
@@ -176,22 +190,6 @@ void add_category_items(QTreeWidget* tree, QTreeWidgetItem* parent, const QStrin
       add_tree_item(tree, item, u8("正在加载......"), 1, 0, 2, TreeItemKind::Placeholder);
   }
 }
-
-void load_category_tree(QTreeWidget* tree, const QString& sql, bool id_as_data) {
-  if (!tree) return;
-  tree->setUpdatesEnabled(false);
-  tree->clear();
-  add_category_items(tree, nullptr, sql, id_as_data);
-  if (QTreeWidgetItem* first = tree_first_item(tree)) tree->setCurrentItem(first);
-  tree->setUpdatesEnabled(true);
-}
-
-QTreeWidget* main_tree(const char* name) {
-  MainAssetList* list = main_asset_list();
-  return list ? ui::control<QTreeWidget>(list->window(), name) : nullptr;
-}
-
-}  // namespace
 
 const QList<QIcon>& navigation_tree_pictures() {
   static const QList<QIcon> pictures = [] {

@@ -70,6 +70,10 @@ void load_category_navigation_tree();
 // The same for the category window's tree (its top items carry 资产类别.ID as data).
 void load_category_tree_for_base_data(QTreeWidget* tree);
 void reload_navigation_trees();
+// One category item per row of `sql` (名称, 编码[, ID]) under `parent`, with a placeholder when
+// the category has sub-categories; the data is the row's ID (id_as_data) or 2.
+void add_category_items(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& sql,
+                        bool id_as_data = true);
 
 // One item per department whose 上级 is parent_id, under parent_item (nullptr: the tree's top
 // level), each with a placeholder when it has sub-departments; then the tree's first item is

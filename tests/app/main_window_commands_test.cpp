@@ -70,7 +70,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
                 // 系统管理(S)
                 "升级资产照片",
                 // 基础数据(&D)
-                "类别设置", "类别配置",
+                "类别配置",
                 "部门员工",
                 // 资产管理(&G)
                 "资产清理", "资产批量清理", "资产清理查询",

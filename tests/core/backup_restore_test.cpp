@@ -186,8 +186,9 @@ TEST_F(BackupRestoreTest, ARestoreShowsTheBackupAndKeepsTheOldDatabase) {
   ASSERT_EQ(shown.last(), "备份完毕！");
   const QString backup_dump = core_test::dump_database(backup);
 
-  exec({"delete from 固定资产", "insert into 固定资产 (资产编号,资产名称,清理标志) values "
-                                "('B9','椅',no)"});
+  exec({"delete from 固定资产",
+        "insert into 固定资产 (资产编号,资产名称,清理标志) values "
+        "('B9','椅',no)"});
   const QString old_dump = core_test::dump_database(run.database());
   reloads().clear();
   EXPECT_EQ(restore_from(backup), QStringList({"数据成功恢复！"}));
@@ -213,8 +214,7 @@ TEST_F(BackupRestoreTest, ARefusedRestoreChangesNothingAndSaysWhy) {
   };
   QDir().mkpath(run.path("bak"));
   run.write_file("bak/文本.mdb", "这不是数据库\r\n");
-  const QString other_password =
-      make_database("别的密码.mdb", "另一个密码", {"固定资产", "用户"});
+  const QString other_password = make_database("别的密码.mdb", "另一个密码", {"固定资产", "用户"});
   const QString no_assets = make_database("无资产.mdb", password(), {"用户"});
   // The live database keeps its page size; a copy with another cannot be copied in.
   const QString unfit = make_database("页大小.mdb", password(), {"固定资产", "用户"});

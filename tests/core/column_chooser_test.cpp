@@ -69,9 +69,9 @@ class ColumnChooserTest : public ::testing::Test {
     QStringList out;
     auto* list = ui::control<QListWidget>(w, ColumnChooserWindow::kList);
     for (int k = 0; k < list->count(); ++k)
-      out << list->item(k)->text() +
-                 (list->item(k)->checkState() == Qt::Checked ? QStringLiteral("+")
-                                                             : QStringLiteral("-"));
+      out << list->item(k)->text() + (list->item(k)->checkState() == Qt::Checked
+                                          ? QStringLiteral("+")
+                                          : QStringLiteral("-"));
     return out;
   }
 
@@ -90,14 +90,26 @@ TEST_F(ColumnChooserTest, StoredValuesApplyToTheirColumns) {
   const QByteArray stored =
       text::qstring_to_gbk("[表格_借出表]\r\n0=假\r\n1=假\r\n2=真\r\n3=是\r\n[其他]\r\n4=假\r\n");
   const Case cases[] = {
-      {"no file: every column shown, also one the window hid", {}, {false, false, true, false, false},
+      {"no file: every column shown, also one the window hid",
+       {},
+       {false, false, true, false, false},
        {false, false, false, false, false}},
-      {"假 hides, 真 shows, any other value leaves; column 0 has no key", stored,
-       {false, false, true, true, false}, {false, true, false, true, false}},
-      {"another section by name", stored, {false, false, false, false, false},
-       {false, false, false, false, true}, true, "其他"},
-      {"a section the file lacks", stored, {false, true, true, true, true},
-       {false, false, false, false, false}, true, "表格_调拨表"},
+      {"假 hides, 真 shows, any other value leaves; column 0 has no key",
+       stored,
+       {false, false, true, true, false},
+       {false, true, false, true, false}},
+      {"another section by name",
+       stored,
+       {false, false, false, false, false},
+       {false, false, false, false, true},
+       true,
+       "其他"},
+      {"a section the file lacks",
+       stored,
+       {false, true, true, true, true},
+       {false, false, false, false, false},
+       true,
+       "表格_调拨表"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,7 +166,8 @@ TEST_F(ColumnChooserTest, UntickingSelectAllHidesEveryColumnAndStoresIt) {
   const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
   const QJsonObject section = read.value(QString::fromUtf8(kSection)).toObject();
   EXPECT_EQ(section.keys(), QStringList({"1", "2", "3"}));
-  for (const QString& key : section.keys()) EXPECT_EQ(section.value(key).toString(), "假") << key.toStdString();
+  for (const QString& key : section.keys())
+    EXPECT_EQ(section.value(key).toString(), "假") << key.toStdString();
   EXPECT_EQ(read.value("其他").toObject().value("1").toString(), "真");
 
   // The next window that builds the grid applies the stored choice.

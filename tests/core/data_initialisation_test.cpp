@@ -75,8 +75,9 @@ class DataInitialisationTest : public core_test::SystemWindowTest {
     return prompts.texts();
   }
   void create_picture_table() {
-    exec({"create table 图片文件 ([ID] integer identity(1,1), [资产编号] Text(50), [文件名] "
-          "Text(255))"});
+    exec(
+        {"create table 图片文件 ([ID] integer identity(1,1), [资产编号] Text(50), [文件名] "
+         "Text(255))"});
   }
 };
 
@@ -89,22 +90,26 @@ TEST_F(DataInitialisationTest, EachOptionEmptiesItsTablesAndKeepsTheOthers) {
   };
   const QString list = QStringLiteral("list:") + kUndisposedAssetsSql;
   const Case cases[] = {
-      {DataInitialisationWindow::kAssets, "你确定要删除所有资产数据吗？",
+      {DataInitialisationWindow::kAssets,
+       "你确定要删除所有资产数据吗？",
        {"固定资产", "资产借出", "资产维修", "资产调拨", "折旧", "附属设备", "自定数据", "资产配置",
         "照片", "图片文件"},
        {list, "trees"}},
-      {DataInitialisationWindow::kBaseData, "你确定要删除所有基础数据吗？",
+      {DataInitialisationWindow::kBaseData,
+       "你确定要删除所有基础数据吗？",
        {"部门", "存放地点", "员工", "计量单位", "职务", "资产来源", "资产状态"},
        {"trees"}},
-      {DataInitialisationWindow::kAssetsAndBaseData, "你确定要删除所有基础数据和资产数据吗？",
+      {DataInitialisationWindow::kAssetsAndBaseData,
+       "你确定要删除所有基础数据和资产数据吗？",
        {"固定资产", "资产借出", "资产维修", "资产调拨", "计量单位", "职务", "资产来源", "资产状态",
-        "部门", "存放地点", "员工", "折旧", "自定数据", "照片", "图片文件", "附属设备",
-        "资产配置"},
+        "部门", "存放地点", "员工", "折旧", "自定数据", "照片", "图片文件", "附属设备", "资产配置"},
        {list, "trees"}},
-      {DataInitialisationWindow::kConsumables, "你确定要删除所有低耗品数据吗？",
+      {DataInitialisationWindow::kConsumables,
+       "你确定要删除所有低耗品数据吗？",
        {"商品", "商品类别", "进销主表", "进销明细"},
        {}},
-      {DataInitialisationWindow::kCategories, "你确定要删除所有资产类别吗？",
+      {DataInitialisationWindow::kCategories,
+       "你确定要删除所有资产类别吗？",
        {"资产类别", "类别配置", "资产配置"},
        {}},
   };

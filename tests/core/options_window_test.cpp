@@ -145,7 +145,8 @@ TEST_F(OptionsWindowTest, AFailingInsertKeepsTheOldList) {
   set_box(&w, typed);
   click(&w, OptionsWindow::kSaveButton);
   ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_TRUE(prompts.last().text.startsWith("保存失败！\r\n")) << prompts.last().text.toStdString();
+  EXPECT_TRUE(prompts.last().text.startsWith("保存失败！\r\n"))
+      << prompts.last().text.toStdString();
   EXPECT_TRUE(prompts.last().text.contains("资产来源")) << "the reason names the field";
   EXPECT_EQ(rows("select 资产来源 from 资产来源 order by ID"), before);
   EXPECT_EQ(box_text(&w), typed);

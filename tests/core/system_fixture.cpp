@@ -43,8 +43,8 @@ db::Connection& SystemWindowTest::connection() {
 
 void SystemWindowTest::exec(const QStringList& statements) {
   for (const QString& sql : statements)
-    ASSERT_TRUE(connection().execute(sql)) << sql.toStdString() << ": "
-                                           << connection().lastError().toStdString();
+    ASSERT_TRUE(connection().execute(sql))
+        << sql.toStdString() << ": " << connection().lastError().toStdString();
 }
 
 QStringList SystemWindowTest::rows(const QString& sql) const {

@@ -53,9 +53,9 @@ TEST_F(SystemParameterTest, TheChecksInTheirOrder) {
       {"", "", "编号长度必须大于3。", 0},
       {"4", "00001", "初始编号长度不符。", 0},
       {"4", "0001", "", 4},
-      {"4.9", "0001", "", 4},          // truncated
+      {"4.9", "0001", "", 4},  // truncated
       {"3.5", "0001", "初始编号长度不符。", 0},
-      {"5abc", "00001", "", 5},        // the number the text starts with
+      {"5abc", "00001", "", 5},                // the number the text starts with
       {"3", "编号", "初始编号长度不符。", 0},  // four GBK bytes
       {"2147483647", "1", "", 2147483647},
       {"2147483648", "1", "编号长度超出范围。", 0},
@@ -88,8 +88,9 @@ TEST_F(SystemParameterTest, TheChecksInTheirOrder) {
 }
 
 TEST_F(SystemParameterTest, OpeningShowsTheRowAndRefreshesTheSettings) {
-  exec({"insert into syspara (isautobh,bhstr,bhlen,bhstart,isremark) values "
-        "(no,'GD',5,'00042',yes)"});
+  exec(
+      {"insert into syspara (isautobh,bhstr,bhlen,bhstart,isremark) values "
+       "(no,'GD',5,'00042',yes)"});
   SystemParameterWindow w(window());
   EXPECT_FALSE(ui::control<QCheckBox>(&w, SystemParameterWindow::kAutoNumberingBox)->isChecked());
   EXPECT_EQ(ui::control<QLineEdit>(&w, SystemParameterWindow::kPrefixEdit)->text(), "GD");
@@ -142,8 +143,9 @@ TEST_F(SystemParameterTest, AuditingTakesEffectAtOnce) {
 }
 
 TEST_F(SystemParameterTest, AFailedSaveChangesNothing) {
-  exec({"insert into syspara (isautobh,bhstr,bhlen,bhstart,isremark) values "
-        "(no,'GD',5,'00042',no)"});
+  exec(
+      {"insert into syspara (isautobh,bhstr,bhlen,bhstart,isremark) values "
+       "(no,'GD',5,'00042',no)"});
   core_test::raw_sql(run.database(),
                      "create trigger 拒绝 before update on syspara begin select "
                      "raise(abort, '参数不可修改'); end");

@@ -48,7 +48,8 @@ class UserWindowsTest : public core_test::SystemWindowTest {
   }
   QString user_row(const QString& name, const QString& password, const char* rights = "00000000") {
     QString row = name + u'|' + password_digest(password);
-    for (int i = 0; i < 8; ++i) row += rights[i] == '1' ? QStringLiteral("|True") : QStringLiteral("|False");
+    for (int i = 0; i < 8; ++i)
+      row += rights[i] == '1' ? QStringLiteral("|True") : QStringLiteral("|False");
     return row;
   }
   void add_user(const QString& name, const QString& password) {
@@ -133,7 +134,8 @@ TEST_F(UserWindowsTest, AnInsertRefusedForAnotherReasonIsNoDuplicate) {
   set_text(&w, AddUserWindow::kConfirmEdit, "a");
   click(&w, AddUserWindow::kOkButton);
   ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_TRUE(prompts.last().text.startsWith("添加失败！\r\n")) << prompts.last().text.toStdString();
+  EXPECT_TRUE(prompts.last().text.startsWith("添加失败！\r\n"))
+      << prompts.last().text.toStdString();
   EXPECT_TRUE(prompts.last().text.contains("姓名"));
   EXPECT_EQ(ui::control<QLineEdit>(&w, AddUserWindow::kNameEdit)->text(), long_name);
   EXPECT_TRUE(users().isEmpty());
@@ -238,7 +240,8 @@ TEST_F(UserWindowsTest, ChangingThePasswordChecksInOrder) {
 TEST_F(UserWindowsTest, AChangedPasswordIsTheOldOneOfTheNextChange) {
   const QString admin = QString::fromUtf8(core_test::kAdminPassword);
   for (const auto& [old_password, new_password] :
-       {std::pair{admin, QStringLiteral(" 新 ")}, std::pair{QStringLiteral(" 新 "), QStringLiteral("x")}}) {
+       {std::pair{admin, QStringLiteral(" 新 ")},
+        std::pair{QStringLiteral(" 新 "), QStringLiteral("x")}}) {
     ModalScript modal;
     modal.on<ChangePasswordWindow>([&](ChangePasswordWindow* w) {
       ScriptedPrompts prompts;
@@ -277,7 +280,8 @@ TEST_F(UserWindowsTest, AChangeAfterTheOperatorDeletedHimselfFails) {
   set_text(&w, ChangePasswordWindow::kConfirmEdit, "2");
   click(&w, ChangePasswordWindow::kOkButton);
   ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_TRUE(prompts.last().text.startsWith("更改密码失败！")) << prompts.last().text.toStdString();
+  EXPECT_TRUE(prompts.last().text.startsWith("更改密码失败！"))
+      << prompts.last().text.toStdString();
   EXPECT_EQ(app_context().user_password_digest, kept);
   EXPECT_TRUE(users().isEmpty());
 }
@@ -341,23 +345,32 @@ TEST_F(UserRightsTest, EachRightAfterTheNextLogin) {
     const char* heading;
     const char* stored;  // 数据管理 统计 报表设计 资产管理 用户管理 系统参数 基础数据 资产审核
     bool AppContext::*flag;
+    const char* menu;  // the menu (or, for the last two, the menu item) the right switches
+    bool top_menu;
   };
   const Case cases[] = {
-      {"数据管理", "10000000", &AppContext::can_manage_data},
-      {"统计分析", "01000000", &AppContext::can_view_statistics},
-      {"报表设计", "00100000", &AppContext::can_design_reports},
-      {"资产管理", "00010000", &AppContext::can_manage_assets},
-      {"用户管理", "00001000", &AppContext::can_manage_users},
-      {"系统参数", "00000100", &AppContext::can_set_system_parameters},
-      {"基础数据", "00000010", &AppContext::can_edit_base_data},
-      {"资产审核", "00000001", &AppContext::can_audit_assets},
+      {"数据管理", "10000000", &AppContext::can_manage_data, "数据管理(&T)", true},
+      {"统计分析", "01000000", &AppContext::can_view_statistics, "统计分析(&C)", true},
+      {"报表设计", "00100000", &AppContext::can_design_reports, "报表设计(I)", true},
+      {"资产管理", "00010000", &AppContext::can_manage_assets, "资产管理(&G)", true},
+      {"用户管理", "00001000", &AppContext::can_manage_users, "用户管理", true},
+      {"系统参数", "00000100", &AppContext::can_set_system_parameters, "系统参数", false},
+      {"基础数据", "00000010", &AppContext::can_edit_base_data, "基础数据(&D)", true},
+      {"资产审核", "00000001", &AppContext::can_audit_assets, "批量审核", false},
+  };
+  auto menu_enabled = [this](const Case& c) {
+    return c.top_menu ? main_menu(window(), c.menu)->menuAction()->isEnabled()
+                      : main_menu_action(window(), c.menu)->isEnabled();
   };
   add_user("张三", "1");
+  // With auditing on 批量审核 is shown, so its enabled state is the right's.
+  exec({"delete from syspara", "insert into syspara (isautobh,isremark) values (no,yes)"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
     relogin("管理员", QString::fromUtf8(core_test::kAdminPassword));
-    exec({"update 用户 set 数据管理=no, 统计=no, 报表设计=no, 资产管理=no, 用户管理=no, "
-          "系统参数=no, 基础数据=no, 资产审核=no where 姓名='张三'"});
+    exec(
+        {"update 用户 set 数据管理=no, 统计=no, 报表设计=no, 资产管理=no, 用户管理=no, "
+         "系统参数=no, 基础数据=no, 资产审核=no where 姓名='张三'"});
     ModalScript modal;
     QString notice;
     modal.on<UserRightsWindow>([&c](UserRightsWindow* w) {
@@ -370,7 +383,14 @@ TEST_F(UserRightsTest, EachRightAfterTheNextLogin) {
     EXPECT_EQ(users(), QStringList({user_row("张三", "1", c.stored)}));
     relogin("张三", "1");
     const AppContext& context = app_context();
-    for (const Case& other : cases) EXPECT_EQ(context.*other.flag, &other == &c) << other.heading;
+    for (const Case& other : cases) {
+      EXPECT_EQ(context.*other.flag, &other == &c) << other.heading;
+      EXPECT_EQ(menu_enabled(other), &other == &c) << other.menu;
+    }
+    // The asset buttons of the toolbar follow the asset menu.
+    const QList<QAction*> buttons = main_toolbar(window())->actions();
+    EXPECT_EQ(buttons[3]->isEnabled(), context.can_manage_assets);
+    EXPECT_EQ(buttons[13]->isEnabled(), context.can_manage_assets);
   }
 }
 
@@ -403,7 +423,7 @@ TEST_F(UserRightsTest, AddTickAndReloginShowsExactlyThoseMenus) {
   } expected[] = {
       {"数据管理(&T)", true, false}, {"统计分析(&C)", true, true}, {"报表设计(I)", true, false},
       {"资产管理(&G)", true, true},  {"用户管理", true, false},    {"基础数据(&D)", true, false},
-      {"系统参数", false, true},     {"批量审核", false, false},  {"批量消审", false, false},
+      {"系统参数", false, true},     {"批量审核", false, false},   {"批量消审", false, false},
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(e.caption);
@@ -426,7 +446,8 @@ TEST_F(UserRightsTest, AFailedWriteIsReportedAndKeepsTheTicks) {
   tick(&w, 1, "资产管理")->setCheckState(Qt::Checked);
   click(&w, UserRightsWindow::kOkButton);
   ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_TRUE(prompts.last().text.startsWith("权限保存失败！")) << prompts.last().text.toStdString();
+  EXPECT_TRUE(prompts.last().text.startsWith("权限保存失败！"))
+      << prompts.last().text.toStdString();
   EXPECT_TRUE(prompts.last().text.contains("不允许修改用户"));
   EXPECT_EQ(tick(&w, 1, "资产管理")->checkState(), Qt::Checked);
   EXPECT_EQ(users(), before);

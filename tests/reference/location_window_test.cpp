@@ -12,7 +12,7 @@
 #include "reference/picker_targets.h"
 #include "reference_fixture.h"
 #include "register/asset_card_window.h"
-#include "support/raw_sql.h"
+#include "support/database_dump.h"
 #include "support/scripted_prompts.h"
 
 namespace reference_test {

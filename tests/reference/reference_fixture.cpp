@@ -14,18 +14,22 @@
 
 namespace reference_test {
 
+void ReferenceTest::install_parts() {
+  MainWindowTest::install_parts();
+  install_reference_main_window_parts();
+}
+
 void ReferenceTest::SetUp() {
-  register_test::RegisterTest::SetUp();
+  MainWindowTest::SetUp();
   app_context().can_edit_base_data = true;
   app_context().can_manage_assets = true;
-  register_reference_commands(window());
   load_main_asset_list(QString::fromUtf8(kDefaultAssetListSql));
 }
 
 void ReferenceTest::TearDown() {
   card_.reset();
   stand_ins_.clear();
-  register_test::RegisterTest::TearDown();
+  MainWindowTest::TearDown();
 }
 
 AssetCardWindow* ReferenceTest::open_card() {

@@ -6,17 +6,19 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
-#include "register/register_fixture.h"
+#include "support/main_window_fixture.h"
 
-class AssetCardWindow;
+#include "register/asset_card_window.h"
 
 namespace reference_test {
 
-class ReferenceTest : public register_test::RegisterTest {
+class ReferenceTest : public test_support::MainWindowTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  void install_parts() override;
 
   // An asset card in mode 增加, open (shown, so that the pickers find it).
   AssetCardWindow* open_card();
