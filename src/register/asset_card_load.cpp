@@ -132,6 +132,7 @@ void AssetCardWindow::set_edit_buttons_enabled(bool enabled) {
 void AssetCardWindow::create_card() {
   created_ = true;
   fill_asset_card_combos();
+  build_custom_field_controls();
   set_edit_buttons_enabled(true);
   attached_grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   const QString tag = mode();
@@ -238,7 +239,7 @@ void AssetCardWindow::load_asset_into_card(bool for_copy) {
     apply_audit_state(audited, auditor, date_ok ? format_date_ymd(audit_date) : QString());
   }
   fill_attached_grid();
-  // The custom-field values and the photo come with the custom-field and photo pages.
+  load_custom_values_into_card();
   fill_configuration_grid(control_text(kCategoryBox), true);
 }
 

@@ -137,6 +137,9 @@ std::optional<AssetSave> AssetCardWindow::read_card(bool is_new) {
     }
     save.config = std::move(items);
   }
+  std::optional<std::vector<CustomFieldValue>> custom = read_custom_values();
+  if (!custom) return std::nullopt;
+  save.custom = std::move(*custom);
   return save;
 }
 

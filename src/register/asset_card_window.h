@@ -87,6 +87,12 @@ class AssetCardWindow : public QDialog {
   static constexpr char kAttachedEditButton[] = "按钮_附属_修改";
   static constexpr char kAttachedDeleteButton[] = "按钮_附属_删除";
   static constexpr char kCustomFieldPanel[] = "图片框1";
+  static constexpr char kLabelTemplate[] = "标签_模板";
+  static constexpr char kEditTemplate[] = "编辑框_模板";
+  static constexpr char kDateTemplate[] = "日期框_模板";
+  static constexpr char kComboTemplate[] = "组合框_模板";
+  // The property of a custom-field control that names its 自定数据 column.
+  static constexpr char kCustomColumnProperty[] = "custom_column";
   static constexpr char kPhotoBox[] = "图片框_照片";
   static constexpr char kAddPhotoButton[] = "按钮_新建照片";
   static constexpr char kDeletePhotoButton[] = "按钮_删除照片";
@@ -115,6 +121,16 @@ class AssetCardWindow : public QDialog {
   void apply_category_to_asset_card(const QString& category_text);
   void recompute_asset_total();
 
+  // The custom fields' labels and value controls on 图片框1, in the order of 自定项目.
+  void build_custom_field_controls();
+  // The 自定数据 row of the card's asset into the controls; every control empty without one.
+  void load_custom_values_into_card();
+  // Enter or Tab in a numeric or date control moves to the next value control (the first after
+  // the last) when that is a numeric or date control. True when the key was taken.
+  bool move_to_next_custom_control(QWidget* from, int key);
+  // The custom-field controls in their order.
+  QList<QWidget*> custom_field_controls() const;
+
   bool validate_asset_card();
   void save_asset_card();
 
@@ -135,6 +151,7 @@ class AssetCardWindow : public QDialog {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build_top_controls();
@@ -156,11 +173,15 @@ class AssetCardWindow : public QDialog {
   QString control_text(const char* name) const;
   void set_control_text(const char* name, const QString& text);
   std::optional<AssetSave> read_card(bool is_new);
+  // The values of the custom-field controls to write; nullopt (with a message and the focus on
+  // the box) for a number that is none.
+  std::optional<std::vector<CustomFieldValue>> read_custom_values();
   void focus_control(const char* name);
 
   bool created_ = false;
   bool enter_moves_focus_ = true;
   qint64 card_asset_id_ = 0;
+  int custom_control_count_ = 0;
 
   QGroupBox* audit_group_ = nullptr;
   QGroupBox* date_frame_ = nullptr;

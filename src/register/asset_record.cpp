@@ -93,6 +93,28 @@ bool ensure_custom_row(db::Connection& connection, const QString& number) {
                             quote_sql_text(number) + u')');
 }
 
+// The recordset's own text, such as a value too long for its column.
+bool write_custom_values(db::Connection& connection, const QString& number,
+                         const std::vector<CustomFieldValue>& values, QString* error) {
+  if (values.empty()) return true;
+  db::Recordset rs(&connection);
+  auto failed = [&rs, error] {
+    *error = rs.lastError();
+    rs.cancelUpdate();
+    return false;
+  };
+  if (!rs.open(QStringLiteral("select * from 自定数据 where 资产编号=") + quote_sql_text(number)))
+    return failed();
+  if (rs.eof()) {
+    *error = QStringLiteral("资产[%1]没有自定数据").arg(number);
+    return false;
+  }
+  for (const CustomFieldValue& v : values)
+    if (!rs.setField(v.column, v.value)) return failed();
+  if (!rs.update()) return failed();
+  return rs.close() || failed();
+}
+
 bool write_asset(db::Connection& connection, const AssetSave& save, QString* error) {
   const QString& number = save.is_new ? save.values.number : save.loaded_number;
   const QString sql = save.is_new ? asset_insert_sql(save.values)
@@ -103,8 +125,9 @@ bool write_asset(db::Connection& connection, const AssetSave& save, QString* err
     *error = QStringLiteral("没有编号为[") + number + QStringLiteral("]的固定资产");
     return false;
   }
-  ok = ok && ensure_custom_row(connection, number) &&
-       save_asset_config_items(connection, number, save.config) &&
+  ok = ok && ensure_custom_row(connection, number);
+  if (ok && !write_custom_values(connection, number, save.custom, error)) return false;
+  ok = ok && save_asset_config_items(connection, number, save.config) &&
        (!save.is_new || update_number_counter(connection, number));
   if (!ok) *error = connection.lastError();
   return ok;

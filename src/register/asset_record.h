@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -47,12 +48,19 @@ QString asset_insert_sql(const AssetCardValues& v);
 // `number`: the asset the card loaded; its 资产编号 is not changed.
 QString asset_update_sql(const AssetCardValues& v, const QString& number);
 
+// One custom field's value for the asset's 自定数据 row; a null value writes NULL.
+struct CustomFieldValue {
+  QString column;
+  QVariant value;
+};
+
 struct AssetSave {
   AssetCardValues values;
   bool is_new = true;
   QString loaded_number;  // the asset an update writes
   // The configuration rows; nullopt when the category shows no items (the asset keeps none).
   std::optional<std::vector<AssetConfigValue>> config;
+  std::vector<CustomFieldValue> custom;  // the columns written; those left out keep their value
 };
 
 // The asset row, its 自定数据 row (added when missing), its 资产配置 rows and, for a new asset,
