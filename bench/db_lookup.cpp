@@ -134,6 +134,27 @@ BENCHMARK(BM_LookupVaryingKeyOurs)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same lookups through a prepared query with the key bound.
+void BM_LookupVaryingKeyPreparedOurs(benchmark::State& state) {
+  db::Recordset rs(&data().conn);
+  auto query = data().conn.prepare(QStringLiteral("select * from 商品 where 编号=?"));
+  for (auto _ : state) {
+    qsizetype total = 0;
+    for (int i = 0; i < kLookups; ++i) {
+      query->bind(1, QString::number(i % kRows + 1));
+      rs.open(*query);
+      for (; !rs.eof(); rs.moveNext())
+        for (int c = 0; c < 6; ++c) total += rs.text(c).size();
+      rs.close();
+    }
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(BM_LookupVaryingKeyPreparedOurs)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +163,8 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"repeated_lookup", "BM_LookupOurs", "BM_LookupBare"},
        {"varying_key_lookup", "BM_LookupVaryingKeyOurs", "BM_LookupVaryingKeyBoundBare"},
+       {"varying_key_lookup_prepared", "BM_LookupVaryingKeyPreparedOurs",
+        "BM_LookupVaryingKeyBoundBare"},
        {"varying_key_lookup_against_bare_texts", "BM_LookupVaryingKeyOurs",
         "BM_LookupVaryingKeyBare"}});
 }

@@ -593,7 +593,8 @@ bool ConnectionInternals::run(const std::shared_ptr<const Translation>& tr,
       ok = false;
       break;
     }
-    if (!values.empty() && !bind_values(st, values)) {
+    // The values outlive the run: bound without a copy of their texts.
+    if (!values.empty() && !bind_values(st, values, false)) {
       d->error = sqliteErrorText();
       releaseStatement(sql, st, {}, keep);
       ok = false;

@@ -14,6 +14,7 @@ namespace db {
 
 class SchemaCache;
 class Connection;
+class Recordset;
 struct StatementShape;
 struct BoundValue;
 
@@ -36,6 +37,18 @@ class Statement {
 
  private:
   friend class Connection;
+  friend class Recordset;
+  // What a run needs: the translation and its values, or (where the values give no shared
+  // translation) the text with the values written in; ok false with lastError().
+  struct Prepared {
+    bool ok = false;
+    std::shared_ptr<const Translation> tr;
+    const std::vector<BoundValue>* values = nullptr;
+    bool seen = false;
+    QString text;
+  };
+  Prepared prepared(bool rowids);
+  Connection* connection() const;
   struct Impl;
   explicit Statement(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> d;

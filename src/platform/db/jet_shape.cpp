@@ -209,7 +209,7 @@ bool same_as_full(const Translation& shape_tr, const std::vector<QString>& liter
   return out == full.statements.front();
 }
 
-bool bind_values(sqlite3_stmt* statement, const std::vector<BoundValue>& values) {
+bool bind_values(sqlite3_stmt* statement, const std::vector<BoundValue>& values, bool copy) {
   const int count = sqlite3_bind_parameter_count(statement);
   for (size_t i = 0; i < values.size() && int(i) < count; ++i) {
     const BoundValue& v = values[i];
@@ -227,7 +227,7 @@ bool bind_values(sqlite3_stmt* statement, const std::vector<BoundValue>& values)
         break;
       case BoundValue::Type::Text:
         rc = sqlite3_bind_text(statement, at, v.text.constData(), int(v.text.size()),
-                               SQLITE_TRANSIENT);
+                               copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
         break;
     }
     if (rc != SQLITE_OK) return false;

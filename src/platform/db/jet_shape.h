@@ -52,6 +52,7 @@ bool literal_value(const LiteralParam& use, const jet::Token& literal, BoundValu
 bool same_as_full(const Translation& shape_tr, const std::vector<QString>& literal_sql,
                   const Translation& full);
 
-bool bind_values(sqlite3_stmt* statement, const std::vector<BoundValue>& values);
+// With `copy` false the texts are not copied: `values` must outlive the statement's run.
+bool bind_values(sqlite3_stmt* statement, const std::vector<BoundValue>& values, bool copy = true);
 
 }  // namespace db

@@ -536,7 +536,30 @@ bool Recordset::open(const QString& source, Mode mode) {
       return d->fail(QStringLiteral("一次只能打开一条查询语句：%1").arg(source));
     sql = tr->statements.front();
   }
+  return runQuery(sql, tr.get(), values, seen, mode, source);
+}
 
+bool Recordset::open(Statement& query) {
+  closeUnasked();
+  d->reset();
+  if (!d->conn || !d->conn->isOpen())
+    return d->fail(QStringLiteral("记录集没有连接到打开的数据库。"));
+  if (query.connection() != d->conn)
+    return d->fail(QStringLiteral("预备的语句属于另一个数据库连接。"));
+  const Statement::Prepared p = query.prepared(true);
+  if (!p.ok) return d->fail(query.lastError());
+  if (!p.tr || p.tr->kind != Translation::Kind::Select) return open(p.text);
+  if (p.tr->statements.size() != 1)
+    return d->fail(QStringLiteral("一次只能打开一条查询语句：%1").arg(p.text));
+  internals(*d->conn).setRowsAffected(0);
+  const QString& sql = p.tr->statements.front();
+  return runQuery(sql, p.tr.get(), *p.values, p.seen, Mode::Query, sql);
+}
+
+bool Recordset::runQuery(const QString& sql, const Translation* tr,
+                         const std::vector<BoundValue>& values, bool seen, Mode mode,
+                         const QString& source) {
+  Connection& conn = *d->conn;
   std::shared_ptr<const StatementShape> shape;
   sqlite3_stmt* st = internals(conn).acquireStatement(sql, &shape, seen);
   if (!st) return d->fail(conn.lastError());
@@ -546,7 +569,7 @@ bool Recordset::open(const QString& source, Mode mode) {
     return d->fail(why);
   }
   const bool fresh = !shape;
-  if (fresh) shape = shape_of(st, mode, tr.get(), internals(conn).schema());
+  if (fresh) shape = shape_of(st, mode, tr, internals(conn).schema());
   d->shape = shape;
   d->ncols = sqlite3_column_count(st);
 

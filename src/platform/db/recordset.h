@@ -5,12 +5,16 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/db/types.h"
 
 namespace db {
 
 class Connection;
+class Statement;
+struct Translation;
+struct BoundValue;
 
 // Where a pending edit goes that a recordset could not store on a close its caller did not ask
 // for (the program installs its run-time error report); without one it is logged.
@@ -43,6 +47,8 @@ class Recordset {
   // Query mode: a Jet SELECT (an action query runs and leaves the recordset closed, as in
   // ADO). Table mode: the name of a table, all rows in table order.
   bool open(const QString& source, Mode mode = Mode::Query);
+  // A SELECT prepared on the same connection, with the values bound to its `?` marks.
+  bool open(Statement& query);
   // False, with lastError(), when a pending edit could not be stored; closed either way.
   bool close();
   bool isOpen() const;
@@ -97,6 +103,8 @@ class Recordset {
 
  private:
   void closeUnasked();
+  bool runQuery(const QString& sql, const Translation* tr, const std::vector<BoundValue>& values,
+                bool seen, Mode mode, const QString& source);
   struct Impl;
   std::unique_ptr<Impl> d;
 };

@@ -284,20 +284,18 @@ struct Statement::Impl {
     return out;
   }
 
-  bool runText(std::vector<Literal>& literals) {
-    if (conn->execute(spliced(literals, nullptr))) return true;
-    return fail(conn->lastError());
-  }
-
-  Form build(std::vector<Literal>& literals, std::vector<BoundValue>* values, bool* seen);
+  Form build(std::vector<Literal>& literals, bool rowids, std::vector<BoundValue>* values,
+             bool* seen);
 };
 
-Form Statement::Impl::build(std::vector<Literal>& literals, std::vector<BoundValue>* values,
-                            bool* seen) {
+Form Statement::Impl::build(std::vector<Literal>& literals, bool rowids,
+                            std::vector<BoundValue>* values, bool* seen) {
   std::vector<int> at;
   const QString text = spliced(literals, &at);
   Form form;
-  form.tr = internals(*conn).translation(text, {}, seen, values);
+  TranslateOptions options;
+  options.expose_rowids = rowids;
+  form.tr = internals(*conn).translation(text, options, seen, values);
   if (!form.tr->ok || values->empty() || values->size() != form.tr->params.size()) {
     form.tr.reset();
     return form;
@@ -337,9 +335,13 @@ bool Statement::bind(int index, const QVariant& value) {
   return true;
 }
 
-bool Statement::execute() {
+Statement::Prepared Statement::prepared(bool rowids) {
+  Prepared out;
   Connection& conn = *d->conn;
-  if (!conn.isOpen()) return d->fail(QStringLiteral("数据库没有打开。"));
+  if (!conn.isOpen()) {
+    d->fail(QStringLiteral("数据库没有打开。"));
+    return out;
+  }
   ConnectionInternals in = internals(conn);
   if (in.schemaGeneration() != d->generation) {
     d->forms.clear();
@@ -349,22 +351,33 @@ bool Statement::execute() {
   literals.resize(d->values.size());
   QString& signature = d->signature;
   signature.clear();
+  if (rowids) signature += u'#';  // a recordset's form, with the rowids of its tables
   for (size_t k = 0; k < literals.size(); ++k) {
     QString why;
-    if (!literal_of(d->values[k], &literals[k], &why)) return d->fail(why);
+    if (!literal_of(d->values[k], &literals[k], &why)) {
+      d->fail(why);
+      return out;
+    }
     signature += literals[k].mark;
   }
+  out.ok = true;
   std::vector<BoundValue>& values = d->bound;
   auto it = d->forms.find(signature);
   if (it == d->forms.end()) {
-    bool seen = false;
-    Form form = d->build(literals, &values, &seen);
-    if (!form.tr) return d->runText(literals);
+    Form form = d->build(literals, rowids, &values, &out.seen);
+    if (!form.tr) {
+      out.text = d->spliced(literals, nullptr);
+      return out;
+    }
     it = d->forms.insert(signature, std::move(form));
-    if (in.run(it->tr, values, seen)) return true;
-    return d->fail(conn.lastError());
+    out.tr = it->tr;
+    out.values = &values;
+    return out;
   }
-  if (!it->tr) return d->runText(literals);
+  if (!it->tr) {
+    out.text = d->spliced(literals, nullptr);
+    return out;
+  }
   const Form& form = *it;
   values.resize(form.slot.size());
   for (size_t i = 0; i < form.slot.size(); ++i) {
@@ -373,11 +386,27 @@ bool Statement::execute() {
     } else if (Literal& lit = literals[size_t(form.slot[i])];
                !quick_write_value(form.tr->params[i], lit, &values[i]) &&
                !literal_value(form.tr->params[i], with_text(lit), &values[i])) {
-      return d->runText(literals);  // the literal's own text says what is wrong with it
+      // The literal's own text says what is wrong with it.
+      out.text = d->spliced(literals, nullptr);
+      return out;
     }
   }
-  if (in.run(form.tr, values, true)) return true;
-  return d->fail(conn.lastError());
+  out.tr = form.tr;
+  out.values = &values;
+  out.seen = true;
+  return out;
+}
+
+bool Statement::execute() {
+  const Prepared p = prepared(false);
+  if (!p.ok) return false;
+  Connection& conn = *d->conn;
+  const bool ok = p.tr ? internals(conn).run(p.tr, *p.values, p.seen) : conn.execute(p.text);
+  return ok || d->fail(conn.lastError());
+}
+
+Connection* Statement::connection() const {
+  return d->conn;
 }
 
 std::unique_ptr<Statement> Connection::prepare(const QString& jet_sql) {

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "db_fixture.h"
+#include "platform/db/recordset.h"
 
 namespace {
 
@@ -141,6 +142,46 @@ TEST_F(PreparedStatement, RunsManyTimesWithNewValuesAndFindsByBoundKeys) {
   EXPECT_FALSE(insert->lastError().isEmpty());
   EXPECT_FALSE(conn.prepare(QStringLiteral("insert into 物品 (编号) values ('x)")));
   EXPECT_FALSE(conn.lastError().isEmpty());
+}
+
+TEST_F(PreparedStatement, ARecordsetOpensAPreparedQueryWithItsKeysBound) {
+  for (int i = 1; i <= 5; ++i)
+    ASSERT_TRUE(conn.execute(
+        QStringLiteral("insert into 物品 (编号, 日期, 数量) values ('K%1', #2020-1-%1#, %1)")
+            .arg(i)));
+  auto query = conn.prepare(QStringLiteral("select * from 物品 where 编号 = ? or 日期 >= ?"));
+  ASSERT_TRUE(query);
+  db::Recordset rs(&conn);
+  const struct {
+    QVariant key, from;
+    const char* numbers;
+  } cases[] = {
+      {QStringLiteral("k2"), QDate(2020, 1, 5), "2,5"},  // texts compare without case
+      {QStringLiteral("K1"), QStringLiteral("2020-1-4"), "1,4,5"},
+      {QVariant(), QDate(2020, 1, 3), "3,4,5"},
+      {QStringLiteral("x"), QDate(2030, 1, 1), ""},
+  };
+  for (const auto& c : cases) {
+    query->bind(1, c.key);
+    query->bind(2, c.from);
+    ASSERT_TRUE(rs.open(*query)) << rs.lastError().toStdString();
+    QStringList numbers;
+    for (; !rs.eof(); rs.moveNext()) numbers << rs.text(QStringLiteral("数量"));
+    EXPECT_EQ(numbers.join(u','), QString::fromUtf8(c.numbers)) << c.numbers;
+  }
+  // The rows of a prepared query can be edited as those of its text.
+  query->bind(1, QStringLiteral("K3"));
+  query->bind(2, QDate(2030, 1, 1));
+  ASSERT_TRUE(rs.open(*query));
+  ASSERT_TRUE(rs.setField(QStringLiteral("数量"), 30));
+  ASSERT_TRUE(rs.update()) << rs.lastError().toStdString();
+  EXPECT_EQ(scalar(other, QStringLiteral("SELECT 数量 FROM 物品 WHERE 编号='K3'")),
+            QStringLiteral("30"));
+  db::Connection another;
+  ASSERT_TRUE(another.open(path, "secret"));
+  db::Recordset elsewhere(&another);
+  EXPECT_FALSE(elsewhere.open(*query));
+  EXPECT_FALSE(elsewhere.lastError().isEmpty());
 }
 
 }  // namespace
