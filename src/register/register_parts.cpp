@@ -16,6 +16,7 @@
 #include "register/asset_list.h"
 #include "register/asset_query_window.h"
 #include "register/custom_field_design_window.h"
+#include "register/custom_field_query_window.h"
 #include "register/detail_panes.h"
 #include "register/navigation_tree.h"
 #include "reporting/preview_data.h"
@@ -28,6 +29,10 @@ void register_commands() {
   set_menu_command(QStringLiteral("自定义字段"), [] {
     CustomFieldDesignWindow design(main_asset_list() ? main_asset_list()->window() : nullptr);
     ui::open_modal(&design);
+  });
+  set_menu_command(QStringLiteral("自定字段查询"), [] {
+    CustomFieldQueryWindow query(main_asset_list() ? main_asset_list()->window() : nullptr);
+    ui::open_modal(&query);
   });
   set_menu_command(QString::fromUtf8(kRefreshListCommand),
                    [] { load_main_asset_list(asset_list_state().shown_list_sql); });
