@@ -8,6 +8,7 @@
 #include "platform/ui/windows.h"
 #include "reference/category_picker_window.h"
 #include "reference/category_tree_window.h"
+#include "reference/department_employee_window.h"
 #include "reference/location_window.h"
 
 namespace {
@@ -30,6 +31,8 @@ void register_reference_commands(MainWindow* w) {
   QPointer<MainWindow> window(w);
   set_menu_command(QStringLiteral("存放地点"),
                    [window] { open_reference_window<LocationWindow>(window); });
+  set_menu_command(QStringLiteral("部门员工"),
+                   [window] { open_reference_window<DepartmentEmployeeWindow>(window); });
   set_menu_command(QStringLiteral("类别设置"),
                    [window] { open_reference_window<CategoryTreeWindow>(window); });
   set_menu_command(QString::fromUtf8(kCategoryPickerCommand),
