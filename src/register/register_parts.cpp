@@ -15,6 +15,7 @@
 #include "register/asset_launchers.h"
 #include "register/asset_list.h"
 #include "register/asset_query_window.h"
+#include "register/batch_modify_window.h"
 #include "register/custom_field_design_window.h"
 #include "register/custom_field_query_window.h"
 #include "register/detail_panes.h"
@@ -36,6 +37,10 @@ void register_commands() {
   });
   set_menu_command(QString::fromUtf8(kRefreshListCommand),
                    [] { load_main_asset_list(asset_list_state().shown_list_sql); });
+  asset_command_windows().batch_modify = [] {
+    BatchModifyWindow batch(main_asset_list() ? main_asset_list()->window() : nullptr);
+    ui::open_modal(&batch);
+  };
   set_menu_command(QStringLiteral("资产查找"), [] {
     AssetQueryWindow query(main_asset_list() ? main_asset_list()->window() : nullptr);
     ui::open_modal(&query);
