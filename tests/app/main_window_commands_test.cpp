@@ -69,8 +69,6 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
   expect_same_captions(menu_items, u8list({
                 // 系统管理(S)
                 "升级资产照片",
-                // 基础数据(&D)
-                "类别配置",
                 // 资产管理(&G)
                 "资产清理", "资产批量清理", "资产清理查询",
                 "资产借出", "资产归还", "资产借出归还查询", "资产调拨", "资产调拨查询",
