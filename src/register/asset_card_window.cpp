@@ -186,32 +186,7 @@ void AssetCardWindow::build_field_page() {
 }
 
 void AssetCardWindow::build_other_pages() {
-  auto* attached = new QWidget;
-  tabs_->addTab(attached, QStringLiteral("附属资产"));
-  auto* column = new QVBoxLayout(attached);
-  column->addWidget(new QLabel(QStringLiteral("注意:附属资产不参与计算资产折旧."), attached));
-  attached_grid_ = ui::make<QTableWidget>(attached, kAttachedGrid);
-  attached_grid_->setColumnCount(7);
-  attached_grid_->setHorizontalHeaderLabels(
-      {QStringLiteral("编码"), QStringLiteral("入帐日期"), QStringLiteral("名称"),
-       QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额"),
-       QStringLiteral("备注")});
-  attached_grid_->verticalHeader()->setVisible(false);
-  attached_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  attached_grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  const int widths[] = {200, 1000, 1400, 800, 800, 800};
-  for (int c = 0; c < 6; ++c) attached_grid_->setColumnWidth(c, std::max(60, widths[c] / 15));
-  column->addWidget(attached_grid_, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (const auto& [name, caption] :
-       {std::pair{kAttachedAddButton, "新增(&A)"}, std::pair{kAttachedEditButton, "修改(&E)"},
-        std::pair{kAttachedDeleteButton, "删除(&D)"}}) {
-    auto* b = ui::make<QPushButton>(attached, name, u8(caption));
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  column->addLayout(buttons);
+  build_attached_page();
 
   auto* custom = new QWidget;
   tabs_->addTab(custom, QStringLiteral("自定义项目"));

@@ -86,6 +86,17 @@ class AssetCardWindow : public QDialog {
   static constexpr char kAttachedAddButton[] = "按钮_附属_新增";
   static constexpr char kAttachedEditButton[] = "按钮_附属_修改";
   static constexpr char kAttachedDeleteButton[] = "按钮_附属_删除";
+  static constexpr char kAttachedSaveButton[] = "按钮_附属_保存";
+  static constexpr char kAttachedCancelButton[] = "按钮_附属_取消";
+  static constexpr char kAttachedLabelButton[] = "按钮_条码打印_附属";
+  static constexpr char kAttachedGroup[] = "分组框附属";
+  static constexpr char kAttachedCodeBox[] = "编辑框_附属_编码";
+  static constexpr char kAttachedDateBox[] = "日期框_附属_入帐日期";
+  static constexpr char kAttachedNameBox[] = "编辑框_附属_资产名称";
+  static constexpr char kAttachedQuantityBox[] = "编辑框_附属_数量";
+  static constexpr char kAttachedPriceBox[] = "编辑框_附属_单价";
+  static constexpr char kAttachedAmountBox[] = "编辑框_附属_金额";
+  static constexpr char kAttachedRemarkBox[] = "编辑框_附属_备注";
   static constexpr char kCustomFieldPanel[] = "图片框1";
   static constexpr char kLabelTemplate[] = "标签_模板";
   static constexpr char kEditTemplate[] = "编辑框_模板";
@@ -131,6 +142,14 @@ class AssetCardWindow : public QDialog {
   // The custom-field controls in their order.
   QList<QWidget*> custom_field_controls() const;
 
+  void add_attached_item();
+  void edit_attached_item();
+  void save_attached_item();
+  void cancel_attached_item();
+  void delete_attached_item();
+  void print_attached_item_labels();
+  void recompute_attached_amount();
+
   bool validate_asset_card();
   void save_asset_card();
 
@@ -158,6 +177,8 @@ class AssetCardWindow : public QDialog {
   void build_field_page();
   void build_other_pages();
   void build_bottom_controls();
+  void build_attached_page();
+  void set_attached_editing(bool editing);
   void connect_handlers();
   void close_up_layout();
   void set_edit_buttons_enabled(bool enabled);
@@ -182,6 +203,8 @@ class AssetCardWindow : public QDialog {
   bool enter_moves_focus_ = true;
   qint64 card_asset_id_ = 0;
   int custom_control_count_ = 0;
+  qint64 edited_attached_id_ = 0;  // the item 修改 took; its row may move meanwhile
+  int edited_attached_row_ = -1;
 
   QGroupBox* audit_group_ = nullptr;
   QGroupBox* date_frame_ = nullptr;
