@@ -71,7 +71,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
                 "升级资产照片",
                 // 资产管理(&G)
                 "资产清理", "资产批量清理", "资产清理查询",
-                "资产借出", "资产归还", "资产借出归还查询", "资产调拨", "资产调拨查询",
+                "资产借出归还查询", "资产调拨", "资产调拨查询",
                 "资产维修", "资产维修查询", "固定资产折旧管理",
                 // 低值易耗品管理(&L)
                 "低耗品分类", "物品管理", "入库", "领用", "盘盈", "盘亏", "单据查询",
@@ -84,8 +84,6 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
                 "下载盘点数据到盘点机",
                 // 资产报表(&R)
                 "固定资产分类表(动态分类)",
-                // 资产借出菜单
-                "单项借出", "批量借出",
             }));
 
   QStringList main_buttons;

@@ -1,0 +1,48 @@
+#include "movements/movements_parts.h"
+
+#include <QPointer>
+
+#include "core/command_table.h"
+#include "core/main_window.h"
+#include "movements/asset_lend_window.h"
+#include "movements/asset_return_window.h"
+#include "movements/batch_lend_window.h"
+#include "platform/ui/windows.h"
+#include "register/asset_commands.h"
+
+namespace {
+
+void open_asset_loan(const QPointer<MainWindow>& window) {
+  if (!may_open_asset_loan()) return;
+  AssetLendWindow w(window.data());
+  ui::open_modal(&w);
+}
+
+}  // namespace
+
+void register_movements_commands(MainWindow* w) {
+  QPointer<MainWindow> window(w);
+  for (const char* caption : {"资产借出", "单项借出"})
+    set_menu_command(QString::fromUtf8(caption), [window] { open_asset_loan(window); });
+  set_menu_command(QStringLiteral("批量借出"), [] {
+    if (QWidget* open = ui::find_window(kBatchLendWindow)) {
+      open->show();
+      open->raise();
+      return;
+    }
+    ui::open_modeless(new BatchLendWindow(ui::find_window<MainWindow>()));
+  });
+  set_menu_command(QStringLiteral("资产归还"), [window] {
+    AssetReturnWindow w(window.data());
+    ui::open_modal(&w);
+  });
+}
+
+void install_movements_main_window_parts() {
+  MainWindowHooks& hooks = main_window_hooks();
+  auto build = hooks.build_menus_and_toolbars;
+  hooks.build_menus_and_toolbars = [build](MainWindow* w) {
+    if (build) build(w);
+    register_movements_commands(w);
+  };
+}

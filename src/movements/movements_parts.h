@@ -1,0 +1,8 @@
+#pragma once
+// The main-window commands of the asset movements: lending, batch lending, return and the loan
+// list.
+
+class MainWindow;
+
+void register_movements_commands(MainWindow* w);
+void install_movements_main_window_parts();
