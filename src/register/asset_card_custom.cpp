@@ -189,6 +189,8 @@ bool AssetCardWindow::move_to_next_custom_control(QWidget* from, int key) {
 
 bool AssetCardWindow::eventFilter(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
+  if (event->type() == QEvent::Resize && w && w->objectName() == QLatin1String(kPhotoBox))
+    show_photo_picture(QString());
   if (event->type() == QEvent::KeyPress && w && !column_of(w).isEmpty()) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)

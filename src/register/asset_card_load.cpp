@@ -240,6 +240,8 @@ void AssetCardWindow::load_asset_into_card(bool for_copy) {
   }
   fill_attached_grid();
   load_custom_values_into_card();
+  photos_open_ = false;
+  if (!for_copy) show_asset_photo(QStringLiteral("第一条"));
   fill_configuration_grid(control_text(kCategoryBox), true);
 }
 

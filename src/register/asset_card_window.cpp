@@ -193,22 +193,7 @@ void AssetCardWindow::build_other_pages() {
   auto* custom_column = new QVBoxLayout(custom);
   custom_column->addWidget(ui::make<QWidget>(custom, kCustomFieldPanel), 1);
 
-  auto* photos = new QWidget;
-  tabs_->addTab(photos, QStringLiteral("照片"));
-  auto* photo_column = new QVBoxLayout(photos);
-  auto* picture = ui::make<QLabel>(photos, kPhotoBox);
-  picture->setFrameShape(QFrame::StyledPanel);
-  picture->setAlignment(Qt::AlignCenter);
-  photo_column->addWidget(picture, 1);
-  auto* photo_buttons = new QHBoxLayout;
-  photo_buttons->addStretch(1);
-  for (const auto& [name, caption] : {std::pair{kAddPhotoButton, "添加照片"},
-                                      std::pair{kDeletePhotoButton, "删除照片"}}) {
-    auto* b = ui::make<QPushButton>(photos, name, u8(caption));
-    b->setAutoDefault(false);
-    photo_buttons->addWidget(b);
-  }
-  photo_column->addLayout(photo_buttons);
+  build_photo_page();
 }
 
 void AssetCardWindow::build_bottom_controls() {

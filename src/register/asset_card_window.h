@@ -6,9 +6,11 @@
 // one transaction.
 
 #include <QDialog>
+#include <QImage>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include "register/asset_record.h"
 
@@ -107,6 +109,10 @@ class AssetCardWindow : public QDialog {
   static constexpr char kPhotoBox[] = "图片框_照片";
   static constexpr char kAddPhotoButton[] = "按钮_新建照片";
   static constexpr char kDeletePhotoButton[] = "按钮_删除照片";
+  static constexpr char kPreviousPhotoButton[] = "超级按钮_上一条";
+  static constexpr char kNextPhotoButton[] = "超级按钮_下一条";
+  static constexpr char kPhotoModeCombo[] = "组合框_图片显示方式";
+  static constexpr char kPhotoCounter[] = "标签_数量提示";
   // Below the tabs.
   static constexpr char kBrowseGroup[] = "分组框_浏览";
   static constexpr char kFirstButton[] = "按钮_首记录";
@@ -141,6 +147,12 @@ class AssetCardWindow : public QDialog {
   bool move_to_next_custom_control(QWidget* from, int key);
   // The custom-field controls in their order.
   QList<QWidget*> custom_field_controls() const;
+
+  // "第一条", "上一条" or "下一条".
+  void show_asset_photo(const QString& which);
+  void display_current_photo();
+  void add_asset_photo();
+  void delete_asset_photo();
 
   void add_attached_item();
   void edit_attached_item();
@@ -178,6 +190,8 @@ class AssetCardWindow : public QDialog {
   void build_other_pages();
   void build_bottom_controls();
   void build_attached_page();
+  void build_photo_page();
+  void show_photo_picture(const QString& path);
   void set_attached_editing(bool editing);
   void connect_handlers();
   void close_up_layout();
@@ -205,6 +219,15 @@ class AssetCardWindow : public QDialog {
   int custom_control_count_ = 0;
   qint64 edited_attached_id_ = 0;  // the item 修改 took; its row may move meanwhile
   int edited_attached_row_ = -1;
+  // The shown asset's photo rows (ID, 文件名); read at its first photo, emptied by navigation.
+  struct PhotoRow {
+    qint64 id = 0;
+    QString file_name;
+  };
+  std::vector<PhotoRow> photos_;
+  bool photos_open_ = false;
+  int photo_at_ = -1;
+  QImage photo_image_;
 
   QGroupBox* audit_group_ = nullptr;
   QGroupBox* date_frame_ = nullptr;

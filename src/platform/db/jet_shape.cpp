@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
+#include "platform/db/values.h"
+#include "platform/text/values.h"
+
 namespace db {
 
 namespace {
@@ -101,6 +106,114 @@ bool fragment_value(const QString& sql, BoundValue* v) {
   return true;
 }
 
+bool stored_form(const QString& s) {
+  if (s.size() != 19) return false;
+  for (int i = 0; i < 19; ++i) {
+    const char16_t c = s[i].unicode();
+    const char16_t want = i == 4 || i == 7 ? u'-' : i == 10 ? u' ' : i == 13 || i == 16 ? u':' : 0;
+    if (want ? c != want : (c < u'0' || c > u'9')) return false;
+  }
+  auto at = [&](int i, int n) { return QStringView(s).mid(i, n).toInt(); };
+  const int year = at(0, 4);
+  return year >= 100 && QDate::isValid(year, at(5, 2), at(8, 2)) &&
+         QTime::isValid(at(11, 2), at(14, 2), at(17, 2));
+}
+
+BoundValue text_value(const QString& s) {
+  BoundValue v;
+  v.type = BoundValue::Type::Text;
+  v.text = s.toUtf8();
+  return v;
+}
+BoundValue integer_value(qint64 n) {
+  BoundValue v;
+  v.type = BoundValue::Type::Integer;
+  v.integer = n;
+  return v;
+}
+BoundValue real_value(double d) {
+  BoundValue v;
+  v.type = BoundValue::Type::Real;
+  v.real = d;
+  return v;
+}
+
+// A number written into a column, as the translator writes that literal there.
+bool number_into(ColumnKind kind, const jet::Token& lit, double number, bool real, bool negated,
+                 BoundValue* v) {
+  if (!std::isfinite(number)) return false;
+  const double d = negated ? -number : number;
+  switch (kind) {
+    case ColumnKind::Integer: {
+      const auto whole = text::whole_number(d);
+      if (!whole) return false;
+      *v = integer_value(*whole);
+      return true;
+    }
+    case ColumnKind::Currency: {
+      const double m = round_money(d);
+      *v = m == std::trunc(m) && std::fabs(m) < 9e15 ? integer_value(qint64(m)) : real_value(m);
+      return true;
+    }
+    case ColumnKind::Double:
+    case ColumnKind::Single:
+      if (real) {
+        *v = real_value(d);
+        return true;
+      }
+      if (lit.text.size() > 18) return false;
+      *v = integer_value(negated ? -lit.text.toLongLong() : lit.text.toLongLong());
+      return true;
+    case ColumnKind::Text:
+    case ColumnKind::Memo:
+      *v = text_value(text::cstr_number_text(d));
+      return true;
+    case ColumnKind::YesNo:
+      *v = integer_value(d != 0 ? -1 : 0);
+      return true;
+    case ColumnKind::Date: {
+      const auto stored = normalize_date(d);
+      if (!stored) return false;
+      *v = text_value(*stored);
+      return true;
+    }
+    case ColumnKind::Unknown:
+      break;
+  }
+  return false;
+}
+
+// The commonest writes of bulk work taken without the translator, with the values that
+// literal_value gives; false for everything else (and for what is refused), which goes there.
+bool quick_value(const LiteralParam& p, const jet::Token& lit, double number, bool real,
+                 BoundValue* v) {
+  if (p.use != LiteralParam::Use::Write) return false;
+  const ColumnKind kind = p.column.kind;
+  switch (lit.type) {
+    case jet::Token::Type::Number:
+      return number_into(kind, lit, number, real, p.negated, v);
+    case jet::Token::Type::String:
+      if (kind == ColumnKind::Text || kind == ColumnKind::Memo) {
+        *v = text_value(lit.text);
+        return true;
+      }
+      if (kind == ColumnKind::Date && !lit.text.trimmed().isEmpty()) {
+        const auto stored = normalize_date(lit.text);
+        if (!stored) return false;
+        *v = text_value(*stored);
+        return true;
+      }
+      return false;
+    case jet::Token::Type::Date:
+      // Only a date already in its stored form ("2015-03-07 00:00:00").
+      if (kind != ColumnKind::Date || !stored_form(lit.text)) return false;
+      *v = text_value(lit.text);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool literal_shape(const QString& jet_sql, LiteralShape* shape) {
@@ -155,11 +268,22 @@ bool shape_values(const Translation& tr, const LiteralShape& shape, std::vector<
   for (size_t i = 0; i < tr.params.size(); ++i) {
     const LiteralParam& p = tr.params[i];
     if (p.literal < 0 || size_t(p.literal) >= shape.literals.size()) return false;
-    if (!literal_sql(p, shape.tokens[shape.literals[size_t(p.literal)]], &fragment)) return false;
+    const jet::Token& literal = shape.tokens[shape.literals[size_t(p.literal)]];
+    // The commonest writes without the translator; the SQL of each is wanted only once.
+    if (!sql && quick_value(p, literal,
+                            literal.type == jet::Token::Type::Number ? literal.text.toDouble() : 0,
+                            is_real_text(literal.text), &(*values)[i]))
+      continue;
+    if (!literal_sql(p, literal, &fragment)) return false;
     if (!fragment_value(fragment, &(*values)[i])) return false;
     if (sql) sql->push_back(fragment);
   }
   return true;
+}
+
+bool quick_literal_value(const LiteralParam& use, const jet::Token& literal, double number,
+                         bool real, BoundValue* value) {
+  return quick_value(use, literal, number, real, value);
 }
 
 bool literal_value(const LiteralParam& use, const jet::Token& literal, BoundValue* value) {

@@ -46,6 +46,11 @@ bool shape_values(const Translation& tr, const LiteralShape& shape, std::vector<
 // The parameter value `literal` gives in the place `use` describes; false where it gives none
 // (the literal's own text then reports why).
 bool literal_value(const LiteralParam& use, const jet::Token& literal, BoundValue* value);
+// The same for the commonest writes (texts, numbers and stored dates into columns) without the
+// translator; false where it cannot tell, for literal_value to answer. `number` is the
+// magnitude of a number literal, `real` whether it is written as a real.
+bool quick_literal_value(const LiteralParam& use, const jet::Token& literal, double number,
+                         bool real, BoundValue* value);
 
 // Whether the shape's translation, with the literals' SQL put in place of the parameters, is
 // exactly the translation of the text itself.

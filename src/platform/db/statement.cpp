@@ -147,99 +147,6 @@ bool literal_of(const QVariant& v, Literal* out, QString* error) {
   }
 }
 
-BoundValue text_value(const QString& s) {
-  BoundValue v;
-  v.type = BoundValue::Type::Text;
-  v.text = s.toUtf8();
-  return v;
-}
-BoundValue integer_value(qint64 n) {
-  BoundValue v;
-  v.type = BoundValue::Type::Integer;
-  v.integer = n;
-  return v;
-}
-BoundValue real_value(double d) {
-  BoundValue v;
-  v.type = BoundValue::Type::Real;
-  v.real = d;
-  return v;
-}
-
-// A number written into a column, as the translator writes that literal there.
-bool number_into(ColumnKind kind, const Literal& lit, bool negated, BoundValue* v) {
-  const double d = negated ? -lit.number : lit.number;
-  const bool real = lit.mark == u'R' || lit.mark == u'r';
-  switch (kind) {
-    case ColumnKind::Integer: {
-      const auto whole = text::whole_number(d);
-      if (!whole) return false;
-      *v = integer_value(*whole);
-      return true;
-    }
-    case ColumnKind::Currency: {
-      const double m = round_money(d);
-      *v = m == std::trunc(m) && std::fabs(m) < 9e15 ? integer_value(qint64(m)) : real_value(m);
-      return true;
-    }
-    case ColumnKind::Double:
-    case ColumnKind::Single:
-      if (real) {
-        *v = real_value(d);
-        return true;
-      }
-      if (lit.token.text.size() > 18) return false;
-      *v = integer_value(negated ? -lit.token.text.toLongLong() : lit.token.text.toLongLong());
-      return true;
-    case ColumnKind::Text:
-    case ColumnKind::Memo:
-      *v = text_value(text::cstr_number_text(d));
-      return true;
-    case ColumnKind::YesNo:
-      *v = integer_value(d != 0 ? -1 : 0);
-      return true;
-    case ColumnKind::Date: {
-      const auto stored = normalize_date(d);
-      if (!stored) return false;
-      *v = text_value(*stored);
-      return true;
-    }
-    case ColumnKind::Unknown:
-      break;
-  }
-  return false;
-}
-
-// The commonest writes of bulk work taken without the translator, with the values that
-// literal_value gives; false for everything else (and for what is refused), which goes there.
-bool quick_write_value(const LiteralParam& p, const Literal& lit, BoundValue* v) {
-  if (p.use != LiteralParam::Use::Write) return false;
-  const ColumnKind kind = p.column.kind;
-  switch (lit.token.type) {
-    case jet::Token::Type::Number:
-      return number_into(kind, lit, p.negated, v);
-    case jet::Token::Type::String:
-      if (kind == ColumnKind::Text || kind == ColumnKind::Memo) {
-        *v = text_value(lit.token.text);
-        return true;
-      }
-      if (kind == ColumnKind::Date && !lit.token.text.trimmed().isEmpty()) {
-        const auto stored = normalize_date(lit.token.text);
-        if (!stored) return false;
-        *v = text_value(*stored);
-        return true;
-      }
-      return false;
-    case jet::Token::Type::Date:
-      // literal_of writes a date in its stored form already.
-      if (kind != ColumnKind::Date) return false;
-      *v = text_value(lit.token.text);
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The translation of one combination of literal kinds, and where each parameter takes its value.
 struct Form {
   std::shared_ptr<const Translation> tr;  // null: the text is translated as it stands each time
@@ -384,7 +291,8 @@ Statement::Prepared Statement::prepared(bool rowids) {
     if (form.slot[i] < 0) {
       values[i] = form.fixed[i];
     } else if (Literal& lit = literals[size_t(form.slot[i])];
-               !quick_write_value(form.tr->params[i], lit, &values[i]) &&
+               !quick_literal_value(form.tr->params[i], lit.token, lit.number,
+                                    lit.mark == u'R' || lit.mark == u'r', &values[i]) &&
                !literal_value(form.tr->params[i], with_text(lit), &values[i])) {
       // The literal's own text says what is wrong with it.
       out.text = d->spliced(literals, nullptr);

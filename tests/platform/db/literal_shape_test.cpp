@@ -109,6 +109,16 @@ void expect_same(db::Connection& conn, const QString& shape_of, const QString& j
   }
   ASSERT_TRUE(full.ok) << "the shape took a text whose own translation fails: "
                        << full.error.toStdString();
+  // Without the SQL wanted, common writes take a quicker way: to the same values.
+  std::vector<db::BoundValue> quick;
+  ASSERT_TRUE(db::shape_values(shaped, shape, &quick));
+  ASSERT_EQ(quick.size(), values.size());
+  for (size_t i = 0; i < quick.size(); ++i) {
+    EXPECT_EQ(int(quick[i].type), int(values[i].type)) << i;
+    EXPECT_EQ(quick[i].integer, values[i].integer) << i;
+    EXPECT_EQ(std::memcmp(&quick[i].real, &values[i].real, sizeof(double)), 0) << i;
+    EXPECT_EQ(quick[i].text, values[i].text) << i;
+  }
   EXPECT_TRUE(db::same_as_full(shaped, sql, full)) << shaped.statements[0].toStdString() << "\n"
                                                    << full.statements[0].toStdString();
   sqlite3* h = db::internals(conn).handle();
@@ -156,6 +166,18 @@ TEST_F(LiteralShapeTest, OtherLiteralsGiveWhatTheirOwnTextGives) {
       {"insert into 物品 (名称, 数量, 金额, 在用) values (5, '12', '3.5', 1)",
        "insert into 物品 (名称, 数量, 金额, 在用) values (6, ' 7 ', '1e2', 0)",
        "insert into 物品 (名称, 数量, 金额, 在用) values (7, '', 'x', 2)"},
+      {"insert into 物品 (名称, 日期, 在用, 比率, 金额) values (0.00001, #2020-01-02 08:05:09#, 3, "
+       "007, "
+       "-1.00005)",
+       "insert into 物品 (名称, 日期, 在用, 比率, 金额) values (0.00001, #2020-02-30 08:05:09#, 0, "
+       "2, -1e20)",
+       "insert into 物品 (名称, 日期, 在用, 比率, 金额) values (1e999, #0099-01-01 00:00:00#, 5, "
+       "1, -3.5)"},
+      {"insert into 物品 (日期, 数量) values (42070.25, 2.5)",
+       "insert into 物品 (日期, 数量) values (1e10, 1e30)",
+       "insert into 物品 (日期, 数量) values (0.5, 3.5)"},
+      {"insert into 物品 (日期, 数量) values (-1.25, -2.5)",
+       "insert into 物品 (日期, 数量) values (-1e10, -3.5)"},
       {"insert into 物品 (名称, 日期, 数量) values (#2020-01-02#, #2020-01-02#, -5)",
        "insert into 物品 (名称, 日期, 数量) values (#1/2/2021#, #2021-13-40#, -0)"},
       {"select * from 物品 where 日期 = '2020-01-02'",
