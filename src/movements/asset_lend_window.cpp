@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "core/app_state.h"
-#include "core/command_table.h"
+#include "reference/department_employee_window.h"
 #include "core/data_utilities.h"
 #include "core/database_errors.h"
 #include "core/notice_popup_window.h"
@@ -108,7 +108,10 @@ AssetLendWindow::AssetLendWindow(QWidget* parent) : QDialog(parent) {
   connect(borrowing_department_, &QComboBox::editTextChanged, this,
           &AssetLendWindow::refill_borrowers);
   connect(pick, &QPushButton::clicked, this,
-          [] { run_menu_command(QStringLiteral("部门员工")); });
+          [this] {
+    DepartmentEmployeeWindow picker(this);
+    ui::open_modal(&picker);
+  });
   connect(save_, &QPushButton::clicked, this, &AssetLendWindow::save_loan);
   connect(print, &QPushButton::clicked, this, &AssetLendWindow::print_voucher);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);

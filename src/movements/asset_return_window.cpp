@@ -17,6 +17,7 @@
 #include "core/data_utilities.h"
 #include "core/database_errors.h"
 #include "core/notice_popup_window.h"
+#include "movements/loan_query_window.h"
 #include "movements/loan_records.h"
 #include "platform/db/recordset.h"
 #include "platform/text/ini.h"
@@ -110,6 +111,10 @@ AssetReturnWindow::AssetReturnWindow(QWidget* parent) : QDialog(parent) {
   connect(number_, &QLineEdit::returnPressed, this, &AssetReturnWindow::scan_number);
   connect(mode_, &QComboBox::activated, this, &AssetReturnWindow::set_mode);
   connect(ok, &QPushButton::clicked, this, &AssetReturnWindow::return_loaned_assets);
+  connect(query, &QPushButton::clicked, this, [this] {
+    LoanQueryWindow w(this);
+    ui::open_modal(&w);
+  });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
   load_open_loans_grid(open_loans_sql());

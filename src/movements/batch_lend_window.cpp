@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_state.h"
-#include "core/command_table.h"
+#include "reference/department_employee_window.h"
 #include "core/data_utilities.h"
 #include "core/database_errors.h"
 #include "platform/db/recordset.h"
@@ -138,7 +138,10 @@ BatchLendWindow::BatchLendWindow(QWidget* parent) : QDialog(parent) {
   connect(close, &QPushButton::clicked, this, &QDialog::close);
   connect(pick_asset, &QPushButton::clicked, this, &QWidget::hide);
   connect(pick_department, &QPushButton::clicked, this,
-          [] { run_menu_command(QStringLiteral("部门员工")); });
+          [this] {
+    DepartmentEmployeeWindow picker(this);
+    ui::open_modal(&picker);
+  });
   connect(borrowing_department_, &QComboBox::editTextChanged, this,
           &BatchLendWindow::refill_borrowers);
   connect(grid_, &QTableWidget::cellDoubleClicked, this,

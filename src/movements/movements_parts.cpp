@@ -7,6 +7,7 @@
 #include "movements/asset_lend_window.h"
 #include "movements/asset_return_window.h"
 #include "movements/batch_lend_window.h"
+#include "movements/loan_list_window.h"
 #include "platform/ui/windows.h"
 #include "register/asset_commands.h"
 
@@ -31,6 +32,11 @@ void register_movements_commands(MainWindow* w) {
       return;
     }
     ui::open_modeless(new BatchLendWindow(ui::find_window<MainWindow>()));
+  });
+  set_menu_command(QStringLiteral("资产借出归还查询"), [window] {
+    LoanListWindow w(window.data());
+    ui::set_tag(&w, QString::fromUtf8(LoanListWindow::kQueryTag));
+    ui::open_modal(&w);
   });
   set_menu_command(QStringLiteral("资产归还"), [window] {
     AssetReturnWindow w(window.data());

@@ -62,12 +62,6 @@ QString date_text(const db::Recordset& rs, const QString& name) {
   return format_date_ymd(rs.date(name));
 }
 
-// The return date of a loan: empty while the loan is open (no date, or the zero date).
-QString return_date_text(const db::Recordset& rs, const QString& name) {
-  const QDateTime d = rs.date(name);
-  if (!d.isValid() || d.date() == QDate(1899, 12, 30)) return QString();
-  return format_date_ymd(d);
-}
 
 // Opens the statement on 记录集1; nullptr (and the grid at its header) when it fails.
 db::Recordset* open_for(QTableWidget* grid, const QString& statement) {
@@ -86,6 +80,12 @@ constexpr Qt::Alignment kCentred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
 }  // namespace
+
+QString return_date_text(const db::Recordset& rs, const QString& name) {
+  const QDateTime d = rs.date(name);
+  if (!d.isValid() || d.date() == QDate(1899, 12, 30)) return QString();
+  return format_date_ymd(d);
+}
 
 void set_detail_grid_headers(QWidget* window) {
   auto grid = [window](const char* name) { return ui::control<QTableWidget>(window, name); };

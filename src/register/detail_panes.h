@@ -9,6 +9,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
+class Recordset;
+}
 class QTableWidget;
 class QWidget;
 
@@ -35,6 +38,8 @@ void refresh_detail_tab();
 void fill_accessory_grid(const QString& statement, QTableWidget* grid);
 void fill_transfer_grid(const QString& statement, QTableWidget* grid);
 void fill_repair_grid(const QString& statement, QTableWidget* grid);
+// The return date of a loan: empty while the loan is open (no date, or the zero date).
+QString return_date_text(const db::Recordset& rs, const QString& name);
 void fill_loan_grid(const QString& statement, QTableWidget* grid);
 
 // The record ID a filler stored for a grid row (transfers, loans); invalid when none.
