@@ -520,6 +520,9 @@ void apply_rights_to_main_window(QWidget* window, const AppContext& context) {
   set_menu_enabled(window, "基础数据(&D)", context.can_edit_base_data);
   set_item_enabled(window, "批量审核", context.can_audit_assets);
   set_item_enabled(window, "批量消审", context.can_audit_assets);
+  // The photo upgrade changes the database's layout: the built-in administrator's alone.
+  if (QAction* upgrade = main_menu_action(window, QStringLiteral("升级资产照片")))
+    upgrade->setVisible(context.user_name == QString::fromUtf8(kAdministratorName));
   // The asset buttons follow the asset menu as it now stands.
   QMenu* asset_menu = main_menu(window, u8(kAssetMenu));
   const bool assets_enabled = asset_menu && asset_menu->menuAction()->isEnabled();

@@ -372,6 +372,19 @@ TEST_F(MainMenus, RightsSwitchMenusAndTheAssetButtons) {
   }
 }
 
+TEST_F(MainMenus, ThePhotoUpgradeShowsOnlyToTheAdministrator) {
+  const struct {
+    const char* user;
+    bool shown;
+  } cases[] = {{"管理员", true}, {"张三", false}, {"管理员 ", false}, {"", false}};
+  for (const auto& c : cases) {
+    AppContext context = rights(true, true, true, true, true, true, true, true);
+    context.user_name = QString::fromUtf8(c.user);
+    apply_rights_to_main_window(&window_, context);
+    EXPECT_EQ(main_menu_action(&window_, "升级资产照片")->isVisible(), c.shown) << c.user;
+  }
+}
+
 TEST_F(MainMenus, AuditItemsShowOnlyWithAuditing) {
   show_audit_menu_items(&window_, false);
   EXPECT_FALSE(main_menu_action(&window_, "批量审核")->isVisible());
