@@ -55,11 +55,12 @@ BatchLendWindow::BatchLendWindow(QWidget* parent) : QDialog(parent) {
   auto* top = new QVBoxLayout(this);
   auto* hint = ui::make<QPlainTextEdit>(this, "编辑框1");
   hint->setReadOnly(true);
+  hint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   hint->setPlainText(QStringLiteral(
       "提示：\n  1.点“选择”返回主界面选择要借出资产，双击行后返回本界面。  "
       "2.设置好借出信息后点“加入”增加借出到下方表格。\n  3.点“确定借出”将保存本次批量借出操作。"
       "                    4.双击下方借出明细表格可以取消选中资产的借出。 "));
-  hint->setMaximumHeight(70);
+  hint->setFixedHeight(hint->fontMetrics().lineSpacing() * 5 + 12);
   top->addWidget(hint);
 
   auto* line = new QHBoxLayout;

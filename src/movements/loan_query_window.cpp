@@ -39,6 +39,7 @@ QDateEdit* date_box(QWidget* parent, const char* name) {
   d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   d->setDate(QDate::currentDate());
   d->setEnabled(false);
+  d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-000")) + 40);
   return d;
 }
 
