@@ -15,6 +15,7 @@
 #include "register/asset_launchers.h"
 #include "register/asset_list.h"
 #include "register/asset_query_window.h"
+#include "register/asset_split_window.h"
 #include "register/batch_modify_window.h"
 #include "register/custom_field_design_window.h"
 #include "register/custom_field_query_window.h"
@@ -40,6 +41,11 @@ void register_commands() {
   asset_command_windows().batch_modify = [] {
     BatchModifyWindow batch(main_asset_list() ? main_asset_list()->window() : nullptr);
     ui::open_modal(&batch);
+  };
+  asset_command_windows().split = [](const QString& number) {
+    AssetSplitWindow split(main_asset_list() ? main_asset_list()->window() : nullptr);
+    ui::set_tag(&split, number);
+    ui::open_modal(&split);
   };
   set_menu_command(QStringLiteral("资产查找"), [] {
     AssetQueryWindow query(main_asset_list() ? main_asset_list()->window() : nullptr);
