@@ -396,6 +396,13 @@ void ensure_query_indexes(db::Connection& c) {
       "Create Index ix_商品_编号 On 商品 ([编号])",
       "Create Index ix_部门_上级 On 部门 ([上级])",
       "Create Index ix_存放地点_上级 On 存放地点 ([上级])",
+      // The department lists and the rewrite of department paths.
+      "Create Index ix_员工_部门名称 On 员工 ([部门名称])",
+      "Create Index ix_资产调拨_调出部门 On 资产调拨 ([调出部门])",
+      "Create Index ix_资产调拨_调入部门 On 资产调拨 ([调入部门])",
+      "Create Index ix_资产借出_借出部门 On 资产借出 ([借出部门])",
+      "Create Index ix_资产借出_借用部门 On 资产借出 ([借用部门])",
+      "Create Index ix_进销主表_领用部门 On 进销主表 ([领用部门])",
   };
   const bool unique_numbers = exec(c, statements[0]);
   // An older file may already hold the same asset number twice; its lookups by number still

@@ -30,6 +30,8 @@
 #include "platform/ui/run_directory.h"
 #include "platform/ui/windows.h"
 #include "reference/department_store.h"
+#include "reference/employee_card_window.h"
+#include "reference/employee_search_window.h"
 #include "reference/picker_targets.h"
 #include "register/asset_card_window.h"
 #include "register/asset_list.h"
@@ -160,6 +162,7 @@ DepartmentEmployeeWindow::DepartmentEmployeeWindow(QWidget* parent) : QDialog(pa
   connect(search_, &QLineEdit::returnPressed, this, [this] { search_employees_by_name(); });
   connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { toggle_employee_tick(row); });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { show_employee_photo(); });
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { open_employee_card(true); });
   for (const auto& [key, ticked] : {std::pair{Qt::Key_F3, true}, std::pair{Qt::Key_F4, false}}) {
     auto* shortcut = new QShortcut(QKeySequence(key), grid_);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -203,6 +206,9 @@ void DepartmentEmployeeWindow::dispatch_department_employee_toolbar(const QStrin
   if (caption == u8(kPick)) pick_department();
   else if (caption == u8(kLeave)) reject();
   else if (caption == u8(kDeleteEmployee)) delete_ticked_employees();
+  else if (caption == u8(kNewEmployee)) open_employee_card(false);
+  else if (caption == u8(kEditEmployee)) open_employee_card(true);
+  else if (caption == u8(kFindEmployee)) find_employees();
   else if (caption == u8(kPrint)) {
     PrintRequest& request = print_request();
     request.query_sql = list_sql_;
@@ -232,10 +238,31 @@ void DepartmentEmployeeWindow::search_employees_by_name() {
                      quote_sql_text(search_->text()) + QStringLiteral(")>0"));
 }
 
-void DepartmentEmployeeWindow::fill_employee_grid(const QString& sql) {
+void DepartmentEmployeeWindow::open_employee_card(bool modify) {
+  qint64 id = 0;
+  if (modify) {
+    const int row = grid_->currentRow();
+    QTableWidgetItem* tick = row >= 0 ? grid_->item(row, 0) : nullptr;
+    if (!tick || !tick->data(Qt::UserRole).isValid()) return;
+    id = tick->data(Qt::UserRole).toLongLong();
+  }
+  EmployeeCardWindow card(id, this);
+  ui::set_tag(&card, u8(modify ? EmployeeCardWindow::kModeModify : EmployeeCardWindow::kModeAdd));
+  card.init_employee_card();
+  ui::open_modal(&card);
+  // Every employee in table order; the list query (and so 打印) stays the one shown before.
+  fill_employee_grid(QStringLiteral("select * from 员工"), false);
+}
+
+void DepartmentEmployeeWindow::find_employees() {
+  EmployeeSearchWindow search(this);
+  if (ui::open_modal(&search) == QDialog::Accepted) fill_employee_grid(search.search_sql(), false);
+}
+
+void DepartmentEmployeeWindow::fill_employee_grid(const QString& sql, bool as_list_query) {
   db::Recordset* rs = database_handles().scratch_recordset;
   if (!open_checked(*rs, sql)) return;
-  list_sql_ = sql;
+  if (as_list_query) list_sql_ = sql;
   grid_->setRowCount(0);
   auto date_text = [rs](const char* field) {
     bool ok = false;
@@ -276,10 +303,8 @@ void DepartmentEmployeeWindow::show_employee_photo() {
   QTableWidgetItem* cell = grid_->currentRow() >= 0 ? grid_->item(grid_->currentRow(), 1) : nullptr;
   const QString file = cell ? cell->data(Qt::UserRole).toString() : QString();
   // Only a picture inside the run folder is shown: the stored name is outside text.
-  const QString root = QDir(ui::run_directory()).canonicalPath();
-  const QString canonical = QFileInfo(QDir(root).filePath(file)).canonicalFilePath();
-  if (file.isEmpty() || root.isEmpty() || canonical.isEmpty() ||
-      !canonical.startsWith(root + u'/')) {
+  const QString canonical = employee_photo_file(file);
+  if (canonical.isEmpty()) {
     photo_->clear();
     photo_->hide();
     return;

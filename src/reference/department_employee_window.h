@@ -69,7 +69,10 @@ class DepartmentEmployeeWindow : public QDialog {
 
   void search_employees_by_name();
   void delete_ticked_employees();
-  void fill_employee_grid(const QString& sql);
+  // Fills the grid from `sql`, which becomes the list query that 打印 prints unless told not.
+  void fill_employee_grid(const QString& sql, bool as_list_query = true);
+  void open_employee_card(bool modify);
+  void find_employees();
 
   void done(int result) override;
 
