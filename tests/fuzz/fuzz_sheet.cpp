@@ -1,4 +1,4 @@
-// The .xlsx and comma-text readers on arbitrary bytes (the first byte picks the reader).
+// The .xls, .xlsx and comma-text readers on arbitrary bytes (the first byte picks the reader).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/sheet/reader.h"
 
@@ -28,8 +29,10 @@ void read_through_file(const char* ext, const uint8_t* data, size_t size) {
   sheet::Rows rows;
   QString error;
   std::vector<sheet::Range> merges;
-  if (ext[0] == 'x')
+  if (ext == std::string_view("xlsx"))
     sheet::read_xlsx(path, &rows, &error, &merges, 200'000);
+  else if (ext == std::string_view("xls"))
+    sheet::read_xls(path, &rows, &error, 200'000);
   else
     sheet::read_rows(path, &rows, &error);
   QFile::remove(path);
@@ -39,12 +42,15 @@ void read_through_file(const char* ext, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0:
       read_through_file("xlsx", data + 1, size - 1);
       break;
     case 1:
       read_through_file("csv", data + 1, size - 1);
+      break;
+    case 2:
+      read_through_file("xls", data + 1, size - 1);
       break;
     default:
       sheet::parse_delimited(

@@ -1,11 +1,15 @@
 // The loan list: its views, the query's conditions, deleting an open loan, undoing a return, and
 // the two prints.
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include "core/app_state.h"
 #include "core/data_utilities.h"
+#include "movements/asset_return_window.h"
 #include "movements/loan_list_window.h"
+#include "platform/ui/form.h"
 #include "movements/loan_query_window.h"
 #include "movements_fixture.h"
 #include "platform/ui/windows.h"
@@ -172,6 +176,48 @@ TEST_F(LoanListTest, ThePrintsCarryTheirRequests) {
   });
   w.print_voucher();
   w.print_list();
+}
+
+}  // namespace
+}  // namespace movements_test
+
+namespace movements_test {
+namespace {
+
+TEST_F(LoanListTest, TheQueryWindowFeedsTheListOrTheReturnWindowWithOpenLoansOnly) {
+  struct Case {
+    const char* tag;
+    QStringList rows;
+  } cases[] = {{"借出查询", {"E1|1", "E1|2"}}, {"", {"E1|2"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    LoanListWindow list;
+    AssetReturnWindow returns;
+    ui::open_modeless(&list);
+    ui::open_modeless(&returns);
+    LoanQueryWindow query;
+    ui::set_tag(&query, QString::fromUtf8(c.tag));
+    ui::control<QCheckBox>(&query, LoanQueryWindow::kNumberCheck)->setChecked(true);
+    ui::control<QLineEdit>(&query, LoanQueryWindow::kNumberBox)->setText(QStringLiteral("E1"));
+    query.run_query();
+    QTableWidget* grid = QString::fromUtf8(c.tag).isEmpty() ? returns.grid() : list.grid();
+    const int quantity_column = QString::fromUtf8(c.tag).isEmpty() ? 11 : 12;
+    QStringList got;
+    for (int r = 0; r < grid->rowCount(); ++r)
+      got << grid->item(r, 1)->text() + '|' + grid->item(r, quantity_column)->text();
+    got.sort();
+    EXPECT_EQ(got, c.rows);
+  }
+}
+
+TEST_F(LoanListTest, TheQueryWindowAsksForACondition) {
+  LoanQueryWindow query;
+  ScriptedPrompts prompts;
+  query.run_query();
+  EXPECT_EQ(prompts.last().text, u"请选择并输入查询条件！");
+  ui::control<QCheckBox>(&query, LoanQueryWindow::kNameCheck)->setChecked(true);
+  query.run_query();
+  EXPECT_EQ(prompts.last().text, u"没有设置查询条件！");
 }
 
 }  // namespace

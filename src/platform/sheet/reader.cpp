@@ -6,13 +6,59 @@
 
 #include <zip.h>
 #include <algorithm>
-#include <utility>
 #include <pugixml.hpp>
+#include <utility>
 
+#include "platform/sheet/formats.h"
 #include "platform/text/gbk.h"
 
 namespace sheet {
+namespace detail {
+
+bool is_builtin_date_format(int id) {
+  return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+         (id >= 50 && id <= 58);
+}
+
+// A custom number format shows a date or time when, outside quoted text, escapes and
+// bracketed colour or locale parts, it has a date or time letter.
+bool is_date_format_code(const QString& code) {
+  bool in_quote = false;
+  for (qsizetype i = 0; i < code.size(); ++i) {
+    const QChar ch = code[i];
+    if (in_quote) {
+      if (ch == u'"') in_quote = false;
+      continue;
+    }
+    if (ch == u'"') {
+      in_quote = true;
+    } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
+      ++i;  // the next character is literal or a fill
+    } else if (ch == u'[') {
+      const qsizetype end = code.indexOf(u']', i);
+      if (end < 0) return false;
+      const QString inner = code.mid(i + 1, end - i - 1).toLower();
+      // Elapsed time [h], [mm], [ss] counts as a time.
+      if (!inner.isEmpty() && (inner[0] == u'h' || inner[0] == u'm' || inner[0] == u's') &&
+          inner.count(inner[0]) == inner.size())
+        return true;
+      i = end;
+    } else {
+      const QChar l = ch.toLower();
+      if (l == u'y' || l == u'm' || l == u'd' || l == u'h' || l == u's') return true;
+      if (l == u'g' && code.mid(i, 7).compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        i += 6;
+    }
+  }
+  return false;
+}
+
+}  // namespace detail
+
 namespace {
+
+using detail::is_builtin_date_format;
+using detail::is_date_format_code;
 
 void set_error(QString* error, const QString& text) {
   if (error) *error = text;
@@ -157,44 +203,6 @@ QString string_item(const pugi::xml_node& si) {
   std::string s;
   collect_text(si, &s);
   return unescape(s.c_str());
-}
-
-bool is_builtin_date_format(int id) {
-  return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-         (id >= 50 && id <= 58);
-}
-
-// A custom number format shows a date or time when, outside quoted text, escapes and
-// bracketed colour or locale parts, it has a date or time letter.
-bool is_date_format_code(const QString& code) {
-  bool in_quote = false;
-  for (qsizetype i = 0; i < code.size(); ++i) {
-    const QChar ch = code[i];
-    if (in_quote) {
-      if (ch == u'"') in_quote = false;
-      continue;
-    }
-    if (ch == u'"') {
-      in_quote = true;
-    } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
-      ++i;  // the next character is literal or a fill
-    } else if (ch == u'[') {
-      const qsizetype end = code.indexOf(u']', i);
-      if (end < 0) return false;
-      const QString inner = code.mid(i + 1, end - i - 1).toLower();
-      // Elapsed time [h], [mm], [ss] counts as a time.
-      if (!inner.isEmpty() && (inner[0] == u'h' || inner[0] == u'm' || inner[0] == u's') &&
-          inner.count(inner[0]) == inner.size())
-        return true;
-      i = end;
-    } else {
-      const QChar l = ch.toLower();
-      if (l == u'y' || l == u'm' || l == u'd' || l == u'h' || l == u's') return true;
-      if (l == u'g' && code.mid(i, 7).compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
-        i += 6;
-    }
-  }
-  return false;
 }
 
 // "BC12" -> column 54, row 11 (0-based); false when it is not a cell reference.
@@ -477,17 +485,25 @@ bool read_csv(const QString& path, Rows* rows, QString* error, bool* lossless) {
   return read_delimited(path, ',', rows, error, lossless);
 }
 
-bool read_rows(const QString& path, Rows* rows, QString* error) {
+bool read_rows(const QString& path, Rows* rows, QString* error, bool* lossless) {
+  if (lossless) *lossless = true;
   const QString ext = QFileInfo(path).suffix().toLower();
-  // A workbook saved under an .xls name is still a workbook.
+  // The content decides: users save workbooks under either name.
   QFile probe(path);
-  const bool zip = probe.open(QIODevice::ReadOnly) && probe.read(4) == QByteArray("PK\x03\x04", 4);
+  const QByteArray head = probe.open(QIODevice::ReadOnly) ? probe.read(8) : QByteArray();
   probe.close();
-  if (ext == QLatin1String("xlsx") || zip) return read_xlsx(path, rows, error);
-  if (ext == QLatin1String("csv")) return read_csv(path, rows, error);
-  if (ext == QLatin1String("txt")) return read_delimited(path, '\t', rows, error);
+  if (head.startsWith("PK\x03\x04")) return read_xlsx(path, rows, error);
+  if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return read_xls(path, rows, error);
   rows->clear();
-  set_error(error, QStringLiteral("不支持的文件类型：%1").arg(path));
+  if (ext == QLatin1String("csv")) return read_csv(path, rows, error, lossless);
+  if (ext == QLatin1String("txt")) return read_delimited(path, '\t', rows, error, lossless);
+  if (!QFileInfo::exists(path)) {
+    set_error(error, QStringLiteral("文件不存在：%1").arg(path));
+  } else if (ext == QLatin1String("xls") || ext == QLatin1String("xlsx")) {
+    set_error(error, QStringLiteral("不是有效的Excel文件：%1").arg(path));
+  } else {
+    set_error(error, QStringLiteral("不支持的文件类型：%1").arg(path));
+  }
   return false;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Reading .xlsx workbooks and comma or tab text files into rows of cells. Row i of the result is
-// row i + 1 of the sheet (gaps kept as empty rows), cell j is column j; trailing empty cells of a
-// row are not given.
+// Reading .xls and .xlsx workbooks and comma or tab text files into rows of cells. Row i of the
+// result is row i + 1 of the sheet (gaps kept as empty rows), cell j is column j; trailing empty
+// cells of a row are not given.
 
 #include <QString>
 
@@ -30,6 +30,12 @@ constexpr qint64 kMaxSheetCells = 5'000'000;
 bool read_xlsx(const QString& path, Rows* rows, QString* error,
                std::vector<Range>* merges = nullptr, qint64 max_cells = kMaxSheetCells);
 
+// The first worksheet of an .xls file (Excel 97 and later): texts, numbers, numbers in a date
+// format as dates (as read_xlsx gives them), formula cells by their cached value. False with
+// *error set when the file is missing, not a workbook, protected by a password, damaged, or
+// holds more than max_cells values.
+bool read_xls(const QString& path, Rows* rows, QString* error, qint64 max_cells = kMaxSheetCells);
+
 // GBK comma- (or other separator-) text: quoted fields may hold separators, quotes ("" inside)
 // and line breaks; CRLF, LF and CR end lines. A UTF-8 file that starts with a byte-order mark is
 // read as UTF-8. Every cell is text; *lossless becomes false when some bytes were not GBK.
@@ -39,8 +45,9 @@ bool read_csv(const QString& path, Rows* rows, QString* error, bool* lossless = 
 // Parses text already in memory, as read_delimited does.
 Rows parse_delimited(const QString& text, QChar separator);
 
-// By extension: .xlsx, .csv (comma) and .txt (tab); a workbook under another name (an .xls
-// name the user chose) is recognised by its content.
-bool read_rows(const QString& path, Rows* rows, QString* error);
+// By content, then by extension (any letter case): a zip is read as .xlsx, a compound file as
+// .xls, otherwise .csv (comma) and .txt (tab) as text; an .xls or .xlsx name holding neither
+// workbook is refused. *lossless is read_delimited's, and true for workbooks.
+bool read_rows(const QString& path, Rows* rows, QString* error, bool* lossless = nullptr);
 
 }  // namespace sheet
