@@ -79,7 +79,7 @@ const char* tagged_box(QWidget* window, const char* first_button, const char* fi
 
 DepartmentEmployeeWindow::DepartmentEmployeeWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(u8("基础数据-[部门员工]"));
-  resize(900, 560);
+  resize(870, 560);  // beside x 135 within a 1024-pixel screen
   move(135, 100);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -272,7 +272,9 @@ void DepartmentEmployeeWindow::fill_employee_grid(const QString& sql, bool as_li
   for (; !rs->eof(); rs->moveNext()) {
     const int r = grid_->rowCount();
     grid_->insertRow(r);
-    auto* tick = new QTableWidgetItem(QStringLiteral("0"));
+    auto* tick = new QTableWidgetItem;
+    tick->setCheckState(Qt::Unchecked);
+    tick->setFlags(tick->flags() & ~Qt::ItemIsUserCheckable);  // a click on the row toggles it
     tick->setData(Qt::UserRole, rs->integer(QStringLiteral("ID")));
     grid_->setItem(r, 0, tick);
     const QString cells[] = {rs->text(QStringLiteral("编号")),     rs->text(QStringLiteral("姓名")),
@@ -290,13 +292,13 @@ void DepartmentEmployeeWindow::fill_employee_grid(const QString& sql, bool as_li
 void DepartmentEmployeeWindow::toggle_employee_tick(int row) {
   QTableWidgetItem* tick = grid_->item(row, 0);
   if (!tick) return;
-  tick->setText(tick->text() == u"-1" ? QStringLiteral("0") : QStringLiteral("-1"));
+  tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
 void DepartmentEmployeeWindow::tick_all(bool ticked) {
   for (int r = 0; r < grid_->rowCount(); ++r)
     if (QTableWidgetItem* tick = grid_->item(r, 0))
-      tick->setText(ticked ? QStringLiteral("-1") : QStringLiteral("0"));
+      tick->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 void DepartmentEmployeeWindow::show_employee_photo() {
@@ -317,7 +319,7 @@ void DepartmentEmployeeWindow::delete_ticked_employees() {
   QList<int> rows;
   QStringList ids;
   for (int r = 0; r < grid_->rowCount(); ++r) {
-    if (grid_->item(r, 0) && grid_->item(r, 0)->text() == u"-1") {
+    if (grid_->item(r, 0) && grid_->item(r, 0)->checkState() == Qt::Checked) {
       rows << r;
       ids << QString::number(grid_->item(r, 0)->data(Qt::UserRole).toLongLong());
     }
