@@ -47,9 +47,9 @@ QString single_loan_refusal(const LoanEntry& entry, double asset_quantity,
 // The quantity stored for a typed one: the number truncated toward zero (2.7 stores 2).
 qint64 stored_loan_quantity(const QString& quantity_text);
 
-// Writes the loan and marks the asset "出借中" in one transaction. `quantity` is the stored
-// number. False with the database's reason in `error` (nothing written) on failure, also when no
-// asset row has the number.
+// Writes the loan and marks the asset "出借中" in one transaction; `quantity_literal` is the
+// 借用数量 as a numeric literal. False with the database's reason in `error` (nothing written)
+// on failure, also when no asset row has the number.
 bool write_loan(const LoanEntry& entry, const QString& quantity_literal, QString* error);
 
 // Sets the asset's 使用情况 from its loans still open: "出借中" when any remain, else
