@@ -231,6 +231,26 @@ Cell formula_value(const QByteArray& rec, const QByteArray* string_rec, const Fo
   }
 }
 
+// Whether the string a FORMAT, BOUNDSHEET or LABEL record holds fits in it.
+bool strings_fit(int type, const QByteArray& rec) {
+  qsizetype flags_at = -1, count = 0;
+  if (type == 0x041E && rec.size() >= 4) {
+    count = u16(rec, 2);
+    flags_at = 4;
+  } else if (type == 0x0085 && rec.size() >= 7) {
+    count = uchar(rec[6]);
+    flags_at = 7;
+  } else if (type == 0x0204 && rec.size() >= 8) {
+    count = u16(rec, 6);
+    flags_at = 8;
+  } else {
+    return type != 0x041E && type != 0x0085 && type != 0x0204;
+  }
+  if (flags_at >= rec.size()) return count == 0;
+  const qsizetype unit = (rec[flags_at] & 1) ? 2 : 1;
+  return flags_at + 1 + count * unit <= rec.size();
+}
+
 // One pass over every record of the stream: the globals, every sheet's size and the first
 // sheet's formulas.
 Biff read_biff(const QByteArray& s) {
@@ -254,6 +274,11 @@ Biff read_biff(const QByteArray& s) {
     }
     if (at == first_sheet) in_first = true;
     at += 4 + len;
+    // FreeXL trusts a string's length and reads past its record.
+    if (!strings_fit(type, rec)) {
+      out.damaged = true;
+      return out;
+    }
     if (in_globals) {
       if (type == 0x002F) out.protected_ = true;
       if (type == 0x0022 && len >= 2) out.date1904 = u16(rec, 0) == 1;

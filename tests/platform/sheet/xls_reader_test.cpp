@@ -202,6 +202,11 @@ TEST_F(SheetXls, ProtectedDamagedAndOversizedWorkbooksAreRefusedSayingWhy) {
   const qsizetype bof = no_bof.indexOf(QByteArray("\x09\x08\x10\x00\x00\x06", 6));
   ASSERT_GE(bof, 0);
   no_bof[bof] = 0x7F;
+  // A format's text claims twice the bytes its record holds.
+  QByteArray long_format = good;
+  const qsizetype format = long_format.indexOf(QByteArray("\x1E\x04\x0F\x00", 4));
+  ASSERT_GE(format, 0);
+  long_format[format + 8] = 1;
   // A compound file of another program: no workbook stream in it.
   QByteArray other = good;
   const QByteArray name = QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
@@ -218,6 +223,7 @@ TEST_F(SheetXls, ProtectedDamagedAndOversizedWorkbooksAreRefusedSayingWhy) {
       {"half.xls", good.left(good.size() / 2), sheet::kMaxSheetCells, "Excel文件已损坏"},
       {"header.xls", good.left(600), sheet::kMaxSheetCells, "Excel文件已损坏"},
       {"no_bof.xls", no_bof, sheet::kMaxSheetCells, "Excel文件已损坏"},
+      {"format.xls", long_format, sheet::kMaxSheetCells, "Excel文件已损坏"},
       {"other.xls", other, sheet::kMaxSheetCells, "不是有效的Excel文件"},
       {"many.xls", good, 20, "工作表的单元格超过20个"},
   };
