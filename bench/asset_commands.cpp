@@ -15,12 +15,8 @@
 
 #include "asset_fixture.h"
 #include "core/app_state.h"
-#include "core/initial_database.h"
-#include "core/schema_upgrade.h"
-#include "platform/db/connection.h"
-#include "platform/db/connection_private.h"
 #include "platform/text/ini.h"
-#include "platform/ui/run_directory.h"
+#include "program_register.h"
 #include "register/asset_deletion.h"
 #include "report_bench_util.h"
 
@@ -28,56 +24,24 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kDeleted = 1000;
-const char kPassword[] = "Bench#2026x";
-
-// A loan, a repair, a transfer, a depreciation row, a configuration value and an attached item
-// for every asset; a photo file row for every tenth.
-const char* const kHistory[] = {
-    "insert into 资产借出 (资产编号,资产名称,借出日期,借用数量,是否归还) select 资产编号,资产名称,"
-    "登记日期,1,0 from 固定资产",
-    "insert into 资产维修 (资产编号,资产名称,修理日期,修理费用) select 资产编号,资产名称,登记日期,"
-    "120.5 from 固定资产",
-    "insert into 资产调拨 (资产编号,资产名称,调拨日期,调出部门,调入部门) select 资产编号,资产名称,"
-    "登记日期,使用部门,使用部门 from 固定资产",
-    "insert into 折旧 (资产编号,本月折旧) select 资产编号,12.5 from 固定资产",
-    "insert into 资产配置 (zcbh,pzid,pztext) select 资产编号,1,'i5' from 固定资产",
-    "insert into 附属设备 (zcid,名称,数量,单价,金额) select ID,'显示器',1,800,800 from 固定资产",
+// A photo file row for every tenth asset, on top of the history.
+const char* const kPhotoFiles[] = {
     "insert into 图片文件 (资产编号,文件名) select 资产编号,资产编号 || '.jpg' from 固定资产 where "
     "ID % 10 = 0",
 };
 
-struct Fixture {
-  QTemporaryDir dir;
-  db::Connection conn;
+struct Fixture : program_register::Register {
   std::vector<QString> numbers;
   int next_set = 0;
 
   Fixture() {
-    ui::set_run_directory(dir.path());
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
     QDir(dir.path()).mkpath(QStringLiteral("资产照片"));
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("data/gdzc.mdb"));
-    QString error;
-    if (!create_initial_database(path, QString::fromLatin1(kPassword), QStringLiteral("8888"),
-                                 &error) ||
-        !conn.open(path, QString::fromLatin1(kPassword))) {
-      std::fprintf(stderr, "database: %s %s\n", qPrintable(error), qPrintable(conn.lastError()));
-      std::exit(1);
-    }
-    upgrade_database_schema(conn);
-    create_missing_tables(conn);
     // The photo file table comes with the photo storage upgrade.
-    conn.execute(QStringLiteral(
-        "Create Table [图片文件] ([ID] integer identity(1,1),[资产编号] Text(255),[文件名] Text(255))"));
-    ensure_query_indexes(conn);
-    sqlite3* h = raw();
-    bool ok = asset_fixture::fill_register(h, kRows) && asset_fixture::exec(h, "begin");
-    for (const char* sql : kHistory) ok = ok && asset_fixture::exec(h, sql);
-    ok = ok && asset_fixture::exec(h, "commit");
-    if (!ok) std::exit(1);
+    open({"Create Table [图片文件] ([ID] integer identity(1,1),[资产编号] Text(255),[文件名] "
+          "Text(255))"});
+    if (!fill(kRows, {program_register::kHistory, kPhotoFiles})) std::exit(1);
     for (int r = 1; r <= kRows; ++r) numbers.push_back(QStringLiteral("ZC%1").arg(r, 6, 10, QLatin1Char('0')));
   }
-  sqlite3* raw() { return db::ConnectionInternals(conn).handle(); }
   // The next 1,000 assets not deleted yet, spread over the register as ticks would be.
   QStringList next_ticked() {
     QStringList out;

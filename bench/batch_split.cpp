@@ -16,14 +16,10 @@
 
 #include "asset_fixture.h"
 #include "core/app_state.h"
-#include "core/initial_database.h"
-#include "core/schema_upgrade.h"
-#include "platform/db/connection.h"
-#include "platform/db/connection_private.h"
 #include "platform/text/ini.h"
 #include "platform/ui/form.h"
-#include "platform/ui/run_directory.h"
 #include "platform/ui/windows.h"
+#include "program_register.h"
 #include "register/asset_split_window.h"
 #include "register/batch_modify_window.h"
 #include "report_bench_util.h"
@@ -32,34 +28,18 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kPieces = 20;
-const char kPassword[] = "Bench#2026x";
 
-struct Fixture {
-  QTemporaryDir dir;
-  db::Connection conn;
+struct Fixture : program_register::Register {
   QStringList numbers;
   int next_source = 0;
 
   Fixture() {
-    ui::set_run_directory(dir.path());
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("data/gdzc.mdb"));
-    QString error;
-    if (!create_initial_database(path, QString::fromLatin1(kPassword), QStringLiteral("8888"),
-                                 &error) ||
-        !conn.open(path, QString::fromLatin1(kPassword))) {
-      std::fprintf(stderr, "database: %s %s\n", qPrintable(error), qPrintable(conn.lastError()));
-      std::exit(1);
-    }
-    upgrade_database_schema(conn);
-    create_missing_tables(conn);
-    ensure_query_indexes(conn);
+    open();
     if (!asset_fixture::fill_register(raw(), kRows)) std::exit(1);
     for (int r = 1; r <= kRows; ++r)
       numbers << QStringLiteral("ZC%1").arg(r, 6, 10, QLatin1Char('0'));
     database_handles().connection = &conn;
   }
-  sqlite3* raw() { return db::ConnectionInternals(conn).handle(); }
   // A source not split yet: each run makes new numbers.
   QString next() { return numbers[next_source++ % kRows]; }
 };

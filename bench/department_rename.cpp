@@ -13,19 +13,14 @@
 
 #include "asset_fixture.h"
 #include "core/app_state.h"
-#include "core/initial_database.h"
-#include "core/schema_upgrade.h"
-#include "platform/db/connection.h"
-#include "platform/db/connection_private.h"
 #include "platform/text/ini.h"
-#include "platform/ui/run_directory.h"
+#include "program_register.h"
 #include "reference/department_store.h"
 #include "report_bench_util.h"
 
 namespace {
 
 constexpr int kRows = 100000;
-const char kPassword[] = "Bench#2026x";
 const char* const kNames[] = {"技术部", "研发部"};
 
 const char* const kSetUp[] = {
@@ -38,29 +33,13 @@ const char* const kSetUp[] = {
     "update 员工 set 部门名称='技术部\\一科' where ID % 3 = 0",
 };
 
-struct Fixture {
-  QTemporaryDir dir;
-  db::Connection conn;
+struct Fixture : program_register::Register {
   int department_id = 0;
 
   Fixture() {
-    ui::set_run_directory(dir.path());
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("data/gdzc.mdb"));
-    QString error;
-    if (!create_initial_database(path, QString::fromLatin1(kPassword), QStringLiteral("8888"),
-                                 &error) ||
-        !conn.open(path, QString::fromLatin1(kPassword))) {
-      std::fprintf(stderr, "database: %s %s\n", qPrintable(error), qPrintable(conn.lastError()));
-      std::exit(1);
-    }
-    upgrade_database_schema(conn);
-    create_missing_tables(conn);
-    ensure_query_indexes(conn);
+    open();
     sqlite3* h = raw();
-    bool ok = asset_fixture::fill_register(h, kRows) && asset_fixture::exec(h, "begin");
-    for (const char* sql : kSetUp) ok = ok && asset_fixture::exec(h, sql);
-    ok = ok && asset_fixture::exec(h, "commit");
+    bool ok = fill(kRows, {kSetUp});
     sqlite3_stmt* st = nullptr;
     ok = ok && sqlite3_prepare_v2(h, "select ID from 部门 where 部门='技术部' and 上级=0", -1, &st,
                                   nullptr) == SQLITE_OK &&
@@ -70,7 +49,6 @@ struct Fixture {
     if (!ok) std::exit(1);
     database_handles().connection = &conn;
   }
-  sqlite3* raw() { return db::ConnectionInternals(conn).handle(); }
 };
 
 Fixture* g_fixture = nullptr;

@@ -17,31 +17,17 @@
 #include "core/app_state.h"
 #include "core/backup_restore.h"
 #include "core/data_initialisation_window.h"
-#include "core/initial_database.h"
 #include "core/main_window.h"
-#include "core/schema_upgrade.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_private.h"
 #include "platform/text/format.h"
-#include "platform/ui/run_directory.h"
+#include "program_register.h"
 #include "report_bench_util.h"
 
 namespace {
 
 constexpr int kRows = 100000;
-const char kPassword[] = "Bench#2026x";
-
-const char* const kHistory[] = {
-    "insert into 资产借出 (资产编号,资产名称,借出日期,借用数量,是否归还) select 资产编号,资产名称,"
-    "登记日期,1,0 from 固定资产",
-    "insert into 资产维修 (资产编号,资产名称,修理日期,修理费用) select 资产编号,资产名称,登记日期,"
-    "120.5 from 固定资产",
-    "insert into 资产调拨 (资产编号,资产名称,调拨日期,调出部门,调入部门) select 资产编号,资产名称,"
-    "登记日期,使用部门,使用部门 from 固定资产",
-    "insert into 折旧 (资产编号,本月折旧) select 资产编号,12.5 from 固定资产",
-    "insert into 资产配置 (zcbh,pzid,pztext) select 资产编号,1,'i5' from 固定资产",
-    "insert into 附属设备 (zcid,名称,数量,单价,金额) select ID,'显示器',1,800,800 from 固定资产",
-};
+using program_register::kPassword;
 
 // A complete copy by SQLite's online backup, from one open handle into another.
 bool copy_database(sqlite3* from, sqlite3* to) {
@@ -63,30 +49,14 @@ bool copy_file(const QString& from, const QString& to) {
   return ok;
 }
 
-struct Fixture {
-  QTemporaryDir dir;
-  db::Connection conn;
+struct Fixture : program_register::Register {
   QString live;
   QString full;  // the full register, to start each run from
 
   Fixture() {
-    ui::set_run_directory(dir.path());
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
     live = path("data/gdzc.mdb");
-    QString error;
-    if (!create_initial_database(live, QString::fromLatin1(kPassword), QStringLiteral("8888"),
-                                 &error) ||
-        !conn.open(live, QString::fromLatin1(kPassword))) {
-      std::fprintf(stderr, "database: %s %s\n", qPrintable(error), qPrintable(conn.lastError()));
-      std::exit(1);
-    }
-    upgrade_database_schema(conn);
-    create_missing_tables(conn);
-    ensure_query_indexes(conn);
-    sqlite3* h = raw();
-    bool ok = asset_fixture::fill_register(h, kRows) && asset_fixture::exec(h, "begin");
-    for (const char* sql : kHistory) ok = ok && asset_fixture::exec(h, sql);
-    ok = ok && asset_fixture::exec(h, "commit");
+    open();
+    const bool ok = fill(kRows, {program_register::kHistory});
     full = path("full.mdb");
     if (!ok || !copy_file(live, full)) std::exit(1);
     DatabaseHandles& handles = database_handles();
@@ -95,10 +65,6 @@ struct Fixture {
     handles.data_folder = path("data/");
     handles.database_password = QString::fromLatin1(kPassword);
   }
-  QString path(const char* relative) const {
-    return QDir(dir.path()).filePath(QString::fromUtf8(relative));
-  }
-  sqlite3* raw() { return db::ConnectionInternals(conn).handle(); }
   // Back to the full register (not measured).
   void refill() {
     sqlite3* from = nullptr;
