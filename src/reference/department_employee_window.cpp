@@ -209,15 +209,18 @@ void DepartmentEmployeeWindow::dispatch_department_employee_toolbar(const QStrin
   else if (caption == u8(kNewEmployee)) open_employee_card(false);
   else if (caption == u8(kEditEmployee)) open_employee_card(true);
   else if (caption == u8(kFindEmployee)) find_employees();
-  else if (caption == u8(kPrint)) {
-    PrintRequest& request = print_request();
-    request.query_sql = list_sql_;
-    request.template_code = QStringLiteral("YGDA");
-    request.parameter_text = u8("使用单位=") + app_context().organisation_name;
-    open_report_manager(this);
-  } else if (caption == u8(kManage)) {
+  else if (caption == u8(kPrint)) print_employee_list();
+  else if (caption == u8(kManage)) {
     menu_->popup(QCursor::pos());
   }
+}
+
+void DepartmentEmployeeWindow::print_employee_list() {
+  PrintRequest& request = print_request();
+  request.query_sql = list_sql_;
+  request.template_code = QStringLiteral("YGDA");
+  request.parameter_text = u8("使用单位=") + app_context().organisation_name;
+  open_report_manager(this);
 }
 
 void DepartmentEmployeeWindow::list_employees_of_department() {

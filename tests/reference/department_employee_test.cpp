@@ -16,7 +16,10 @@
 #include "reference/picker_targets.h"
 #include "reference_fixture.h"
 #include "register/asset_card_window.h"
+#include "reporting/print_request.h"
+#include "reporting/report_manager_window.h"
 #include "support/database_dump.h"
+#include "support/modal_script.h"
 #include "support/scripted_prompts.h"
 
 namespace reference_test {
@@ -146,6 +149,42 @@ TEST_F(DepartmentTest, ADepartmentListsItsOwnAndThoseBelowNotANamesake) {
   ui::control<QLineEdit>(&w, W::kSearchBox)->setText(QStringLiteral("王'"));
   w.search_employees_by_name();
   EXPECT_EQ(grid_names(w), QStringList{QStringLiteral("王'五")});
+}
+
+TEST_F(DepartmentTest, ThePrintedListIsTheListedDepartmentUnderTheOrganisation) {
+  app_context().organisation_name = QStringLiteral("某市财政局");
+  struct Case {
+    const char* what;
+    bool root;
+    QStringList printed;  // the names the printed query gives, in its order
+  } cases[] = {
+      {"a department and those below it, by department",
+       false,
+       {QStringLiteral("张三"), QStringLiteral("李 四")}},
+      {"the root: every employee", true, {QStringLiteral("张三"), QStringLiteral("李 四"), QStringLiteral("王'五")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    W w;
+    w.tree()->setCurrentItem(c.root ? w.tree()->topLevelItem(0) : office(w));
+    test_support::ModalScript modal;
+    PrintRequest seen;
+    modal.on<ReportManagerWindow>([&](ReportManagerWindow* m) {
+      seen = print_request();
+      m->reject();
+    });
+    w.print_employee_list();
+    EXPECT_EQ(seen.template_code, QStringLiteral("YGDA"));
+    EXPECT_EQ(seen.parameter_text, QStringLiteral("使用单位=某市财政局"));
+    EXPECT_EQ(seen.query_sql.contains(QStringLiteral("order by 部门名称")), !c.root);
+    QStringList names =
+        rows(QStringLiteral("select 姓名 from (") + seen.query_sql + QStringLiteral(")"));
+    if (c.root) names.sort();
+    QStringList expected = c.printed;
+    if (c.root) expected.sort();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(grid_names(w).size(), c.printed.size());
+  }
 }
 
 TEST_F(DepartmentTest, AFailingDeleteKeepsEveryTickedRow) {
