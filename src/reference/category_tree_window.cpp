@@ -17,6 +17,7 @@
 #include "platform/ui/windows.h"
 #include "reference/category_edit_window.h"
 #include "reference/category_store.h"
+#include "register/asset_list.h"
 #include "register/navigation_tree.h"
 
 namespace {
@@ -124,9 +125,11 @@ void CategoryTreeWindow::fill_category_grid(const QString& sql) {
   rs->close();
 }
 
-void CategoryTreeWindow::open_editor(CategoryEditWindow& editor) {
+bool CategoryTreeWindow::open_editor(CategoryEditWindow& editor) {
   editor.init_category_editor();
-  if (ui::open_modal(&editor) == QDialog::Accepted) reload_category_tree_window();
+  if (ui::open_modal(&editor) != QDialog::Accepted) return false;
+  reload_category_tree_window();
+  return true;
 }
 
 void CategoryTreeWindow::open_category_editor_for_sibling() {
@@ -171,7 +174,7 @@ void CategoryTreeWindow::open_category_editor_for_edit() {
   CategoryEditWindow editor(this);
   ui::set_tag(&editor, u8(CategoryEditWindow::kModeEdit));
   editor.set_edited_category(*row);
-  open_editor(editor);
+  if (open_editor(editor)) renamed_ = true;
 }
 
 void CategoryTreeWindow::delete_category() {
@@ -207,4 +210,7 @@ void CategoryTreeWindow::delete_category() {
 void CategoryTreeWindow::done(int result) {
   QDialog::done(result);
   load_navigation_tree();
+  if (renamed_ && main_asset_list() && !asset_list_state().shown_list_sql.isEmpty())
+    load_main_asset_list(asset_list_state().shown_list_sql);
+  renamed_ = false;
 }

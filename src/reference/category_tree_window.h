@@ -41,9 +41,11 @@ class CategoryTreeWindow : public QDialog {
   void done(int result) override;
 
  private:
-  void open_editor(CategoryEditWindow& editor);
+  // True when the editor saved.
+  bool open_editor(CategoryEditWindow& editor);
   void fill_category_grid(const QString& sql);
 
   QTreeWidget* tree_ = nullptr;
   QTableWidget* grid_ = nullptr;
+  bool renamed_ = false;  // the main list shows category texts that changed
 };

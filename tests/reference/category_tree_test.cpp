@@ -1,7 +1,9 @@
 // The category window and its editor: the code checks, names with blanks, the rename that
 // rewrites the reference text in one transaction, and deleting.
 
+#include <QAbstractItemModel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -12,6 +14,7 @@
 #include "reference/category_edit_window.h"
 #include "reference/category_tree_window.h"
 #include "reference_fixture.h"
+#include "register/asset_list.h"
 #include "register/navigation_tree.h"
 #include "support/database_dump.h"
 #include "support/modal_script.h"
@@ -147,6 +150,28 @@ TEST_F(CategoryTreeTest, ARenameRewritesItsOwnTextOnly) {
             (QStringList{QStringLiteral("101 电子 设备'"), QStringLiteral("101001 计算机")}));
   EXPECT_EQ(item(w, 0)->text(0), QStringLiteral("101 电子 设备'"));
   EXPECT_EQ(w.grid()->item(0, 2)->text(), QStringLiteral("电子 设备'"));
+}
+
+TEST_F(CategoryTreeTest, TheMainListShowsTheNewNameOnceTheWindowCloses) {
+  load_main_asset_list(QStringLiteral("select * from 固定资产 order by 资产编号"));
+  auto shown = [] {
+    QStringList out;
+    QAbstractItemModel* m = main_asset_list()->viewer()->tableView()->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+      for (int c = 0; c < m->columnCount(); ++c) out << m->index(r, c).data().toString();
+    return out;
+  };
+  ASSERT_TRUE(shown().contains(QStringLiteral("101001 计算机")));
+  {
+    CategoryTreeWindow w;
+    w.tree()->setCurrentItem(item(w, 0, 0));
+    ScriptedPrompts prompts;
+    with_editor([&] { w.open_category_editor_for_edit(); },
+                [&](E* e) { type(e, E::kNameBox, QStringLiteral("计算 机'")); });
+    w.reject();
+  }
+  EXPECT_TRUE(shown().contains(QStringLiteral("101001 计算 机'")));
+  EXPECT_FALSE(shown().contains(QStringLiteral("101001 计算机")));
 }
 
 TEST_F(CategoryTreeTest, AFailingRenameLeavesAllThreeTablesAsTheyWere) {
