@@ -33,6 +33,8 @@
 #include "reference/employee_card_window.h"
 #include "reference/employee_search_window.h"
 #include "reference/picker_targets.h"
+#include "register/batch_modify_window.h"
+#include "register/asset_query_window.h"
 #include "register/asset_card_window.h"
 #include "register/asset_list.h"
 #include "register/navigation_tree.h"
@@ -53,9 +55,9 @@ constexpr picker::Target kTargets[] = {
     {picker::kAssetCardWindow, AssetCardWindow::kDepartmentBox},
     {picker::kBatchLendWindow, picker::kBorrowingDepartmentCombo},
     {picker::kAssetLendWindow, picker::kBorrowingDepartmentCombo},
-    {picker::kAssetQueryWindow, picker::kUsingDepartmentCombo},
+    {picker::kAssetQueryWindow, AssetQueryWindow::kDepartmentBox},
     {picker::kDueAnalysisWindow, picker::kDueDepartmentBox},
-    {picker::kBatchModifyWindow, picker::kItemTextBox},
+    {picker::kBatchModifyWindow, BatchModifyWindow::kTextBox},
     {picker::kTransferQueryWindow, nullptr},
     {picker::kLoanQueryWindow, nullptr},
 };
@@ -209,15 +211,18 @@ void DepartmentEmployeeWindow::dispatch_department_employee_toolbar(const QStrin
   else if (caption == u8(kNewEmployee)) open_employee_card(false);
   else if (caption == u8(kEditEmployee)) open_employee_card(true);
   else if (caption == u8(kFindEmployee)) find_employees();
-  else if (caption == u8(kPrint)) {
-    PrintRequest& request = print_request();
-    request.query_sql = list_sql_;
-    request.template_code = QStringLiteral("YGDA");
-    request.parameter_text = u8("使用单位=") + app_context().organisation_name;
-    open_report_manager(this);
-  } else if (caption == u8(kManage)) {
+  else if (caption == u8(kPrint)) print_employee_list();
+  else if (caption == u8(kManage)) {
     menu_->popup(QCursor::pos());
   }
+}
+
+void DepartmentEmployeeWindow::print_employee_list() {
+  PrintRequest& request = print_request();
+  request.query_sql = list_sql_;
+  request.template_code = QStringLiteral("YGDA");
+  request.parameter_text = u8("使用单位=") + app_context().organisation_name;
+  open_report_manager(this);
 }
 
 void DepartmentEmployeeWindow::list_employees_of_department() {

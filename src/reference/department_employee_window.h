@@ -73,6 +73,8 @@ class DepartmentEmployeeWindow : public QDialog {
   void fill_employee_grid(const QString& sql, bool as_list_query = true);
   void open_employee_card(bool modify);
   void find_employees();
+  // The list query as the employee list YGDA, under the organisation's name.
+  void print_employee_list();
 
   void done(int result) override;
 

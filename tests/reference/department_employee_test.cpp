@@ -1,6 +1,8 @@
 // The department tree: renaming with the rewrite of every stored path, deleting, listing the
 // employees, and the department picker's targets.
 
+#include <functional>
+
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -13,10 +15,14 @@
 #include "platform/ui/form.h"
 #include "platform/ui/windows.h"
 #include "reference/department_employee_window.h"
+#include "reference/employee_search_window.h"
 #include "reference/picker_targets.h"
 #include "reference_fixture.h"
 #include "register/asset_card_window.h"
+#include "reporting/print_request.h"
+#include "reporting/report_manager_window.h"
 #include "support/database_dump.h"
+#include "support/modal_script.h"
 #include "support/scripted_prompts.h"
 
 namespace reference_test {
@@ -146,6 +152,102 @@ TEST_F(DepartmentTest, ADepartmentListsItsOwnAndThoseBelowNotANamesake) {
   ui::control<QLineEdit>(&w, W::kSearchBox)->setText(QStringLiteral("王'"));
   w.search_employees_by_name();
   EXPECT_EQ(grid_names(w), QStringList{QStringLiteral("王'五")});
+}
+
+TEST_F(DepartmentTest, ThePrintedListIsTheListedDepartmentUnderTheOrganisation) {
+  app_context().organisation_name = QStringLiteral("某市财政局");
+  struct Case {
+    const char* what;
+    bool root;
+    QStringList printed;  // the names the printed query gives, in its order
+  } cases[] = {
+      {"a department and those below it, by department",
+       false,
+       {QStringLiteral("张三"), QStringLiteral("李 四")}},
+      {"the root: every employee", true, {QStringLiteral("张三"), QStringLiteral("李 四"), QStringLiteral("王'五")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    W w;
+    w.tree()->setCurrentItem(c.root ? w.tree()->topLevelItem(0) : office(w));
+    test_support::ModalScript modal;
+    PrintRequest seen;
+    modal.on<ReportManagerWindow>([&](ReportManagerWindow* m) {
+      seen = print_request();
+      m->reject();
+    });
+    w.print_employee_list();
+    EXPECT_EQ(seen.template_code, QStringLiteral("YGDA"));
+    EXPECT_EQ(seen.parameter_text, QStringLiteral("使用单位=某市财政局"));
+    EXPECT_EQ(seen.query_sql.contains(QStringLiteral("order by 部门名称")), !c.root);
+    QStringList names =
+        rows(QStringLiteral("select 姓名 from (") + seen.query_sql + QStringLiteral(")"));
+    if (c.root) names.sort();
+    QStringList expected = c.printed;
+    if (c.root) expected.sort();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(grid_names(w).size(), c.printed.size());
+  }
+}
+
+// A department whose name holds a quote, and one below it that does too.
+TEST_F(DepartmentTest, ANameWithAQuoteIsListedSearchedAndRenamed) {
+  exec({QStringLiteral("insert into 部门 (ID,部门,上级) values (50,'档''案室',0)"),
+        QStringLiteral("insert into 部门 (ID,部门,上级) values (51,'一''组',50)"),
+        QStringLiteral("insert into 员工 (编号,姓名,部门名称) values ('E004','赵六','档''案室')"),
+        QStringLiteral("insert into 员工 (编号,姓名,部门名称) values ('E005','钱七','档''案室\\一''组')")});
+  W w;
+  auto archive = [&w]() -> QTreeWidgetItem* {
+    QTreeWidgetItem* root = w.tree()->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i)
+      if (root->child(i)->text(0).startsWith(QStringLiteral("档'"))) return root->child(i);
+    return nullptr;
+  };
+  auto search = [&w](int op, const QString& value) {
+    test_support::ModalScript modal;
+    modal.on<EmployeeSearchWindow>([&](EmployeeSearchWindow* s) {
+      ui::control<QComboBox>(s, EmployeeSearchWindow::kFieldCombo)->setCurrentIndex(4);
+      ui::control<QComboBox>(s, EmployeeSearchWindow::kOperatorCombo)->setCurrentIndex(op);
+      ui::control<QLineEdit>(s, EmployeeSearchWindow::kValueBox)->setText(value);
+      s->search_employees_by_field();
+    });
+    w.find_employees();
+  };
+  const QStringList both{QStringLiteral("赵六"), QStringLiteral("钱七")};
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    QStringList names;
+  } cases[] = {
+      {"the department lists its own and those below", [&] { w.tree()->setCurrentItem(archive()); }, both},
+      {"the one below lists its own",
+       [&] {
+         archive()->setExpanded(true);
+         w.tree()->setCurrentItem(archive()->child(0));
+       },
+       {QStringLiteral("钱七")}},
+      {"searched for equal to its path", [&] { search(0, QStringLiteral("档'案室")); }, {QStringLiteral("赵六")}},
+      {"searched for a part holding the quote", [&] { search(2, QStringLiteral("档'案")); }, both},
+      {"renamed, the paths are rewritten and it lists the same",
+       [&] {
+         w.tree()->setCurrentItem(archive());
+         ScriptedPrompts prompts;
+         prompts.input(QStringLiteral("档' 案馆")).answer(ui::Answer::Yes);
+         w.rename_department();
+         EXPECT_EQ(archive()->text(0), QStringLiteral("档'案馆"));
+         EXPECT_EQ(rows(QStringLiteral("select 部门名称 from 员工 where 编号 in ('E004','E005') order by 编号")),
+                   (QStringList{QStringLiteral("档'案馆"), QStringLiteral("档'案馆\\一'组")}));
+         w.tree()->setCurrentItem(w.tree()->topLevelItem(0));
+         w.tree()->setCurrentItem(archive());
+       },
+       both},
+      {"searched for its new path", [&] { search(0, QStringLiteral("档'案馆")); }, {QStringLiteral("赵六")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    EXPECT_EQ(grid_names(w), c.names);
+  }
 }
 
 TEST_F(DepartmentTest, AFailingDeleteKeepsEveryTickedRow) {

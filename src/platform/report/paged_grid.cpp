@@ -158,8 +158,9 @@ void Painter::paintSubReport(QPainter& p, const Box& box, const QRectF& rect, co
   p.save();
   p.setClipRect(rect, Qt::IntersectClip);
   if (const DetailGrid* g = sub->grid()) {
-    sp->paintGridRow(p, *sub,
-                     {BandKind::GridTitle, nullptr, -1, 0, -1, x, y, w, g->title_row_height}, true);
+    if (g->title_row_height > 0)
+      sp->paintGridRow(
+          p, *sub, {BandKind::GridTitle, nullptr, -1, 0, -1, x, y, w, g->title_row_height}, true);
     y += g->title_row_height;
     for (int r : records) {
       if (y >= bottom) break;

@@ -165,6 +165,8 @@ double Paginator::groupHeightEstimate(int level, int first, int last) const {
 }
 
 void Paginator::place(PageLayout* page, const Item& it, double height) {
+  // A grid whose column titles are left to a group header has a title row of no height.
+  if (it.kind == Item::Title && height <= 0) return;
   Band b;
   b.section = it.section;
   b.record = it.record;

@@ -222,6 +222,70 @@ TEST(PagedFit, ShippedTemplatesShowTheAwkwardValuesWhole) {
   }
 }
 
+// The employee list and a résumé: an 18-digit identity number, a department three levels deep,
+// a phone number with its area code and a résumé of three lines holding "&" and "=".
+TEST(PagedFit, EmployeeListAndResumeShowTheirValuesWhole) {
+  const QString id_card = QStringLiteral("11010119800501001X");
+  const QString phone = QStringLiteral("010-12345678");
+  const QStringList resume_lines{QStringLiteral("1998年 毕业于财经学院&会计专业"),
+                                 QStringLiteral("2000年 入职本单位，职务=科员"),
+                                 QStringLiteral("2010年 任财务科科长")};
+  const std::vector<report::RecordSet::Record> employees{
+      {{QStringLiteral("编号"), QStringLiteral("E001")},
+       {QStringLiteral("姓名"), QStringLiteral("欧阳明")},
+       {QStringLiteral("性别"), QStringLiteral("1")},
+       {QStringLiteral("学历"), QStringLiteral("本科")},
+       {QStringLiteral("出生年月"), QStringLiteral("1980-05-01")},
+       {QStringLiteral("联系电话"), phone},
+       {QStringLiteral("部门名称"), kDept},
+       {QStringLiteral("录用时间"), QStringLiteral("2000-07-01")},
+       {QStringLiteral("职务"), QStringLiteral("科员")},
+       {QStringLiteral("身份证号"), id_card},
+       {QStringLiteral("现住所"), kPlace},
+       {QStringLiteral("是否离职"), QStringLiteral("0")}}};
+  const std::vector<report::RecordSet::Record> resume{
+      {{QStringLiteral("编号"), QStringLiteral("E001")},
+       {QStringLiteral("姓名"), QStringLiteral("欧阳明")},
+       {QStringLiteral("性别"), QStringLiteral("男")},
+       {QStringLiteral("出生日期"), QStringLiteral("1980-05-01")},
+       {QStringLiteral("联系电话"), phone},
+       {QStringLiteral("所在部门"), kDept},
+       {QStringLiteral("职务"), QStringLiteral("科员")},
+       {QStringLiteral("录用时间"), QStringLiteral("2000-07-01")},
+       {QStringLiteral("身份证号码"), id_card},
+       {QStringLiteral("住址"), kPlace},
+       {QStringLiteral("个人简历"), resume_lines.join(u'\n')}}};
+  struct Case {
+    const char* code;
+    const std::vector<report::RecordSet::Record>* records;
+    QStringList shown;
+  } cases[] = {
+      {"YGDA", &employees, {id_card, phone, kDept, QStringLiteral("某市财政局")}},
+      {"YGJL", &resume, QStringList{id_card, phone, kDept, kPlace} + resume_lines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    report::Report r;
+    QString error;
+    ASSERT_TRUE(r.loadFromFile(kShipped + QString::fromUtf8(c.code) + ".grf", &error))
+        << error.toStdString();
+    r.applyParameterText(QStringLiteral("使用单位=某市财政局"));
+    r.prepareRecordset();
+    r.recordSet()->appendRecords(*c.records);
+    auto pages = report::makePageSource(r, &error);
+    ASSERT_TRUE(pages) << error.toStdString();
+    report::PrintNotes notes;
+    const std::vector<DrawnText> drawn = drawn_texts(*pages, &notes);
+    EXPECT_TRUE(notes.empty()) << report::print_notice(notes).toStdString();
+    for (const DrawnText& d : drawn) EXPECT_FALSE(d.clipped || d.marked) << d.text.toStdString();
+    for (const QString& v : c.shown) {
+      const bool found = std::any_of(drawn.begin(), drawn.end(),
+                                     [&](const DrawnText& d) { return d.shown.contains(v); });
+      EXPECT_TRUE(found) << v.toStdString();
+    }
+  }
+}
+
 // A sum under a column ends where the column's figures end; a card's value keeps off its rule.
 TEST(PagedFit, SumsLineUpWithTheirColumnAndCardValuesKeepThePadding) {
   QString error;
