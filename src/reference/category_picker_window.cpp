@@ -9,6 +9,8 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/windows.h"
 #include "reference/picker_targets.h"
+#include "register/batch_modify_window.h"
+#include "register/asset_query_window.h"
 #include "register/asset_card_window.h"
 #include "register/navigation_tree.h"
 
@@ -59,9 +61,9 @@ bool CategoryPickerWindow::return_selected_category() {
     picker::write_control_text(card, AssetCardWindow::kCategoryBox, text);
     card->apply_category_to_asset_card(text);
   } else if (QWidget* query = ui::find_window(picker::kAssetQueryWindow)) {
-    picker::write_control_text(query, picker::kCategoryCombo, text);
+    picker::write_control_text(query, AssetQueryWindow::kCategoryBox, text);
   } else if (QWidget* batch = ui::find_window(picker::kBatchModifyWindow)) {
-    picker::write_control_text(batch, picker::kItemTextBox, text);
+    picker::write_control_text(batch, BatchModifyWindow::kTextBox, text);
   } else {
     return false;
   }

@@ -33,6 +33,8 @@
 #include "reference/employee_card_window.h"
 #include "reference/employee_search_window.h"
 #include "reference/picker_targets.h"
+#include "register/batch_modify_window.h"
+#include "register/asset_query_window.h"
 #include "register/asset_card_window.h"
 #include "register/asset_list.h"
 #include "register/navigation_tree.h"
@@ -53,9 +55,9 @@ constexpr picker::Target kTargets[] = {
     {picker::kAssetCardWindow, AssetCardWindow::kDepartmentBox},
     {picker::kBatchLendWindow, picker::kBorrowingDepartmentCombo},
     {picker::kAssetLendWindow, picker::kBorrowingDepartmentCombo},
-    {picker::kAssetQueryWindow, picker::kUsingDepartmentCombo},
+    {picker::kAssetQueryWindow, AssetQueryWindow::kDepartmentBox},
     {picker::kDueAnalysisWindow, picker::kDueDepartmentBox},
-    {picker::kBatchModifyWindow, picker::kItemTextBox},
+    {picker::kBatchModifyWindow, BatchModifyWindow::kTextBox},
     {picker::kTransferQueryWindow, nullptr},
     {picker::kLoanQueryWindow, nullptr},
 };

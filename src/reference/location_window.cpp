@@ -15,6 +15,8 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/windows.h"
 #include "reference/picker_targets.h"
+#include "register/batch_modify_window.h"
+#include "register/asset_query_window.h"
 #include "register/navigation_tree.h"
 
 namespace {
@@ -26,8 +28,8 @@ QString u8(const char* s) {
 constexpr picker::Target kTargets[] = {
     {picker::kAssetCardWindow, picker::kLocationCombo},
     {picker::kAssetTransferWindow, picker::kLocationCombo},
-    {picker::kAssetQueryWindow, picker::kLocationCombo},
-    {picker::kBatchModifyWindow, picker::kItemTextBox},
+    {picker::kAssetQueryWindow, AssetQueryWindow::kLocationBox},
+    {picker::kBatchModifyWindow, BatchModifyWindow::kTextBox},
 };
 constexpr int kTargetCount = int(std::size(kTargets));
 

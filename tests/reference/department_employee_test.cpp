@@ -1,6 +1,8 @@
 // The department tree: renaming with the rewrite of every stored path, deleting, listing the
 // employees, and the department picker's targets.
 
+#include <functional>
+
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/windows.h"
 #include "reference/department_employee_window.h"
+#include "reference/employee_search_window.h"
 #include "reference/picker_targets.h"
 #include "reference_fixture.h"
 #include "register/asset_card_window.h"
@@ -184,6 +187,66 @@ TEST_F(DepartmentTest, ThePrintedListIsTheListedDepartmentUnderTheOrganisation) 
     if (c.root) expected.sort();
     EXPECT_EQ(names, expected);
     EXPECT_EQ(grid_names(w).size(), c.printed.size());
+  }
+}
+
+// A department whose name holds a quote, and one below it that does too.
+TEST_F(DepartmentTest, ANameWithAQuoteIsListedSearchedAndRenamed) {
+  exec({QStringLiteral("insert into 部门 (ID,部门,上级) values (50,'档''案室',0)"),
+        QStringLiteral("insert into 部门 (ID,部门,上级) values (51,'一''组',50)"),
+        QStringLiteral("insert into 员工 (编号,姓名,部门名称) values ('E004','赵六','档''案室')"),
+        QStringLiteral("insert into 员工 (编号,姓名,部门名称) values ('E005','钱七','档''案室\\一''组')")});
+  W w;
+  auto archive = [&w]() -> QTreeWidgetItem* {
+    QTreeWidgetItem* root = w.tree()->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i)
+      if (root->child(i)->text(0).startsWith(QStringLiteral("档'"))) return root->child(i);
+    return nullptr;
+  };
+  auto search = [&w](int op, const QString& value) {
+    test_support::ModalScript modal;
+    modal.on<EmployeeSearchWindow>([&](EmployeeSearchWindow* s) {
+      ui::control<QComboBox>(s, EmployeeSearchWindow::kFieldCombo)->setCurrentIndex(4);
+      ui::control<QComboBox>(s, EmployeeSearchWindow::kOperatorCombo)->setCurrentIndex(op);
+      ui::control<QLineEdit>(s, EmployeeSearchWindow::kValueBox)->setText(value);
+      s->search_employees_by_field();
+    });
+    w.find_employees();
+  };
+  const QStringList both{QStringLiteral("赵六"), QStringLiteral("钱七")};
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    QStringList names;
+  } cases[] = {
+      {"the department lists its own and those below", [&] { w.tree()->setCurrentItem(archive()); }, both},
+      {"the one below lists its own",
+       [&] {
+         archive()->setExpanded(true);
+         w.tree()->setCurrentItem(archive()->child(0));
+       },
+       {QStringLiteral("钱七")}},
+      {"searched for equal to its path", [&] { search(0, QStringLiteral("档'案室")); }, {QStringLiteral("赵六")}},
+      {"searched for a part holding the quote", [&] { search(2, QStringLiteral("档'案")); }, both},
+      {"renamed, the paths are rewritten and it lists the same",
+       [&] {
+         w.tree()->setCurrentItem(archive());
+         ScriptedPrompts prompts;
+         prompts.input(QStringLiteral("档' 案馆")).answer(ui::Answer::Yes);
+         w.rename_department();
+         EXPECT_EQ(archive()->text(0), QStringLiteral("档'案馆"));
+         EXPECT_EQ(rows(QStringLiteral("select 部门名称 from 员工 where 编号 in ('E004','E005') order by 编号")),
+                   (QStringList{QStringLiteral("档'案馆"), QStringLiteral("档'案馆\\一'组")}));
+         w.tree()->setCurrentItem(w.tree()->topLevelItem(0));
+         w.tree()->setCurrentItem(archive());
+       },
+       both},
+      {"searched for its new path", [&] { search(0, QStringLiteral("档'案馆")); }, {QStringLiteral("赵六")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    EXPECT_EQ(grid_names(w), c.names);
   }
 }
 

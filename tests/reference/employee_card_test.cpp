@@ -173,5 +173,37 @@ TEST_F(EmployeeCardTest, TheSearchQuotesTheValueAndKeepsTheListQuery) {
   }
 }
 
+// Statements the database refuses: no operator, and a text for the yes/no column 性别.
+TEST_F(EmployeeCardTest, ARefusedSearchShowsTheDatabaseErrorAndKeepsTheList) {
+  DepartmentEmployeeWindow w;
+  const QString list_sql = w.list_sql();
+  const int shown_rows = w.employee_grid()->rowCount();
+  ASSERT_GT(shown_rows, 0);
+  struct Case {
+    const char* what;
+    int field;
+    int op;
+    const char* value;
+  } cases[] = {{"no operator", 1, 3, "张三"},
+               {"a text for 性别", 2, 0, "男"},
+               {"a text for 性别, not equal", 2, 1, "abc"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModalScript modal;
+    modal.on<EmployeeSearchWindow>([&c](EmployeeSearchWindow* s) {
+      ui::control<QComboBox>(s, EmployeeSearchWindow::kFieldCombo)->setCurrentIndex(c.field);
+      ui::control<QComboBox>(s, EmployeeSearchWindow::kOperatorCombo)->setCurrentIndex(c.op);
+      ui::control<QLineEdit>(s, EmployeeSearchWindow::kValueBox)->setText(QString::fromUtf8(c.value));
+      s->search_employees_by_field();
+    });
+    test_support::ScriptedPrompts prompts;
+    w.find_employees();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_FALSE(prompts.last().text.isEmpty());
+    EXPECT_EQ(w.employee_grid()->rowCount(), shown_rows);
+    EXPECT_EQ(w.list_sql(), list_sql);
+  }
+}
+
 }  // namespace
 }  // namespace reference_test

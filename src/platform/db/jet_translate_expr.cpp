@@ -176,7 +176,12 @@ QString Translator::emit_against(const Expr& lit, ColumnKind other, const Scope&
       return *n != 0 ? QStringLiteral("-1") : QStringLiteral("0");
     if (lit.k == EK::String) {
       const auto b = normalize_yes_no(lit.text);
-      if (b) return QString::number(*b);
+      if (!b) {
+        *ok = false;
+        fail(QStringLiteral("标准表达式中数据类型不匹配：'%1' 不是是/否值").arg(lit.text));
+        return {};
+      }
+      return QString::number(*b);
     }
     return ex(lit, scope);
   }
