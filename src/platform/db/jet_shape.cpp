@@ -119,23 +119,37 @@ bool stored_form(const QString& s) {
          QTime::isValid(at(11, 2), at(14, 2), at(17, 2));
 }
 
-BoundValue text_value(const QString& s) {
-  BoundValue v;
-  v.type = BoundValue::Type::Text;
-  v.text = s.toUtf8();
-  return v;
+// The setters keep the value's text buffer: a statement run row after row reuses it.
+void set_text(BoundValue* v, QStringView s) {
+  v->type = BoundValue::Type::Text;
+  const qsizetype n = s.size();
+  v->text.resize(3 * n);
+  char* out = v->text.data();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = s[i].unicode();
+    if (c < 0x80) {
+      *out++ = char(c);
+    } else if (c < 0x800) {
+      *out++ = char(0xC0 | (c >> 6));
+      *out++ = char(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      v->text = s.toUtf8();  // surrogates: Qt's own encoding, pairs and strays alike
+      return;
+    } else {
+      *out++ = char(0xE0 | (c >> 12));
+      *out++ = char(0x80 | ((c >> 6) & 0x3F));
+      *out++ = char(0x80 | (c & 0x3F));
+    }
+  }
+  v->text.resize(out - v->text.constData());
 }
-BoundValue integer_value(qint64 n) {
-  BoundValue v;
-  v.type = BoundValue::Type::Integer;
-  v.integer = n;
-  return v;
+void set_integer(BoundValue* v, qint64 n) {
+  v->type = BoundValue::Type::Integer;
+  v->integer = n;
 }
-BoundValue real_value(double d) {
-  BoundValue v;
-  v.type = BoundValue::Type::Real;
-  v.real = d;
-  return v;
+void set_real(BoundValue* v, double d) {
+  v->type = BoundValue::Type::Real;
+  v->real = d;
 }
 
 // A number written into a column, as the translator writes that literal there.
@@ -147,34 +161,37 @@ bool number_into(ColumnKind kind, const jet::Token& lit, double number, bool rea
     case ColumnKind::Integer: {
       const auto whole = text::whole_number(d);
       if (!whole) return false;
-      *v = integer_value(*whole);
+      set_integer(v, *whole);
       return true;
     }
     case ColumnKind::Currency: {
       const double m = round_money(d);
-      *v = m == std::trunc(m) && std::fabs(m) < 9e15 ? integer_value(qint64(m)) : real_value(m);
+      if (m == std::trunc(m) && std::fabs(m) < 9e15)
+        set_integer(v, qint64(m));
+      else
+        set_real(v, m);
       return true;
     }
     case ColumnKind::Double:
     case ColumnKind::Single:
       if (real) {
-        *v = real_value(d);
+        set_real(v, d);
         return true;
       }
       if (lit.text.size() > 18) return false;
-      *v = integer_value(negated ? -lit.text.toLongLong() : lit.text.toLongLong());
+      set_integer(v, negated ? -lit.text.toLongLong() : lit.text.toLongLong());
       return true;
     case ColumnKind::Text:
     case ColumnKind::Memo:
-      *v = text_value(text::cstr_number_text(d));
+      set_text(v, text::cstr_number_text(d));
       return true;
     case ColumnKind::YesNo:
-      *v = integer_value(d != 0 ? -1 : 0);
+      set_integer(v, d != 0 ? -1 : 0);
       return true;
     case ColumnKind::Date: {
       const auto stored = normalize_date(d);
       if (!stored) return false;
-      *v = text_value(*stored);
+      set_text(v, *stored);
       return true;
     }
     case ColumnKind::Unknown:
@@ -187,6 +204,14 @@ bool number_into(ColumnKind kind, const jet::Token& lit, double number, bool rea
 // literal_value gives; false for everything else (and for what is refused), which goes there.
 bool quick_value(const LiteralParam& p, const jet::Token& lit, double number, bool real,
                  BoundValue* v) {
+  // A text compared with a text column is compared as it stands.
+  if (p.use == LiteralParam::Use::Against) {
+    if (lit.type != jet::Token::Type::String || p.negated ||
+        (p.kind != ColumnKind::Text && p.kind != ColumnKind::Memo))
+      return false;
+    set_text(v, lit.text);
+    return true;
+  }
   if (p.use != LiteralParam::Use::Write) return false;
   const ColumnKind kind = p.column.kind;
   switch (lit.type) {
@@ -194,20 +219,20 @@ bool quick_value(const LiteralParam& p, const jet::Token& lit, double number, bo
       return number_into(kind, lit, number, real, p.negated, v);
     case jet::Token::Type::String:
       if (kind == ColumnKind::Text || kind == ColumnKind::Memo) {
-        *v = text_value(lit.text);
+        set_text(v, lit.text);
         return true;
       }
       if (kind == ColumnKind::Date && !lit.text.trimmed().isEmpty()) {
         const auto stored = normalize_date(lit.text);
         if (!stored) return false;
-        *v = text_value(*stored);
+        set_text(v, *stored);
         return true;
       }
       return false;
     case jet::Token::Type::Date:
       // Only a date already in its stored form ("2015-03-07 00:00:00").
       if (kind != ColumnKind::Date || !stored_form(lit.text)) return false;
-      *v = text_value(lit.text);
+      set_text(v, lit.text);
       return true;
     default:
       return false;

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QLocale>
 #include <QVariant>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "platform/db/connection.h"
@@ -54,15 +56,24 @@ const jet::Token& with_text(Literal& lit) {
   return lit.token;
 }
 
-QString two(int n) {
-  return QString::number(n).rightJustified(2, u'0');
+// Writes ASCII into `out`, keeping its buffer from row to row.
+void put_ascii(QString* out, const char* text, qsizetype n) {
+  out->resize(n);
+  QChar* at = out->data();
+  for (qsizetype i = 0; i < n; ++i) at[i] = QLatin1Char(text[i]);
 }
 
 // The stored form of a date and time of day, without the time-zone work of QDateTime.
-std::optional<QString> stored_date(const QDate& d, const QTime& t) {
-  if (!d.isValid() || !t.isValid() || d.year() < 100 || d.year() > 9999) return std::nullopt;
-  return QString::number(d.year()) + u'-' + two(d.month()) + u'-' + two(d.day()) + u' ' +
-         two(t.hour()) + u':' + two(t.minute()) + u':' + two(t.second());
+bool stored_date(const QDate& d, const QTime& t, QString* out) {
+  int year = 0, month = 0, day = 0;
+  if (!t.isValid()) return false;
+  d.getDate(&year, &month, &day);
+  if (!d.isValid() || year < 100 || year > 9999) return false;
+  char text[24];
+  const int n = std::snprintf(text, sizeof text, "%d-%02d-%02d %02d:%02d:%02d", year, month, day,
+                              t.hour(), t.minute(), t.second());
+  put_ascii(out, text, n);
+  return true;
 }
 
 bool literal_of(const QVariant& v, Literal* out, QString* error) {
@@ -87,8 +98,10 @@ bool literal_of(const QVariant& v, Literal* out, QString* error) {
       out->negative = n < 0;
       out->token.type = T::Number;
       // The magnitude of the smallest 64-bit number is no 64-bit number: its text is exact.
-      out->token.text = QString::number(n);
-      if (out->negative) out->token.text.remove(0, 1);
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+      const int sign = out->negative ? 1 : 0;
+      put_ascii(&out->token.text, digits + sign, end - digits - sign);
       out->number = std::fabs(double(n));
       out->mark = out->negative ? u'i' : u'I';
       return true;
@@ -110,21 +123,24 @@ bool literal_of(const QVariant& v, Literal* out, QString* error) {
     }
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
-      std::optional<QString> stored;
+      bool stored;
       if (v.typeId() == QMetaType::QDate) {
-        stored = stored_date(v.toDate(), QTime(0, 0));
+        stored = stored_date(*static_cast<const QDate*>(v.constData()), QTime(0, 0),
+                             &out->token.text);
       } else {
         const QDateTime dt = v.toDateTime();
         const QTime t = dt.time();
-        stored = stored_date(dt.date(), QTime(t.hour(), t.minute(), t.second()));
+        stored = stored_date(dt.date(), QTime(t.hour(), t.minute(), t.second()), &out->token.text);
       }
-      if (!stored) stored = normalize_date(v);
       if (!stored) {
-        *error = QStringLiteral("日期无效：%1").arg(v.toString());
-        return false;
+        const auto normal = normalize_date(v);
+        if (!normal) {
+          *error = QStringLiteral("日期无效：%1").arg(v.toString());
+          return false;
+        }
+        out->token.text = *normal;
       }
       out->token.type = T::Date;
-      out->token.text = *stored;
       out->mark = u'D';
       return true;
     }

@@ -184,4 +184,39 @@ TEST_F(PreparedStatement, ARecordsetOpensAPreparedQueryWithItsKeysBound) {
   EXPECT_FALSE(elsewhere.lastError().isEmpty());
 }
 
+// Texts of every encoded width, one after another through the same statement (a long one
+// before a short one), are stored in Qt's UTF-8 and found as their literals are.
+TEST_F(PreparedStatement, TextsOfEveryWidthAreStoredAndFoundAsTheirLiterals) {
+  const QString texts[] = {
+      QStringLiteral("ab"),
+      QStringLiteral("aé中文字符"),
+      QStringLiteral("é"),
+      QString::fromUtf8("\xF0\x9F\x98\x80x"),  // outside the basic plane: a surrogate pair
+      QString(QChar(0xD800)) + u'z',               // a stray surrogate
+      QStringLiteral(""),
+      QString(QChar(0x7FF)) + QChar(0x800) + QChar(0xFFFF),
+  };
+  auto stored = [&] {
+    return scalar(other, QStringLiteral("SELECT group_concat(hex(备注), '|') FROM 物品"));
+  };
+  auto insert = conn.prepare(QStringLiteral("insert into 物品 (备注) values (?)"));
+  auto find = conn.prepare(QStringLiteral("select * from 物品 where 备注 = ?"));
+  ASSERT_TRUE(insert && find);
+  db::Recordset rs(&conn);
+  for (const QString& t : texts) {
+    SCOPED_TRACE(t.toStdString());
+    ASSERT_TRUE(conn.execute(QStringLiteral("delete from 物品")));
+    ASSERT_TRUE(conn.execute(QStringLiteral("insert into 物品 (备注) values ('%1')").arg(t)));
+    const QString by_literal = stored();
+    EXPECT_EQ(by_literal, QString::fromLatin1(t.toUtf8().toHex().toUpper()));
+    ASSERT_TRUE(conn.execute(QStringLiteral("delete from 物品")));
+    ASSERT_TRUE(insert->bind(1, t));
+    ASSERT_TRUE(insert->execute()) << insert->lastError().toStdString();
+    EXPECT_EQ(stored(), by_literal);
+    ASSERT_TRUE(find->bind(1, t));
+    ASSERT_TRUE(rs.open(*find)) << rs.lastError().toStdString();
+    EXPECT_FALSE(rs.eof());
+  }
+}
+
 }  // namespace
