@@ -166,8 +166,9 @@ void AssetQueryWindow::init_asset_query_window() {
 bool AssetQueryWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
     if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+      // The focus colour 0xC06000 is written blue byte first: red 00, green 60, blue C0.
       edit->setStyleSheet(event->type() == QEvent::FocusIn
-                              ? QStringLiteral("color: white; background-color: #C06000;")
+                              ? QStringLiteral("color: white; background-color: #0060C0;")
                               : QStringLiteral("color: black; background-color: white;"));
     }
   }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -177,6 +178,20 @@ TEST_F(QueryTest, TheAuditConditionShowsOnlyWhileAuditingIsOn) {
     W w;
     EXPECT_EQ(!ui::control<QCheckBox>(&w, W::kAuditCheck)->isHidden(), audit);
     EXPECT_EQ(!ui::control<QComboBox>(&w, W::kAuditCombo)->isHidden(), audit);
+  }
+}
+
+// 0xC06000 is a colour written blue byte first: white on blue while focused.
+TEST_F(QueryTest, TheNumberAndNameBoxesShowWhiteOnBlueWhileFocused) {
+  W w;
+  for (const char* name : {W::kNumberBox, W::kNameBox}) {
+    auto* edit = ui::control<QLineEdit>(&w, name);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(edit, &in);
+    EXPECT_EQ(edit->styleSheet(), u8("color: white; background-color: #0060C0;")) << name;
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(edit, &out);
+    EXPECT_EQ(edit->styleSheet(), u8("color: black; background-color: white;")) << name;
   }
 }
 
