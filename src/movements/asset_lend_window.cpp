@@ -62,6 +62,11 @@ AssetLendWindow::AssetLendWindow(QWidget* parent) : QDialog(parent) {
   quantity_ = ui::make<QLineEdit>(this, kQuantityBox);
   remark_ = ui::make<QLineEdit>(this, kRemarkBox);
   auto* pick = ui::make<QPushButton>(this, kPickButton, QStringLiteral("选择"));
+  // Room for a department three levels deep beside the pick button.
+  for (QComboBox* c : {lending_department_, borrowing_department_}) {
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(20);
+  }
   auto* borrowing = new QHBoxLayout;
   borrowing->addWidget(borrowing_department_, 1);
   borrowing->addWidget(pick);
