@@ -189,13 +189,16 @@ void AssetCardWindow::clear_asset_card() {
 }
 
 void AssetCardWindow::apply_category_to_asset_card(const QString& category_text) {
-  const QStringList words = category_text.split(u' ');
+  // The text is the code, one blank and the name; the name may hold blanks itself, so the
+  // prefix comes from the row of the code.
+  const qsizetype blank = category_text.indexOf(u' ');
+  const QString code = blank > 0 ? category_text.left(blank) : QString();
   db::Connection* c = database_handles().connection;
   if (!c) return;
-  if (words.size() == 2 && system_settings().auto_numbering && mode() != u8(kModeModify)) {
+  if (!code.isEmpty() && system_settings().auto_numbering && mode() != u8(kModeModify)) {
     db::Recordset rs(c);
-    if (!open_checked(rs, QStringLiteral("select 类别说明 from 资产类别 where  类别编码=") +
-                              quote_sql_text(words[0])))
+    if (!open_checked(rs, QStringLiteral("select 类别说明 from 资产类别 where 类别编码=") +
+                              quote_sql_text(code)))
       return;
     const QString prefix = rs.eof() ? QString() : rs.text(0).trimmed();
     rs.close();

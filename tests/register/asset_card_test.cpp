@@ -301,7 +301,16 @@ TEST_F(CardTest, ACategoryPutsItsPrefixAndItsItemsOnTheCard) {
       {"增加", false, "ZC-00042", "102 笔记本", "ZC-00042", 0},
       {"增加", true, "ZC-00042", "101 电子设备", "DZ-00042", 2},
       {"修改", true, "A001", "102 笔记本", "A001", 0},
+      // A name holding blanks: the prefix is still its row's.
+      {"增加", true, "ZC-00042", "104 办公 家具", "BG-00042", 1},
+      {"增加", true, "ZC-00042", "105 旧 办公 家具", "JB-00042", 0},
+      {"修改", true, "A001", "104 办公 家具", "A001", 1},
   };
+  exec({QStringLiteral("insert into 资产类别 (类别名称,类别编码,类别说明,上级编码) values "
+                       "('办公 家具','104','BG','')"),
+        QStringLiteral("insert into 资产类别 (类别名称,类别编码,类别说明,上级编码) values "
+                       "('旧 办公 家具','105','JB','')"),
+        QStringLiteral("insert into 类别配置 (lbcode,itemname,wz) values ('104 办公 家具','材质',1)")});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.number_before) + " " + c.category);
     system_settings().auto_numbering = c.numbering;
