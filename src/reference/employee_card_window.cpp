@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -101,6 +102,10 @@ EmployeeCardWindow::EmployeeCardWindow(qint64 employee_id, QWidget* parent)
 void EmployeeCardWindow::build_basic_page(QWidget* page) {
   auto* outer = new QVBoxLayout(page);
   auto* frame = ui::make<QGroupBox>(page, kFrame);
+  frame_ = frame;
+  // The tree drops down over the frame; the mouse passing over the frame folds it away.
+  frame->setMouseTracking(true);
+  frame->installEventFilter(this);
   auto* form = new QFormLayout(frame);
   number_ = ui::make<QLineEdit>(frame, kNumberBox);
   name_ = ui::make<QLineEdit>(frame, kNameBox);
@@ -159,6 +164,11 @@ void EmployeeCardWindow::build_basic_page(QWidget* page) {
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { tree_->hide(); });
 }
 
+bool EmployeeCardWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == frame_ && event->type() == QEvent::MouseMove) tree_->hide();
+  return QDialog::eventFilter(watched, event);
+}
+
 void EmployeeCardWindow::init_employee_card() {
   tree_->clear();
   QTreeWidgetItem* root = add_tree_item(tree_, nullptr, u8("部门"), 20, 20, 0, TreeItemKind::Root);
@@ -215,6 +225,12 @@ void EmployeeCardWindow::choose_employee_photo() {
   const QString file = ui::open_file_name(this, QString(), QString(),
                                           u8("图片文件(*.bmp;*.jpg;*.jpeg;*.gif)|*.bmp;*.jpg;*.jpeg;*.gif"));
   if (file.isEmpty()) return;
+  // Only a picture inside the run folder is ever shown again, so one outside is not stored.
+  if (employee_photo_file(file).isEmpty()) {
+    ui::message_box(u8("照片文件必须放在程序所在的文件夹内！"), ui::Buttons::Ok, ui::Icon::Warning,
+                    u8("信息提示"));
+    return;
+  }
   photo_path_->setText(file);
   show_photo();
 }

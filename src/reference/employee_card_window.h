@@ -52,6 +52,9 @@ class EmployeeCardWindow : public QDialog {
   void print_employee_resume();
   void choose_employee_photo();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void build_basic_page(QWidget* page);
   bool load_employee_into_form();
@@ -66,6 +69,7 @@ class EmployeeCardWindow : public QDialog {
   QDateEdit* birth_ = nullptr;
   QLineEdit* department_ = nullptr;
   QTreeWidget* tree_ = nullptr;
+  QWidget* frame_ = nullptr;
   QLineEdit* phone_ = nullptr;
   QComboBox* position_ = nullptr;
   QDateEdit* hired_ = nullptr;

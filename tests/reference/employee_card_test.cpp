@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -21,12 +25,14 @@
 #include "reporting/print_request.h"
 #include "reporting/report_manager_window.h"
 #include "support/modal_script.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 
 namespace reference_test {
 namespace {
 
 using test_support::ModalScript;
+using test_support::ScriptedFileDialogs;
 using test_support::ScriptedPrompts;
 using C = EmployeeCardWindow;
 
@@ -147,6 +153,71 @@ TEST_F(EmployeeCardTest, OnlyAPhotoInsideTheRunFolderIsUsed) {
   for (const Case& c : cases)
     EXPECT_EQ(!employee_photo_file(c.stored).isEmpty(), c.used) << c.stored.toStdString();
   QFile::remove(outside);
+}
+
+TEST_F(EmployeeCardTest, ThePhotoChosenInsideTheRunFolderIsStoredAndShownAndOneOutsideIsRefused) {
+  QDir(ui::run_directory()).mkpath(QStringLiteral("资产照片"));
+  const QString inside = QDir(ui::run_directory()).filePath(QStringLiteral("资产照片/b.png"));
+  const QString outside = QDir(ui::run_directory()).filePath(QStringLiteral("../outside_b.png"));
+  QPixmap picture(8, 8);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(inside, "PNG"));
+  ASSERT_TRUE(picture.save(outside, "PNG"));
+  C card(0);
+  ui::set_tag(&card, QString::fromUtf8(C::kModeAdd));
+  card.init_employee_card();
+  auto* path = ui::control<QLineEdit>(&card, C::kPhotoPathBox);
+  auto* photo = ui::control<QLabel>(&card, C::kPhotoBox);
+  {
+    ScriptedFileDialogs dialogs;
+    dialogs.open(inside);
+    ScriptedPrompts prompts;
+    ui::control<QPushButton>(&card, C::kPhotoButton)->click();
+    EXPECT_TRUE(prompts.shown().empty());
+  }
+  EXPECT_EQ(path->text(), inside);
+  EXPECT_FALSE(photo->pixmap().isNull());
+  {
+    ScriptedFileDialogs dialogs;
+    dialogs.open(QFileInfo(outside).canonicalFilePath());
+    ScriptedPrompts prompts;
+    card.choose_employee_photo();
+    EXPECT_EQ(prompts.shown().size(), 1u);
+  }
+  EXPECT_EQ(path->text(), inside) << "a picture outside the run folder must not be stored";
+  {
+    ScriptedFileDialogs dialogs;
+    dialogs.cancel();
+    card.choose_employee_photo();
+  }
+  EXPECT_EQ(path->text(), inside);
+  type(card, C::kNumberBox, QStringLiteral("E010"));
+  type(card, C::kNameBox, QStringLiteral("赵六"));
+  type(card, C::kDepartmentBox, QStringLiteral("办公室"));
+  {
+    ScriptedPrompts prompts;
+    prompts.answer(ui::Answer::No);
+    card.save_employee_record();
+  }
+  EXPECT_EQ(rows(QStringLiteral("select 部门编码 from 员工 where 编号='E010'")), QStringList{inside});
+  QFile::remove(outside);
+}
+
+TEST_F(EmployeeCardTest, TheDepartmentTreeFoldsAwayWhenTheMouseMovesOverTheFrame) {
+  C card(0);
+  ui::set_tag(&card, QString::fromUtf8(C::kModeAdd));
+  card.init_employee_card();
+  card.resize(480, 520);
+  card.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+  auto* tree = ui::control<QTreeWidget>(&card, C::kDepartmentTree);
+  auto* frame = ui::control<QGroupBox>(&card, C::kFrame);
+  QTest::mouseClick(ui::control<QPushButton>(&card, C::kDepartmentButton), Qt::LeftButton);
+  ASSERT_TRUE(tree->isVisible());
+  QTest::mouseMove(tree, QPoint(20, 20));
+  EXPECT_TRUE(tree->isVisible()) << "moving over the tree itself keeps it open";
+  QTest::mouseMove(frame, QPoint(4, frame->height() - 4));
+  EXPECT_FALSE(tree->isVisible());
 }
 
 TEST_F(EmployeeCardTest, TheSearchQuotesTheValueAndKeepsTheListQuery) {
