@@ -1,5 +1,7 @@
 #include "reference/employee_card_window.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -147,8 +149,12 @@ void EmployeeCardWindow::build_basic_page(QWidget* page) {
   tree_ = ui::make<QTreeWidget>(page, kDepartmentTree);
   tree_->setHeaderHidden(true);
   tree_->hide();
-  tree_->setGeometry(120, 150, 220, 200);
-  connect(pick, &QPushButton::clicked, this, [this] {
+  connect(pick, &QPushButton::clicked, this, [this, page] {
+    // Drop down under the department box, kept inside the page whatever its size.
+    const QPoint at = department_->mapTo(page, QPoint(0, department_->height()));
+    const int width = std::max(160, page->width() - at.x() - 8);
+    const int height = std::max(120, std::min(220, page->height() - at.y() - 8));
+    tree_->setGeometry(std::min(at.x(), std::max(0, page->width() - width)), at.y(), width, height);
     tree_->setVisible(!tree_->isVisible());
     tree_->raise();
   });

@@ -207,13 +207,14 @@ TEST_F(EmployeeCardTest, TheDepartmentTreeFoldsAwayWhenTheMouseMovesOverTheFrame
   C card(0);
   ui::set_tag(&card, QString::fromUtf8(C::kModeAdd));
   card.init_employee_card();
-  card.resize(480, 520);
+  card.resize(card.minimumSizeHint());
   card.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
   auto* tree = ui::control<QTreeWidget>(&card, C::kDepartmentTree);
   auto* frame = ui::control<QGroupBox>(&card, C::kFrame);
   QTest::mouseClick(ui::control<QPushButton>(&card, C::kDepartmentButton), Qt::LeftButton);
   ASSERT_TRUE(tree->isVisible());
+  EXPECT_TRUE(tree->parentWidget()->rect().contains(tree->geometry())) << "the tree is cut off";
   QTest::mouseMove(tree, QPoint(20, 20));
   EXPECT_TRUE(tree->isVisible()) << "moving over the tree itself keeps it open";
   QTest::mouseMove(frame, QPoint(4, frame->height() - 4));
