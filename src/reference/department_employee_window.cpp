@@ -1,5 +1,7 @@
 #include "reference/department_employee_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
@@ -42,6 +45,45 @@
 #include "reporting/report_manager_window.h"
 
 namespace {
+
+// Lets the operator move the photo about the list with the left button; it stays inside its
+// parent so that it cannot be lost past the edge.
+class DragAbout : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !widget->parentWidget()) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton) return false;
+        grip_ = e->position().toPoint();
+        dragging_ = true;
+        return true;
+      }
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return false;
+        const QRect room = widget->parentWidget()->rect();
+        QPoint to = widget->mapToParent(e->position().toPoint()) - grip_;
+        to.setX(std::clamp(to.x(), 0, std::max(0, room.width() - widget->width())));
+        to.setY(std::clamp(to.y(), 0, std::max(0, room.height() - widget->height())));
+        widget->move(to);
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        dragging_ = false;
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QPoint grip_;
+  bool dragging_ = false;
+};
 
 QString u8(const char* s) {
   return QString::fromUtf8(s);
@@ -156,6 +198,7 @@ DepartmentEmployeeWindow::DepartmentEmployeeWindow(QWidget* parent) : QDialog(pa
   photo_ = ui::make<QLabel>(grid_, kPhotoBox);
   photo_->setFixedSize(120, 150);
   photo_->setScaledContents(true);
+  photo_->installEventFilter(new DragAbout(photo_));
   photo_->hide();
   body->addLayout(right, 3);
   layout->addLayout(body, 1);

@@ -4,6 +4,9 @@
 #include <functional>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,6 +251,30 @@ TEST_F(DepartmentTest, ANameWithAQuoteIsListedSearchedAndRenamed) {
     c.act();
     EXPECT_EQ(grid_names(w), c.names);
   }
+}
+
+// The photo moves with the left button and stays inside the list.
+TEST_F(DepartmentTest, ThePhotoIsDraggedAboutTheListAndStaysInsideIt) {
+  W w;
+  w.resize(900, 600);
+  auto* photo = ui::control<QLabel>(&w, W::kPhotoBox);
+  ASSERT_NE(photo, nullptr);
+  QWidget* room = photo->parentWidget();
+  room->resize(600, 400);
+  photo->move(10, 10);
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), photo->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(photo, &e);
+  };
+  send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, {45, 25}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(photo->pos(), QPoint(50, 30));
+  send(QEvent::MouseMove, {5000, 5000}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(photo->pos(), QPoint(room->width() - photo->width(), room->height() - photo->height()));
+  send(QEvent::MouseButtonRelease, {0, 0}, Qt::LeftButton, Qt::NoButton);
+  const QPoint kept = photo->pos();
+  send(QEvent::MouseMove, {-100, -100}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(photo->pos(), kept);
 }
 
 TEST_F(DepartmentTest, AFailingDeleteKeepsEveryTickedRow) {
