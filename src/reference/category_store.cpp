@@ -1,4 +1,5 @@
 #include "reference/category_store.h"
+#include "reference/store_transaction.h"
 
 #include <QStringList>
 
@@ -27,25 +28,7 @@ std::optional<CategoryRow> read_row(const QString& condition) {
   return row;
 }
 
-bool run_in_one_transaction(const QStringList& statements, QString* error) {
-  db::Connection* c = database_handles().connection;
-  bool ok = c->beginTrans();
-  for (int i = 0; ok && i < statements.size(); ++i) {
-    ok = c->execute(statements[i]);
-    // The category row itself must be there: an update that matches nothing is no rename.
-    if (ok && i == 0 && c->rowsAffected() == 0) {
-      if (error) *error = QStringLiteral("该类别已不存在。");
-      c->rollbackTrans();
-      return false;
-    }
-  }
-  if (ok) ok = c->commitTrans();
-  if (!ok) {
-    if (error) *error = c->lastError();
-    if (c->inTransaction()) c->rollbackTrans();
-  }
-  return ok;
-}
+const QString kCategoryGone = QStringLiteral("该类别已不存在。");
 
 }  // namespace
 
@@ -71,7 +54,7 @@ bool rename_category(const CategoryRow& row, const QString& new_name, const QStr
                      QString* error) {
   const QString old_text = quote_sql_text(row.reference_text());
   const QString new_text = quote_sql_text(row.code + u' ' + new_name);
-  return run_in_one_transaction(
+  return run_row_and_dependents(
       {QStringLiteral("update 资产类别 set 类别名称=") + quote_sql_text(new_name) +
            QStringLiteral(",类别说明=") + quote_sql_text(new_prefix) + QStringLiteral(" where ID=") +
            QString::number(row.id),
@@ -79,15 +62,15 @@ bool rename_category(const CategoryRow& row, const QString& new_name, const QStr
            old_text,
        QStringLiteral("update 类别配置 set lbcode=") + new_text + QStringLiteral(" where lbcode=") +
            old_text},
-      error);
+      kCategoryGone, error);
 }
 
 bool delete_category_rows(const CategoryRow& row, QString* error) {
   const QString text = quote_sql_text(row.reference_text());
-  return run_in_one_transaction(
+  return run_row_and_dependents(
       {QStringLiteral("delete from 资产类别 where ID=") + QString::number(row.id),
        QStringLiteral("delete from 资产配置 where pzid in (select ID from 类别配置 where lbcode=") +
            text + u')',
        QStringLiteral("delete from 类别配置 where lbcode=") + text},
-      error);
+      kCategoryGone, error);
 }

@@ -1,4 +1,5 @@
 #include "reference/department_store.h"
+#include "reference/store_transaction.h"
 
 #include <QStringList>
 
@@ -31,22 +32,7 @@ bool rename_department(int department_id, const QString& new_name, bool rewrite_
                              QString::number(old_path.size() + 1), path_condition(c, old_path));
     }
   }
-  db::Connection* c = database_handles().connection;
-  bool ok = c->beginTrans();
-  for (int i = 0; ok && i < statements.size(); ++i) {
-    ok = c->execute(statements[i]);
-    if (ok && i == 0 && c->rowsAffected() == 0) {
-      if (error) *error = QStringLiteral("该部门已不存在。");
-      c->rollbackTrans();
-      return false;
-    }
-  }
-  if (ok) ok = c->commitTrans();
-  if (!ok) {
-    if (error) *error = c->lastError();
-    if (c->inTransaction()) c->rollbackTrans();
-  }
-  return ok;
+  return run_row_and_dependents(statements, QStringLiteral("该部门已不存在。"), error);
 }
 
 bool department_path_in_use(const QString& path, bool* failed) {
