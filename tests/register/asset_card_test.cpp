@@ -1,6 +1,10 @@
 // The asset card: its modes, the loading of an asset, the navigation, the checks and the save.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QTest>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -10,6 +14,8 @@
 #include <QTableWidget>
 
 #include "core/app_state.h"
+#include "core/command_table.h"
+#include "core/options_window.h"
 #include "core/notice_popup_window.h"
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
@@ -520,6 +526,75 @@ TEST_F(CardTest, SavingAModifiedAssetBringsTheRowBack) {
   auto w = card("修改");
   save(w.get());
   EXPECT_EQ(current_asset_text(QStringLiteral("资产编号")), QStringLiteral("A003"));
+}
+
+TEST_F(CardTest, ThePickerButtonsRunTheirPickersAndTheOptionsRefillTheLists) {
+  QStringList ran;
+  for (const char* key : {kCategoryPickerCommand, "部门员工", "存放地点"}) {
+    const QString k = QString::fromUtf8(key);
+    set_menu_command(k, [&ran, k] { ran << k; });
+  }
+  auto w = card("增加");
+  for (const char* b : {W::kCategoryPickerButton, W::kDepartmentPickerButton,
+                        W::kCustodianPickerButton, W::kLocationPickerButton})
+    part<QPushButton>(w.get(), b)->click();
+  EXPECT_EQ(ran, (QStringList{QString::fromUtf8(kCategoryPickerCommand), "部门员工", "部门员工",
+                              "存放地点"}));
+  for (const char* key : {kCategoryPickerCommand, "部门员工", "存放地点"})
+    set_menu_command(QString::fromUtf8(key), {});
+
+  struct Case {
+    const char* button;
+    const char* list;
+    const char* combo;
+    bool updated;
+  } cases[] = {
+      {W::kSourceOptionsButton, "资产来源", W::kSourceCombo, true},
+      {W::kStateOptionsButton, "使用情况", W::kStateCombo, false},
+      {W::kUnitOptionsButton, "计量单位", W::kUnitCombo, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    exec({QStringLiteral("insert into 资产来源 (资产来源) values ('新来源')"),
+          QStringLiteral("insert into 资产状态 (状态) values ('新状态')"),
+          QStringLiteral("insert into 计量单位 (计量单位) values ('新单位')")});
+    auto* combo = part<QComboBox>(w.get(), c.combo);
+    const int before = combo->count();
+    ModalScript modal;
+    QString handed;
+    modal.on<OptionsWindow>([&handed, &c](OptionsWindow* o) {
+      handed = window_handoff().option_list_name;
+      if (c.updated) ui::set_tag(o, QString::fromUtf8(OptionsWindow::kUpdatedTag));
+      o->reject();
+    });
+    part<QPushButton>(w.get(), c.button)->click();
+    EXPECT_EQ(handed, QString::fromUtf8(c.list));
+    EXPECT_EQ(combo->count() > before, c.updated);
+  }
+}
+
+TEST_F(CardTest, EnterMovesOnExceptOnTheCustomFieldPage) {
+  auto w = card("增加");
+  w->show();
+  QApplication::setActiveWindow(w.get());
+  auto* number = part(w.get(), W::kNumberBox);
+  number->setFocus();
+  QTest::keyClick(number, Qt::Key_Return);
+  EXPECT_NE(w->focusWidget(), number);
+  auto* tabs = part<QTabWidget>(w.get(), W::kTabs);
+  tabs->setCurrentIndex(2);
+  tabs->setCurrentIndex(0);
+  number->setFocus();
+  QTest::keyClick(number, Qt::Key_Return);
+  EXPECT_NE(w->focusWidget(), number);
+  tabs->setCurrentIndex(2);
+  auto* panel = part(w.get(), W::kCustomFieldPanel);
+  auto* field = new QLineEdit(panel);
+  field->show();
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(w->focusWidget(), field);
+  w->hide();
 }
 
 }  // namespace
