@@ -324,3 +324,17 @@ bool collect_ticked_asset_numbers(QStringList& asset_numbers, bool& any_audited,
   }
   return !asset_numbers.isEmpty();
 }
+
+QStringList collect_only_ticked_asset_numbers() {
+  QStringList numbers;
+  MainAssetList* list = main_asset_list();
+  if (!list) return numbers;
+  report::RecordSet* rs = list->report().recordSet();
+  const int tag = rs->fieldIndex(QString::fromLatin1(report::kTickField));
+  const int number = rs->fieldIndex(u8(kAssetNumberField));
+  if (tag < 0 || number < 0) return numbers;
+  // Read by position: the record set's current record is not moved.
+  for (int p = 0; p < rs->recordCount(); ++p)
+    if (rs->value(p, tag).toLongLong() == report::kPictureTicked) numbers << rs->text(p, number);
+  return numbers;
+}

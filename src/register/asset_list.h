@@ -91,3 +91,6 @@ bool current_asset_flag(const QString& field_name);
 // row's. `any_audited` tells whether one of them is audited. True when any number was added.
 // The third argument is not used.
 bool collect_ticked_asset_numbers(QStringList& asset_numbers, bool& any_audited, int ignored = 0);
+// The ticked rows' asset numbers in list order, without the current row standing in for none
+// (the batch disposal); the current record stays where it was.
+QStringList collect_only_ticked_asset_numbers();

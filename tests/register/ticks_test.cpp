@@ -141,5 +141,14 @@ TEST_F(TicksTest, AnEmptyListCollectsNothingAndIgnoresCtrlA) {
   EXPECT_FALSE(audited);
 }
 
+TEST_F(TicksTest, TheTickedOnlyCollectorHasNoFallbackToTheCurrentRow) {
+  viewer()->setCurrentRow(1);
+  EXPECT_EQ(collect_only_ticked_asset_numbers(), QStringList());
+  click_cell(2, "CheckBox");
+  click_cell(0, "CheckBox");
+  EXPECT_EQ(collect_only_ticked_asset_numbers(), (QStringList{"B1", "A001"}));
+  EXPECT_EQ(rep().recordSet()->position(), 1);
+}
+
 }  // namespace
 }  // namespace register_test
