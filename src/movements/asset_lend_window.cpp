@@ -11,15 +11,16 @@
 #include <cmath>
 
 #include "core/app_state.h"
-#include "reference/department_employee_window.h"
 #include "core/data_utilities.h"
 #include "core/database_errors.h"
 #include "core/notice_popup_window.h"
+#include "movements/movement_forms.h"
 #include "platform/db/recordset.h"
 #include "platform/text/values.h"
 #include "platform/ui/form.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windows.h"
+#include "reference/department_employee_window.h"
 #include "register/asset_list.h"
 #include "reporting/report_manager_window.h"
 
@@ -27,14 +28,6 @@ namespace {
 
 QString u8(const char* s) {
   return QString::fromUtf8(s);
-}
-
-QDateEdit* date_box(QWidget* parent, const char* name) {
-  auto* d = ui::make<QDateEdit>(parent, name);
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  d->setDate(QDate::currentDate());
-  return d;
 }
 
 QComboBox* edit_combo(QWidget* parent, const char* name) {
@@ -52,11 +45,11 @@ AssetLendWindow::AssetLendWindow(QWidget* parent) : QDialog(parent) {
   number_ = ui::make<QLineEdit>(this, kNumberBox);
   name_ = ui::make<QLineEdit>(this, kNameBox);
   name_->setReadOnly(true);
-  lend_date_ = date_box(this, kLendDate);
+  lend_date_ = movements::date_box(this, kLendDate);
   lending_department_ = edit_combo(this, kLendingDepartment);
   lender_ = edit_combo(this, kLender);
   approver_ = edit_combo(this, kApprover);
-  due_date_ = date_box(this, kDueDate);
+  due_date_ = movements::date_box(this, kDueDate);
   borrowing_department_ = edit_combo(this, kBorrowingDepartment);
   borrower_ = edit_combo(this, kBorrower);
   quantity_ = ui::make<QLineEdit>(this, kQuantityBox);

@@ -12,6 +12,8 @@
 #include "core/data_utilities.h"
 #include "movements/asset_return_window.h"
 #include "movements/loan_list_window.h"
+#include "movements/movement_forms.h"
+#include "movements/movement_sql.h"
 #include "platform/ui/form.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windows.h"
@@ -24,23 +26,11 @@ QString u8(const char* s) {
 }
 
 QString between(const char* column, const QDate& from, const QDate& to) {
-  return u8(column) + QStringLiteral(" between #") + format_date_ymd(from) +
-         QStringLiteral("# and #") + format_date_ymd(to) + QStringLiteral("#");
+  return movements::date_between(u8(column), from, to);
 }
 
 QString containing(const char* column, const QString& text) {
-  return u8(column) + QStringLiteral(" like ") +
-         quote_sql_text(QStringLiteral("%") + text + QStringLiteral("%"));
-}
-
-QDateEdit* date_box(QWidget* parent, const char* name) {
-  auto* d = ui::make<QDateEdit>(parent, name);
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  d->setDate(QDate::currentDate());
-  d->setEnabled(false);
-  d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-000")) + 40);
-  return d;
+  return movements::text_containing(u8(column), text);
 }
 
 }  // namespace
@@ -82,10 +72,10 @@ LoanQueryWindow::LoanQueryWindow(QWidget* parent) : QDialog(parent) {
     grid->addWidget(checks_[i], i, 0);
   }
   const QDate first = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
-  lend_from_ = date_box(this, "日期框_借出日期起");
-  lend_to_ = date_box(this, "日期框_借出日期止");
-  due_from_ = date_box(this, "日期框_拟还日期起");
-  due_to_ = date_box(this, "日期框_拟还日期止");
+  lend_from_ = movements::criterion_date_box(this, "日期框_借出日期起");
+  lend_to_ = movements::criterion_date_box(this, "日期框_借出日期止");
+  due_from_ = movements::criterion_date_box(this, "日期框_拟还日期起");
+  due_to_ = movements::criterion_date_box(this, "日期框_拟还日期止");
   lend_from_->setDate(first);
   due_from_->setDate(first);
   auto dates = [&](int row, QDateEdit* from, QDateEdit* to) {

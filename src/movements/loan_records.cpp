@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/data_utilities.h"
 #include "core/database_errors.h"
+#include "movements/movement_sql.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/text/values.h"
@@ -12,28 +13,13 @@
 
 namespace {
 
+using movements::connection;
+using movements::fail;
+using movements::in_transaction;
+using movements::run_statement;
+
 QString u8(const char* s) {
   return QString::fromUtf8(s);
-}
-
-db::Connection& connection() {
-  return *database_handles().connection;
-}
-
-bool fail(QString* error, const QString& why) {
-  if (error) *error = why;
-  return false;
-}
-
-// Runs the body in a transaction: committed when it succeeds, rolled back otherwise.
-template <class F>
-bool in_transaction(QString* error, F body) {
-  db::Connection& c = connection();
-  if (!c.beginTrans()) return fail(error, c.lastError());
-  if (body() && c.commitTrans()) return true;
-  if (error && error->isEmpty()) *error = c.lastError();
-  c.rollbackTrans();
-  return false;
 }
 
 QString date_literal(const QDate& d) {
@@ -48,14 +34,6 @@ bool loan_asset_number(int loan_id, QString* number, QString* error) {
     return fail(error, rs.lastError());
   if (rs.eof()) return fail(error, QStringLiteral("借出记录已经不存在。"));
   *number = rs.text(0);
-  return true;
-}
-
-bool run(const QString& sql, QString* error, bool needs_row = false) {
-  db::Connection& c = connection();
-  if (!c.execute(sql)) return fail(error, c.lastError());
-  if (needs_row && c.rowsAffected() == 0)
-    return fail(error, QStringLiteral("没有找到要更新的记录。"));
   return true;
 }
 
@@ -114,10 +92,11 @@ bool write_loan(const LoanEntry& e, const QString& quantity_literal, QString* er
       date_literal(e.due_date) + ',' + quote_sql_text(e.borrowing_department) + ',' +
       quantity_literal + ',' + quote_sql_text(e.borrower) + ',' + quote_sql_text(e.remark) + ')';
   return in_transaction(error, [&] {
-    return run(sql, error) &&
-           run(QStringLiteral("update 固定资产 set 使用情况=") + quote_sql_text(u8(kOnLoanUsage)) +
-                   QStringLiteral(" where 资产编号=") + quote_sql_text(e.asset_number),
-               error, true);
+    return run_statement(sql, error) &&
+           run_statement(QStringLiteral("update 固定资产 set 使用情况=") +
+                             quote_sql_text(u8(kOnLoanUsage)) + QStringLiteral(" where 资产编号=") +
+                             quote_sql_text(e.asset_number),
+                         error, true);
   });
 }
 
@@ -128,20 +107,20 @@ bool sync_asset_usage(const QString& asset_number, QString* error) {
     return fail(error, rs.lastError());
   const bool any_open = !rs.eof() && rs.dbl(0) > 0;
   rs.close();
-  return run(QStringLiteral("update 固定资产 set 使用情况=") +
-                 quote_sql_text(u8(any_open ? kOnLoanUsage : kNormalUsage)) +
-                 QStringLiteral(" where 资产编号=") + quote_sql_text(asset_number),
-             error);
+  return run_statement(QStringLiteral("update 固定资产 set 使用情况=") +
+                           quote_sql_text(u8(any_open ? kOnLoanUsage : kNormalUsage)) +
+                           QStringLiteral(" where 资产编号=") + quote_sql_text(asset_number),
+                       error);
 }
 
 bool return_loan(int loan_id, const QDate& date, const QString& returner, QString* error) {
   return in_transaction(error, [&] {
     QString number;
     return loan_asset_number(loan_id, &number, error) &&
-           run(QStringLiteral("update 资产借出 set 归还日期=") + date_literal(date) +
-                   QStringLiteral(",归还人=") + quote_sql_text(returner) +
-                   QStringLiteral(",是否归还=1 where ID=") + QString::number(loan_id),
-               error, true) &&
+           run_statement(QStringLiteral("update 资产借出 set 归还日期=") + date_literal(date) +
+                             QStringLiteral(",归还人=") + quote_sql_text(returner) +
+                             QStringLiteral(",是否归还=1 where ID=") + QString::number(loan_id),
+                         error, true) &&
            sync_asset_usage(number, error);
   });
 }
@@ -150,7 +129,8 @@ bool delete_loan(int loan_id, QString* error) {
   return in_transaction(error, [&] {
     QString number;
     return loan_asset_number(loan_id, &number, error) &&
-           run(QStringLiteral("delete from 资产借出 where ID=") + QString::number(loan_id), error,
+           run_statement(
+               QStringLiteral("delete from 资产借出 where ID=") + QString::number(loan_id), error,
                true) &&
            sync_asset_usage(number, error);
   });
@@ -160,7 +140,8 @@ bool undo_loan_return(int loan_id, QString* error) {
   return in_transaction(error, [&] {
     QString number;
     return loan_asset_number(loan_id, &number, error) &&
-           run(QStringLiteral("update 资产借出 set 是否归还=0,归还日期=#1899-12-30#,归还人=' ' "
+           run_statement(
+               QStringLiteral("update 资产借出 set 是否归还=0,归还日期=#1899-12-30#,归还人=' ' "
                               "where ID=") +
                    QString::number(loan_id),
                error, true) &&

@@ -2,20 +2,37 @@
 
 #include <QPointer>
 
+#include "core/app_state.h"
 #include "core/command_table.h"
 #include "core/main_window.h"
+#include "movements/asset_disposal_window.h"
 #include "movements/asset_lend_window.h"
 #include "movements/asset_return_window.h"
+#include "movements/batch_disposal_window.h"
 #include "movements/batch_lend_window.h"
+#include "movements/disposal_list_window.h"
 #include "movements/loan_list_window.h"
 #include "platform/ui/windows.h"
 #include "register/asset_commands.h"
+#include "register/asset_list.h"
 
 namespace {
 
 void open_asset_loan(const QPointer<MainWindow>& window) {
   if (!may_open_asset_loan()) return;
   AssetLendWindow w(window.data());
+  ui::open_modal(&w);
+}
+
+void open_asset_disposal(const QPointer<MainWindow>& window) {
+  if (!may_open_asset_disposal()) return;
+  AssetDisposalWindow w(window.data());
+  if (w.found()) ui::open_modal(&w);
+}
+
+void open_batch_disposal(const QPointer<MainWindow>& window) {
+  asset_list_state().ticked_asset_numbers = collect_only_ticked_asset_numbers();
+  BatchDisposalWindow w(window.data());
   ui::open_modal(&w);
 }
 
@@ -40,6 +57,12 @@ void register_movements_commands(MainWindow* w) {
   });
   set_menu_command(QStringLiteral("资产归还"), [window] {
     AssetReturnWindow w(window.data());
+    ui::open_modal(&w);
+  });
+  set_menu_command(QStringLiteral("资产清理"), [window] { open_asset_disposal(window); });
+  set_menu_command(QStringLiteral("资产批量清理"), [window] { open_batch_disposal(window); });
+  set_menu_command(QStringLiteral("资产清理查询"), [window] {
+    DisposalListWindow w(window.data());
     ui::open_modal(&w);
   });
 }
