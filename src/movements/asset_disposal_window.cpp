@@ -31,7 +31,7 @@ QString u8(const char* s) {
 
 void add_disposal_fields(QWidget* window, QGridLayout* layout, int row, QDateEdit** date,
                          QComboBox** kind) {
-  *date = movements::date_box(window, AssetDisposalWindow::kDate);
+  *date = movements::make_date_box(window, AssetDisposalWindow::kDate);
   *kind = ui::make<QComboBox>(window, AssetDisposalWindow::kKind);
   (*kind)->addItems(disposal_kinds());
   (*kind)->setCurrentIndex(-1);

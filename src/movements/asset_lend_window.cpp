@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/app_state.h"
+#include "reference/department_employee_window.h"
 #include "core/data_utilities.h"
 #include "core/database_errors.h"
 #include "core/notice_popup_window.h"
@@ -20,20 +21,16 @@
 #include "platform/ui/form.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windows.h"
-#include "reference/department_employee_window.h"
 #include "register/asset_list.h"
 #include "reporting/report_manager_window.h"
+
+using movements::make_date_box;
+using movements::make_edit_combo;
 
 namespace {
 
 QString u8(const char* s) {
   return QString::fromUtf8(s);
-}
-
-QComboBox* edit_combo(QWidget* parent, const char* name) {
-  auto* c = ui::make<QComboBox>(parent, name);
-  c->setEditable(true);
-  return c;
 }
 
 }  // namespace
@@ -45,13 +42,13 @@ AssetLendWindow::AssetLendWindow(QWidget* parent) : QDialog(parent) {
   number_ = ui::make<QLineEdit>(this, kNumberBox);
   name_ = ui::make<QLineEdit>(this, kNameBox);
   name_->setReadOnly(true);
-  lend_date_ = movements::date_box(this, kLendDate);
-  lending_department_ = edit_combo(this, kLendingDepartment);
-  lender_ = edit_combo(this, kLender);
-  approver_ = edit_combo(this, kApprover);
-  due_date_ = movements::date_box(this, kDueDate);
-  borrowing_department_ = edit_combo(this, kBorrowingDepartment);
-  borrower_ = edit_combo(this, kBorrower);
+  lend_date_ = make_date_box(this, kLendDate);
+  lending_department_ = make_edit_combo(this, kLendingDepartment);
+  lender_ = make_edit_combo(this, kLender);
+  approver_ = make_edit_combo(this, kApprover);
+  due_date_ = make_date_box(this, kDueDate);
+  borrowing_department_ = make_edit_combo(this, kBorrowingDepartment);
+  borrower_ = make_edit_combo(this, kBorrower);
   quantity_ = ui::make<QLineEdit>(this, kQuantityBox);
   remark_ = ui::make<QLineEdit>(this, kRemarkBox);
   auto* pick = ui::make<QPushButton>(this, kPickButton, QStringLiteral("选择"));

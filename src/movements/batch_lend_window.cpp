@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_state.h"
+#include "reference/department_employee_window.h"
 #include "core/data_utilities.h"
 #include "core/database_errors.h"
 #include "movements/movement_forms.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/form.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windows.h"
-#include "reference/department_employee_window.h"
 #include "register/asset_list.h"
 
 namespace {
@@ -94,8 +94,8 @@ BatchLendWindow::BatchLendWindow(QWidget* parent) : QDialog(parent) {
   lending_department_ = ui::make<QLineEdit>(loan, kLendingDepartment);
   lender_ = ui::make<QLineEdit>(loan, kLender);
   approver_ = ui::make<QLineEdit>(loan, kApprover);
-  lend_date_ = movements::date_box(loan, kLendDate);
-  due_date_ = movements::date_box(loan, kDueDate);
+  lend_date_ = movements::make_date_box(loan, kLendDate);
+  due_date_ = movements::make_date_box(loan, kDueDate);
   quantity_ = ui::make<QLineEdit>(loan, kQuantity);
   remark_ = ui::make<QLineEdit>(loan, kRemark);
   auto* borrowing = new QHBoxLayout;

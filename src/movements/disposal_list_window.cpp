@@ -14,6 +14,7 @@
 #include "core/status_panels.h"
 #include "movements/disposal_query_window.h"
 #include "movements/disposal_records.h"
+#include "movements/movement_forms.h"
 #include "platform/db/recordset.h"
 #include "platform/text/values.h"
 #include "platform/ui/form.h"
@@ -21,7 +22,6 @@
 #include "register/asset_commands.h"
 #include "register/asset_list.h"
 #include "register/detail_panes.h"
-#include "reporting/print_request.h"
 #include "reporting/report_manager_window.h"
 
 namespace {
@@ -32,17 +32,8 @@ QString u8(const char* s) {
   return QString::fromUtf8(s);
 }
 
-// Twips as the grids' pixels (15 twips a pixel at 96 dpi).
-int twips(int t) {
-  return t / 15;
-}
-
 QTableWidget* make_grid(QWidget* parent, const char* name) {
-  auto* g = ui::make<QTableWidget>(parent, name);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->verticalHeader()->hide();
+  QTableWidget* g = movements::make_list_grid(parent, name);
   g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   return g;
 }
@@ -54,21 +45,15 @@ DisposalListWindow::DisposalListWindow(QWidget* parent) : QDialog(parent) {
   resize(1000, 660);
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(0, 0, 0, 0);
-  toolbar_ = ui::make<QToolBar>(this, kToolbar);
-  toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  const struct {
-    const char* caption;
-    const char* tip;
-  } buttons[] = {{"查询", "多条件组合查询"}, {"全部", "显示全部已清理资产"},
-                 {"恢复", "取消资产清理"},   {"打印", "打印清理资产明细表"},
-                 {"配置", "自定义表格列"},   {"退出", "退出窗口"}};
-  for (const auto& b : buttons) {
-    QAction* a = toolbar_->addAction(u8(b.caption));
-    a->setObjectName(u8(b.caption));
-    a->setToolTip(u8(b.tip));
-    const QString caption = u8(b.caption);
-    connect(a, &QAction::triggered, this, [this, caption] { dispatch_toolbar(caption); });
-  }
+  toolbar_ = movements::make_caption_toolbar(
+      this, kToolbar,
+      {{"查询", "多条件组合查询"},
+       {"全部", "显示全部已清理资产"},
+       {"恢复", "取消资产清理"},
+       {"打印", "打印清理资产明细表"},
+       {"配置", "自定义表格列"},
+       {"退出", "退出窗口"}},
+      [this](const QString& caption) { dispatch_toolbar(caption); });
   top->addWidget(toolbar_);
 
   grid_ = make_grid(this, kGrid);
@@ -76,8 +61,8 @@ DisposalListWindow::DisposalListWindow(QWidget* parent) : QDialog(parent) {
   grid_->setHorizontalHeaderLabels(
       {QString(), u8("资产编号"), u8("资产名称"), u8("资产原值"), u8("清理日期"), u8("清理方式")});
   grid_->setColumnWidth(0, 12);
-  for (int c = 1; c <= 5; ++c) grid_->setColumnWidth(c, twips(3000));
-  grid_->verticalHeader()->setDefaultSectionSize(twips(350));
+  for (int c = 1; c <= 5; ++c) grid_->setColumnWidth(c, movements::twips(3000));
+  grid_->verticalHeader()->setDefaultSectionSize(movements::twips(350));
   top->addWidget(grid_, 1);
 
   tabs_ = ui::make<QTabWidget>(this, kDetailTabs);
@@ -174,10 +159,6 @@ void DisposalListWindow::restore_disposed_asset() {
 }
 
 void DisposalListWindow::print_list() {
-  PrintRequest& r = print_request();
-  r.clear();
-  r.query_sql = shown_sql_;
-  r.template_code = QStringLiteral("GDZCQL");
-  r.parameter_text = QStringLiteral("Parameter1=") + app_context().organisation_name;
+  movements::request_list_print("GDZCQL", shown_sql_);
   open_report_manager(this);
 }

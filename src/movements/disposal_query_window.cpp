@@ -21,8 +21,8 @@ DisposalQueryWindow::DisposalQueryWindow(QWidget* parent) : QDialog(parent) {
   by_date_ = ui::make<QCheckBox>(this, kDateCheck, QStringLiteral("清理日期：从"));
   by_name_ = ui::make<QCheckBox>(this, kNameCheck, QStringLiteral("资产名称："));
   by_number_ = ui::make<QCheckBox>(this, kNumberCheck, QStringLiteral("资产编号："));
-  from_ = movements::criterion_date_box(this, kFromDate);
-  to_ = movements::criterion_date_box(this, kToDate);
+  from_ = movements::make_criterion_date_box(this, kFromDate);
+  to_ = movements::make_criterion_date_box(this, kToDate);
   name_ = ui::make<QLineEdit>(this, kNameBox);
   number_ = ui::make<QLineEdit>(this, kNumberBox);
   auto* dates = new QHBoxLayout;

@@ -4,7 +4,9 @@
 
 #include "core/data_utilities.h"
 #include "movements/loan_records.h"
+#include "movements/movement_forms.h"
 #include "movements/movement_sql.h"
+#include "platform/db/connection.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ bool dispose_asset_by_number(const QString& number, const QDate& date, const QSt
                       quote_sql_text(kind) + QStringLiteral(",清理标志=yes  where 资产编号=") +
                       quote_sql_text(number);
   return movements::in_transaction(error,
-                                   [&] { return movements::run_statement(sql, error, true); });
+                                   [&] { return movements::run(sql, error, true); });
 }
 
 bool dispose_assets_by_number(const QStringList& numbers, const QDate& date, const QString& kind,
@@ -53,9 +55,9 @@ bool dispose_assets_by_number(const QStringList& numbers, const QDate& date, con
 bool restore_disposed_asset_by_id(qint64 id, QString* error) {
   const QString key = QStringLiteral(" where ID=") + QString::number(id);
   return movements::in_transaction(error, [&] {
-    return movements::run_statement(QStringLiteral("update 固定资产 set 清理标志=no") + key, error,
+    return movements::run(QStringLiteral("update 固定资产 set 清理标志=no") + key, error,
                                     true) &&
-           movements::run_statement(
+           movements::run(
                QStringLiteral("update 固定资产 set 使用情况=") + quote_sql_text(u8(kNormalUsage)) +
                    key + QStringLiteral(" and 使用情况=") + quote_sql_text(u8(kDisposedUsage)),
                error);
@@ -71,9 +73,9 @@ QString disposal_criteria_refusal(const DisposalCriteria& c) {
 
 QString disposal_query_sql(const DisposalCriteria& c) {
   QStringList conditions;
-  if (c.by_date) conditions << movements::date_between(u8("清理日期"), c.from, c.to);
-  if (c.by_name) conditions << movements::text_containing(u8("资产名称"), c.name);
-  if (c.by_number) conditions << movements::text_containing(u8("资产编号"), c.number);
+  if (c.by_date) conditions << movements::between_dates(u8("清理日期"), c.from, c.to);
+  if (c.by_name) conditions << movements::containing_text(u8("资产名称"), c.name);
+  if (c.by_number) conditions << movements::containing_text(u8("资产编号"), c.number);
   return QStringLiteral("select * from 固定资产 where ") +
          conditions.join(QStringLiteral(" and ")) + QStringLiteral("and 清理标志=yes");
 }

@@ -11,19 +11,16 @@
 #include "platform/text/values.h"
 #include "reporting/print_request.h"
 
-namespace {
-
 using movements::connection;
+using movements::date_literal;
 using movements::fail;
 using movements::in_transaction;
-using movements::run_statement;
+using movements::run;
+
+namespace {
 
 QString u8(const char* s) {
   return QString::fromUtf8(s);
-}
-
-QString date_literal(const QDate& d) {
-  return QStringLiteral("#") + format_date_ymd(d) + QStringLiteral("#");
 }
 
 // The asset number of a loan; empty (with the reason) when no loan has the ID.
@@ -92,11 +89,10 @@ bool write_loan(const LoanEntry& e, const QString& quantity_literal, QString* er
       date_literal(e.due_date) + ',' + quote_sql_text(e.borrowing_department) + ',' +
       quantity_literal + ',' + quote_sql_text(e.borrower) + ',' + quote_sql_text(e.remark) + ')';
   return in_transaction(error, [&] {
-    return run_statement(sql, error) &&
-           run_statement(QStringLiteral("update 固定资产 set 使用情况=") +
-                             quote_sql_text(u8(kOnLoanUsage)) + QStringLiteral(" where 资产编号=") +
-                             quote_sql_text(e.asset_number),
-                         error, true);
+    return run(sql, error) &&
+           run(QStringLiteral("update 固定资产 set 使用情况=") + quote_sql_text(u8(kOnLoanUsage)) +
+                   QStringLiteral(" where 资产编号=") + quote_sql_text(e.asset_number),
+               error, true);
   });
 }
 
@@ -107,20 +103,20 @@ bool sync_asset_usage(const QString& asset_number, QString* error) {
     return fail(error, rs.lastError());
   const bool any_open = !rs.eof() && rs.dbl(0) > 0;
   rs.close();
-  return run_statement(QStringLiteral("update 固定资产 set 使用情况=") +
-                           quote_sql_text(u8(any_open ? kOnLoanUsage : kNormalUsage)) +
-                           QStringLiteral(" where 资产编号=") + quote_sql_text(asset_number),
-                       error);
+  return run(QStringLiteral("update 固定资产 set 使用情况=") +
+                 quote_sql_text(u8(any_open ? kOnLoanUsage : kNormalUsage)) +
+                 QStringLiteral(" where 资产编号=") + quote_sql_text(asset_number),
+             error);
 }
 
 bool return_loan(int loan_id, const QDate& date, const QString& returner, QString* error) {
   return in_transaction(error, [&] {
     QString number;
     return loan_asset_number(loan_id, &number, error) &&
-           run_statement(QStringLiteral("update 资产借出 set 归还日期=") + date_literal(date) +
-                             QStringLiteral(",归还人=") + quote_sql_text(returner) +
-                             QStringLiteral(",是否归还=1 where ID=") + QString::number(loan_id),
-                         error, true) &&
+           run(QStringLiteral("update 资产借出 set 归还日期=") + date_literal(date) +
+                   QStringLiteral(",归还人=") + quote_sql_text(returner) +
+                   QStringLiteral(",是否归还=1 where ID=") + QString::number(loan_id),
+               error, true) &&
            sync_asset_usage(number, error);
   });
 }
@@ -129,8 +125,7 @@ bool delete_loan(int loan_id, QString* error) {
   return in_transaction(error, [&] {
     QString number;
     return loan_asset_number(loan_id, &number, error) &&
-           run_statement(
-               QStringLiteral("delete from 资产借出 where ID=") + QString::number(loan_id), error,
+           run(QStringLiteral("delete from 资产借出 where ID=") + QString::number(loan_id), error,
                true) &&
            sync_asset_usage(number, error);
   });
@@ -140,8 +135,7 @@ bool undo_loan_return(int loan_id, QString* error) {
   return in_transaction(error, [&] {
     QString number;
     return loan_asset_number(loan_id, &number, error) &&
-           run_statement(
-               QStringLiteral("update 资产借出 set 是否归还=0,归还日期=#1899-12-30#,归还人=' ' "
+           run(QStringLiteral("update 资产借出 set 是否归还=0,归还日期=#1899-12-30#,归还人=' ' "
                               "where ID=") +
                    QString::number(loan_id),
                error, true) &&

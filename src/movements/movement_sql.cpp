@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/data_utilities.h"
+#include "platform/db/connection.h"
 
 namespace movements {
 
@@ -14,7 +15,16 @@ bool fail(QString* error, const QString& why) {
   return false;
 }
 
-bool run_statement(const QString& sql, QString* error, bool needs_row) {
+bool in_transaction(QString* error, const std::function<bool()>& body) {
+  db::Connection& c = connection();
+  if (!c.beginTrans()) return fail(error, c.lastError());
+  if (body() && c.commitTrans()) return true;
+  if (error && error->isEmpty()) *error = c.lastError();
+  c.rollbackTrans();
+  return false;
+}
+
+bool run(const QString& sql, QString* error, bool needs_row) {
   db::Connection& c = connection();
   if (!c.execute(sql)) return fail(error, c.lastError());
   if (needs_row && c.rowsAffected() == 0)
@@ -22,14 +32,8 @@ bool run_statement(const QString& sql, QString* error, bool needs_row) {
   return true;
 }
 
-QString date_between(const QString& column, const QDate& from, const QDate& to) {
-  return column + QStringLiteral(" between #") + format_date_ymd(from) + QStringLiteral("# and #") +
-         format_date_ymd(to) + QStringLiteral("#");
-}
-
-QString text_containing(const QString& column, const QString& text) {
-  return column + QStringLiteral(" like ") +
-         quote_sql_text(QStringLiteral("%") + text + QStringLiteral("%"));
+QString date_literal(const QDate& d) {
+  return QStringLiteral("#") + format_date_ymd(d) + QStringLiteral("#");
 }
 
 }  // namespace movements

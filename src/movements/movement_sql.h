@@ -1,38 +1,31 @@
 #pragma once
-// What the movement records share in their SQL: the writes that must change a row, a body of
-// statements run all or nothing on the program's connection, and the query windows' conditions.
+// How the movement records write: statements on the program's connection, several of them all
+// or nothing, with the database's reason handed back for the window's own message.
 
 #include <QDate>
 #include <QString>
 
-#include "platform/db/connection.h"
+#include <functional>
+
+namespace db {
+class Connection;
+}
 
 namespace movements {
 
 db::Connection& connection();
 
-// Sets `error` (when given) and gives false.
+// Sets *error (when given) and gives false.
 bool fail(QString* error, const QString& why);
 
-// Runs one statement on the program's connection. With `needs_row` a statement that changes no
-// row fails too.
-bool run_statement(const QString& sql, QString* error, bool needs_row = false);
+// Runs `body` in a transaction: committed when it succeeds, rolled back otherwise; false with
+// the reason in *error (the body's own, else the connection's).
+bool in_transaction(QString* error, const std::function<bool()>& body);
 
-// Runs the body in a transaction: committed when it gives true, rolled back otherwise, with the
-// database's reason in `error` unless the body left one.
-template <class F>
-bool in_transaction(QString* error, F body) {
-  db::Connection& c = connection();
-  if (!c.beginTrans()) return fail(error, c.lastError());
-  if (body() && c.commitTrans()) return true;
-  if (error && error->isEmpty()) *error = c.lastError();
-  c.rollbackTrans();
-  return false;
-}
+// Executes one statement; with `needs_row`, changing no row is a failure too.
+bool run(const QString& sql, QString* error, bool needs_row = false);
 
-// "column between #from# and #to#".
-QString date_between(const QString& column, const QDate& from, const QDate& to);
-// "column like '%text%'", the text quoted.
-QString text_containing(const QString& column, const QString& text);
+// #y-m-d#.
+QString date_literal(const QDate& d);
 
 }  // namespace movements
