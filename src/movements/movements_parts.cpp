@@ -10,13 +10,22 @@
 #include "movements/asset_return_window.h"
 #include "movements/batch_disposal_window.h"
 #include "movements/batch_lend_window.h"
+#include "movements/change_analysis_window.h"
+#include "movements/composition_analysis_window.h"
 #include "movements/disposal_list_window.h"
+#include "movements/due_analysis_window.h"
 #include "movements/loan_list_window.h"
 #include "platform/ui/windows.h"
 #include "register/asset_commands.h"
 #include "register/asset_list.h"
 
 namespace {
+
+template <class Window>
+void open_modal_window(const QPointer<MainWindow>& window) {
+  Window w(window.data());
+  ui::open_modal(&w);
+}
 
 void open_asset_loan(const QPointer<MainWindow>& window) {
   if (!may_open_asset_loan()) return;
@@ -32,8 +41,7 @@ void open_asset_disposal(const QPointer<MainWindow>& window) {
 
 void open_batch_disposal(const QPointer<MainWindow>& window) {
   asset_list_state().ticked_asset_numbers = collect_only_ticked_asset_numbers();
-  BatchDisposalWindow w(window.data());
-  ui::open_modal(&w);
+  open_modal_window<BatchDisposalWindow>(window);
 }
 
 }  // namespace
@@ -61,10 +69,14 @@ void register_movements_commands(MainWindow* w) {
   });
   set_menu_command(QStringLiteral("资产清理"), [window] { open_asset_disposal(window); });
   set_menu_command(QStringLiteral("资产批量清理"), [window] { open_batch_disposal(window); });
-  set_menu_command(QStringLiteral("资产清理查询"), [window] {
-    DisposalListWindow w(window.data());
-    ui::open_modal(&w);
-  });
+  set_menu_command(QStringLiteral("资产清理查询"),
+                   [window] { open_modal_window<DisposalListWindow>(window); });
+  set_menu_command(QStringLiteral("资产构成分析"),
+                   [window] { open_modal_window<CompositionAnalysisWindow>(window); });
+  set_menu_command(QStringLiteral("资产变动分析"),
+                   [window] { open_modal_window<ChangeAnalysisWindow>(window); });
+  set_menu_command(QStringLiteral("资产到期分析"),
+                   [window] { open_modal_window<DueAnalysisWindow>(window); });
 }
 
 void install_movements_main_window_parts() {
