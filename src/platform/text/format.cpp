@@ -29,10 +29,11 @@ std::optional<QDate> parse_date(const QString& s) {
   return when.date();
 }
 
-QString amount_text(double v) {
-  if (!std::isfinite(v)) return QString::number(v);
-  // Round the decimal text of the value (15 significant digits), not the binary value, so
-  // that 2.675 gives 2.68 as it reads.
+namespace {
+
+// The value rounded to two decimals as "[-]whole.ff". Rounds the decimal text of the value (15
+// significant digits), not the binary value, so that 2.675 gives 2.68 as it reads.
+std::string rounded_amount_digits(double v) {
   const double mag = std::fabs(v);
   const int exp10 = mag >= 1 ? static_cast<int>(std::floor(std::log10(mag))) : 0;
   const int decimals = std::max(3, 14 - exp10);
@@ -56,7 +57,20 @@ QString amount_text(double v) {
   }
   std::string out = whole + "." + frac;
   if (v < 0 && out.find_first_not_of("0.") != std::string::npos) out.insert(out.begin(), '-');
+  return out;
+}
+
+}  // namespace
+
+QString amount_text(double v) {
+  if (!std::isfinite(v)) return QString::number(v);
+  const std::string out = rounded_amount_digits(v);
   return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+double round_amount(double v) {
+  if (!std::isfinite(v)) return v;
+  return std::strtod(rounded_amount_digits(v).c_str(), nullptr);
 }
 
 void pin_local_time_zone() {

@@ -29,5 +29,7 @@ void pin_local_time_zone();
 // Two decimals, rounded half away from zero on the decimal value shown: 12.5 -> "12.50",
 // 2.675 -> "2.68", -0.001 -> "0.00".
 QString amount_text(double v);
+// The number amount_text shows: the same rounding, so a computed amount and its text agree.
+double round_amount(double v);
 
 }  // namespace text

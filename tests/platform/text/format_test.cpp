@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -87,7 +88,11 @@ TEST(Format, AmountText) {
       {1234567.891, "1234567.89"},
       {99999.999, "100000.00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(text::amount_text(c.v), c.text) << c.v;
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::amount_text(c.v), c.text) << c.v;
+    // The numeric twin rounds the same way: its value is the number the text shows.
+    EXPECT_EQ(text::round_amount(c.v), std::strtod(c.text, nullptr)) << c.v;
+  }
 }
 
 }  // namespace
