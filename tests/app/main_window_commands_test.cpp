@@ -67,8 +67,6 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     if (!has_menu_command(a->text())) menu_items << a->text();
   }
   expect_same_captions(menu_items, u8list({
-                // 系统管理(S)
-                "升级资产照片",
                 // 资产管理(&G)
                 "资产清理", "资产批量清理", "资产清理查询",
                 "资产调拨", "资产调拨查询",
