@@ -6,6 +6,7 @@
 #include "core/command_table.h"
 #include "core/main_window.h"
 #include "platform/ui/windows.h"
+#include "reference/asset_export_window.h"
 #include "reference/asset_import_window.h"
 #include "reference/category_config_item_window.h"
 #include "reference/category_picker_window.h"
@@ -41,6 +42,8 @@ void register_reference_commands(MainWindow* w) {
                    [window] { open_reference_window<CategoryConfigItemWindow>(window); });
   set_menu_command(QStringLiteral("类别设置"),
                    [window] { open_reference_window<CategoryTreeWindow>(window); });
+  set_menu_command(QStringLiteral("导出资产数据"),
+                   [window] { open_reference_window<AssetExportWindow>(window); });
   set_menu_command(QStringLiteral("导入资产数据"), [window] { open_asset_import(owner(window)); });
   set_menu_command(QStringLiteral("导入部门档案"),
                    [window] { open_reference_window<DepartmentImportWindow>(window); });
