@@ -9,6 +9,8 @@
 #include "reference/asset_export_window.h"
 #include "reference/asset_import_window.h"
 #include "reference/category_config_item_window.h"
+#include "reference/category_import_window.h"
+#include "reference/config_data_import_window.h"
 #include "reference/category_picker_window.h"
 #include "reference/category_tree_window.h"
 #include "reference/department_employee_window.h"
@@ -45,6 +47,10 @@ void register_reference_commands(MainWindow* w) {
   set_menu_command(QStringLiteral("导出资产数据"),
                    [window] { open_reference_window<AssetExportWindow>(window); });
   set_menu_command(QStringLiteral("导入资产数据"), [window] { open_asset_import(owner(window)); });
+  set_menu_command(QStringLiteral("导入资产分类"),
+                   [window] { open_reference_window<CategoryImportWindow>(window); });
+  set_menu_command(QStringLiteral("导入资产配置数据"),
+                   [window] { open_reference_window<ConfigDataImportWindow>(window); });
   set_menu_command(QStringLiteral("导入部门档案"),
                    [window] { open_reference_window<DepartmentImportWindow>(window); });
   set_menu_command(QStringLiteral("导入存放地点"),
