@@ -11,6 +11,7 @@
 #include "core/command_table.h"
 #include "movements/asset_disposal_window.h"
 #include "movements/batch_disposal_window.h"
+#include "movements/disposal_records.h"
 #include "movements_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/report/report.h"
@@ -184,15 +185,15 @@ TEST_F(DisposalTest, TheBatchAsksFirstThenRefusesAnEmptyKind) {
   EXPECT_EQ(disposal_of("D1"), u"False|||正常使用");
 }
 
-TEST_F(DisposalTest, ABatchWithAFailingRowDisposesOfNoneAndSaysWhich) {
+TEST_F(DisposalTest, ABatchWithAFailingRowDisposesOfNoneAndSaysWhy) {
   struct Case {
     const char* name;
     QStringList numbers;
     const char* refused;  // the asset whose update is refused, or none
-    const char* named;
+    const char* why;
   } cases[] = {
-      {"an update refused", {"D1", "D2", "D3"}, "D2", "D2"},
-      {"a number no longer there", {"D1", "GONE"}, nullptr, "GONE"},
+      {"an update refused", {"D1", "D2", "D3"}, "D2", "拒绝更新"},
+      {"a number no longer there", {"D1", "GONE", "D3"}, nullptr, "资产【GONE】已经不存在。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,11 +205,36 @@ TEST_F(DisposalTest, ABatchWithAFailingRowDisposesOfNoneAndSaysWhich) {
     prompts.answer(ui::Answer::Yes);
     w.dispose_ticked_assets();
     EXPECT_TRUE(prompts.last().text.startsWith(u"批量清理失败")) << prompts.last().text.toStdString();
-    EXPECT_TRUE(prompts.last().text.contains(QString::fromUtf8(c.named)));
+    EXPECT_TRUE(prompts.last().text.contains(QString::fromUtf8(c.why)));
     EXPECT_FALSE(in_transaction());
     for (const char* n : {"D1", "D2", "D3"}) EXPECT_EQ(disposal_of(n), u"False|||正常使用") << n;
     if (c.refused) test_support::raw_sql(database(), QStringLiteral("drop trigger no_disposal"));
   }
+}
+
+TEST_F(DisposalTest, ABatchOverSeveralBlocksWritesAllOrNothing) {
+  test_support::raw_sql(
+      database(), QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n "
+                                 "where i<1001) insert into 固定资产 (资产编号,清理标志,使用情况) "
+                                 "select 'B' || i,0,'正常使用' from n"));
+  QStringList numbers;
+  for (int i = 1; i <= 1001; ++i) numbers << QStringLiteral("B%1").arg(i);
+  const auto disposed = [this] {
+    return rows(QStringLiteral("select count(*) from 固定资产 where 资产编号 like 'B%' and "
+                               "清理标志<>0 and 使用情况='已清理'"))
+        .value(0);
+  };
+  QString error;
+  // The one missing number is in the last, shorter block.
+  EXPECT_FALSE(dispose_assets_by_number(numbers + QStringList{"GONE"}, QDate(2024, 4, 1),
+                                        QStringLiteral("出售"), &error));
+  EXPECT_EQ(error, u"资产【GONE】已经不存在。");
+  EXPECT_EQ(disposed(), u"0");
+  // A number ticked twice counts once.
+  EXPECT_TRUE(dispose_assets_by_number(numbers + QStringList{"B7"}, QDate(2024, 4, 1),
+                                       QStringLiteral("出售"), &error))
+      << error.toStdString();
+  EXPECT_EQ(disposed(), u"1001");
 }
 
 }  // namespace
