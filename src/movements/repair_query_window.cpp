@@ -60,7 +60,11 @@ RepairQueryWindow::RepairQueryWindow(QWidget* parent) : QDialog(parent) {
 RepairQueryWindow::~RepairQueryWindow() = default;
 
 void RepairQueryWindow::check_end_date() {
-  if (to_->date() >= from_->date() || to_->date() == warned_) return;
+  if (to_->date() >= from_->date()) {
+    warned_ = QDate();
+    return;
+  }
+  if (to_->date() == warned_) return;
   warned_ = to_->date();
   ui::message_box(QStringLiteral("查询结束日期不能小于查询起始日期，请重新选择日期!"),
                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("信息提示"));

@@ -31,7 +31,7 @@ class RepairQueryWindow : public QDialog {
   RepairCriteria criteria() const;
   // 按钮_确定.
   void run_repair_query();
-  // An end date chosen before the start is pointed out (once for that date); the query may
+  // An end date chosen before the start is pointed out, once while it stays; the query may
   // still run with it.
   void check_end_date();
 

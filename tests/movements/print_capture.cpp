@@ -87,4 +87,11 @@ QStringList printed_order(const PrintRequest& request, const QStringList& values
   return out;
 }
 
+QStringList runs_of(const QStringList& values) {
+  QStringList out;
+  for (const QString& v : values)
+    if (out.isEmpty() || out.last() != v) out << v;
+  return out;
+}
+
 }  // namespace movements_test

@@ -25,4 +25,8 @@ void expect_printed_whole(const PrintRequest& request, const QStringList& values
 // The drawn texts equal to one of `values`, in the order they come out on the pages.
 QStringList printed_order(const PrintRequest& request, const QStringList& values);
 
+// The values with each run of equal neighbours taken as one: a grouped print gives every value
+// once.
+QStringList runs_of(const QStringList& values);
+
 }  // namespace movements_test
