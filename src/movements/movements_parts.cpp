@@ -6,8 +6,11 @@
 #include "core/main_window.h"
 #include "movements/asset_lend_window.h"
 #include "movements/asset_return_window.h"
-#include "movements/batch_lend_window.h"
 #include "movements/asset_transfer_window.h"
+#include "movements/batch_lend_window.h"
+#include "movements/change_analysis_window.h"
+#include "movements/composition_analysis_window.h"
+#include "movements/due_analysis_window.h"
 #include "movements/loan_list_window.h"
 #include "movements/repair_entry_window.h"
 #include "movements/repair_list_window.h"
@@ -16,6 +19,12 @@
 #include "register/asset_commands.h"
 
 namespace {
+
+template <class Window>
+void open_modal_window(const QPointer<MainWindow>& window) {
+  Window w(window.data());
+  ui::open_modal(&w);
+}
 
 void open_asset_loan(const QPointer<MainWindow>& window) {
   if (!may_open_asset_loan()) return;
@@ -50,6 +59,12 @@ void register_movements_commands(MainWindow* w) {
   set_menu_command(QStringLiteral("资产调拨查询"), [window] { open_transfer_list(window.data()); });
   set_menu_command(QStringLiteral("资产维修"), [window] { open_asset_repair(window.data()); });
   set_menu_command(QStringLiteral("资产维修查询"), [window] { open_repair_list(window.data()); });
+  set_menu_command(QStringLiteral("资产构成分析"),
+                   [window] { open_modal_window<CompositionAnalysisWindow>(window); });
+  set_menu_command(QStringLiteral("资产变动分析"),
+                   [window] { open_modal_window<ChangeAnalysisWindow>(window); });
+  set_menu_command(QStringLiteral("资产到期分析"),
+                   [window] { open_modal_window<DueAnalysisWindow>(window); });
 }
 
 void install_movements_main_window_parts() {
