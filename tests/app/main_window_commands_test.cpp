@@ -68,7 +68,6 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
   }
   expect_same_captions(menu_items, u8list({
                 // 资产管理(&G)
-                "资产清理", "资产批量清理", "资产清理查询",
                 "固定资产折旧管理",
                 // 低值易耗品管理(&L)
                 "低耗品分类", "物品管理", "入库", "领用", "盘盈", "盘亏", "单据查询",
@@ -88,7 +87,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     const QString command = main_toolbar_command(a->text());
     if (!command.isEmpty() && !has_menu_command(command)) main_buttons << a->text();
   }
-  expect_same_captions(main_buttons, u8list({"清理", "折旧"}));
+  expect_same_captions(main_buttons, u8list({"折旧"}));
 
   QStringList consumables_buttons;
   for (QAction* a : consumables_toolbar(window_.get())->actions()) {
