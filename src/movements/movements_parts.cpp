@@ -7,6 +7,8 @@
 #include "movements/asset_lend_window.h"
 #include "movements/asset_return_window.h"
 #include "movements/batch_lend_window.h"
+#include "movements/depreciation_window.h"
+#include "movements/dynamic_category_report_window.h"
 #include "movements/loan_list_window.h"
 #include "platform/ui/windows.h"
 #include "register/asset_commands.h"
@@ -40,6 +42,15 @@ void register_movements_commands(MainWindow* w) {
   });
   set_menu_command(QStringLiteral("资产归还"), [window] {
     AssetReturnWindow w(window.data());
+    ui::open_modal(&w);
+  });
+  // The menu refuses it while the settings compute no depreciation.
+  set_menu_command(QStringLiteral("固定资产折旧管理"), [window] {
+    DepreciationWindow w(window.data());
+    ui::open_modal(&w);
+  });
+  set_menu_command(QStringLiteral("固定资产分类表(动态分类)"), [window] {
+    DynamicCategoryReportWindow w(window.data());
     ui::open_modal(&w);
   });
 }

@@ -72,7 +72,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
                 // 资产管理(&G)
                 "资产清理", "资产批量清理", "资产清理查询",
                 "资产调拨", "资产调拨查询",
-                "资产维修", "资产维修查询", "固定资产折旧管理",
+                "资产维修", "资产维修查询",
                 // 低值易耗品管理(&L)
                 "低耗品分类", "物品管理", "入库", "领用", "盘盈", "盘亏", "单据查询",
                 "领用汇总", "库存统计", "进销存统计",
@@ -82,8 +82,6 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
                 // 统计分析(&C)
                 "资产构成分析", "资产变动分析", "资产到期分析", "资产盘点",
                 "下载盘点数据到盘点机",
-                // 资产报表(&R)
-                "固定资产分类表(动态分类)",
             }));
 
   QStringList main_buttons;
@@ -91,7 +89,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     const QString command = main_toolbar_command(a->text());
     if (!command.isEmpty() && !has_menu_command(command)) main_buttons << a->text();
   }
-  expect_same_captions(main_buttons, u8list({"清理", "维修", "调拨", "折旧"}));
+  expect_same_captions(main_buttons, u8list({"清理", "维修", "调拨"}));
 
   QStringList consumables_buttons;
   for (QAction* a : consumables_toolbar(window_.get())->actions()) {
