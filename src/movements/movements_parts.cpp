@@ -7,13 +7,22 @@
 #include "movements/asset_lend_window.h"
 #include "movements/asset_return_window.h"
 #include "movements/batch_lend_window.h"
+#include "movements/change_analysis_window.h"
+#include "movements/composition_analysis_window.h"
 #include "movements/depreciation_window.h"
+#include "movements/due_analysis_window.h"
 #include "movements/dynamic_category_report_window.h"
 #include "movements/loan_list_window.h"
 #include "platform/ui/windows.h"
 #include "register/asset_commands.h"
 
 namespace {
+
+template <class Window>
+void open_modal_window(const QPointer<MainWindow>& window) {
+  Window w(window.data());
+  ui::open_modal(&w);
+}
 
 void open_asset_loan(const QPointer<MainWindow>& window) {
   if (!may_open_asset_loan()) return;
@@ -44,15 +53,17 @@ void register_movements_commands(MainWindow* w) {
     AssetReturnWindow w(window.data());
     ui::open_modal(&w);
   });
+  set_menu_command(QStringLiteral("资产构成分析"),
+                   [window] { open_modal_window<CompositionAnalysisWindow>(window); });
+  set_menu_command(QStringLiteral("资产变动分析"),
+                   [window] { open_modal_window<ChangeAnalysisWindow>(window); });
+  set_menu_command(QStringLiteral("资产到期分析"),
+                   [window] { open_modal_window<DueAnalysisWindow>(window); });
   // The menu refuses it while the settings compute no depreciation.
-  set_menu_command(QStringLiteral("固定资产折旧管理"), [window] {
-    DepreciationWindow w(window.data());
-    ui::open_modal(&w);
-  });
-  set_menu_command(QStringLiteral("固定资产分类表(动态分类)"), [window] {
-    DynamicCategoryReportWindow w(window.data());
-    ui::open_modal(&w);
-  });
+  set_menu_command(QStringLiteral("固定资产折旧管理"),
+                   [window] { open_modal_window<DepreciationWindow>(window); });
+  set_menu_command(QStringLiteral("固定资产分类表(动态分类)"),
+                   [window] { open_modal_window<DynamicCategoryReportWindow>(window); });
 }
 
 void install_movements_main_window_parts() {
