@@ -104,6 +104,7 @@ void DepreciationWindow::run_depreciation_report() {
   period_ = date_->date();
   built_layout_ = layout;
   fields_ = RecordFields();
+  category_labels_.clear();
   r->events.initialize = [this] { fields_ = RecordFields(); };
   r->events.fetch_record = [this] { fill_depreciation_record(); };
   report_ = std::move(r);
@@ -137,8 +138,12 @@ void DepreciationWindow::fill_depreciation_record() {
       depreciation_years_of(fields_.years), depreciation_number_of(fields_.residual_rate), value,
       period_, depreciation_date_of(fields_.entry_date));
   if (built_layout_ == kCategoryLayout && fields_.category) {
-    if (const auto label = category_summary_label(fields_.category->text(), top_categories_))
-      fields_.category->setText(*label);
+    // Few categories among many assets: each text is worked out once.
+    const QString text = fields_.category->text();
+    auto it = category_labels_.find(text);
+    if (it == category_labels_.end())
+      it = category_labels_.insert(text, category_summary_label(text, top_categories_));
+    if (*it) fields_.category->setText(**it);
   }
   if (fields_.monthly) fields_.monthly->setDbl(a.monthly);
   if (fields_.accumulated) fields_.accumulated->setDbl(a.accumulated);

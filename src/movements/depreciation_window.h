@@ -6,7 +6,10 @@
 #include <QDate>
 #include <QDialog>
 
+#include <QHash>
+
 #include <memory>
+#include <optional>
 
 #include "movements/depreciation.h"
 
@@ -59,6 +62,8 @@ class DepreciationWindow : public QDialog {
   QDate period_;
   int built_layout_ = -1;
   TopCategoryNames top_categories_;
+  // The label of each category text met in this build (nullopt: kept as it is).
+  QHash<QString, std::optional<QString>> category_labels_;
   // The fields each record is read and written through, found at the start of each fetch.
   struct RecordFields {
     report::Field* years = nullptr;
