@@ -35,7 +35,7 @@ void StocktakeTest::TearDown() {
   MovementsTest::TearDown();
 }
 
-void StocktakeTest::add(const TestAsset& a) {
+void StocktakeTest::add(const StocktakeAsset& a) {
   exec({QStringLiteral("insert into 自定数据 (资产编号) values (%1)").arg(q(a.number)),
         QStringLiteral("insert into 固定资产 (资产编号,资产名称,规格型号,资产数量,资产总价,存放地点,"
                        "使用部门,使用人,使用情况,清理标志,mark,审核,预计使用年限,净残值率) values "

@@ -15,7 +15,7 @@
 
 namespace movements_test {
 
-struct TestAsset {
+struct StocktakeAsset {
   QString number;
   QString name = QStringLiteral("桌子");
   QString model = QStringLiteral("X1");
@@ -31,7 +31,7 @@ class StocktakeTest : public MovementsTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  void add(const TestAsset& a);
+  void add(const StocktakeAsset& a);
   // The folder of the RS-232 (0) or USB (1) terminal on that port, made.
   QString make_terminal(int interface_value, int port);
   QString device_root() const { return path(QStringLiteral("盘点机")); }
