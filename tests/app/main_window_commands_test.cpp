@@ -68,7 +68,6 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
   }
   expect_same_captions(menu_items, u8list({
                 // 资产管理(&G)
-                "资产清理", "资产批量清理", "资产清理查询",
                 "资产调拨", "资产调拨查询",
                 "资产维修", "资产维修查询",
                 // 低值易耗品管理(&L)
@@ -87,7 +86,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     const QString command = main_toolbar_command(a->text());
     if (!command.isEmpty() && !has_menu_command(command)) main_buttons << a->text();
   }
-  expect_same_captions(main_buttons, u8list({"清理", "维修", "调拨"}));
+  expect_same_captions(main_buttons, u8list({"维修", "调拨"}));
 
   QStringList consumables_buttons;
   for (QAction* a : consumables_toolbar(window_.get())->actions()) {
