@@ -15,6 +15,7 @@
 #include "core/data_utilities.h"
 #include "core/database_errors.h"
 #include "core/notice_popup_window.h"
+#include "movements/movement_forms.h"
 #include "platform/db/recordset.h"
 #include "platform/text/values.h"
 #include "platform/ui/form.h"
@@ -23,24 +24,13 @@
 #include "register/asset_list.h"
 #include "reporting/report_manager_window.h"
 
+using movements::make_date_box;
+using movements::make_edit_combo;
+
 namespace {
 
 QString u8(const char* s) {
   return QString::fromUtf8(s);
-}
-
-QDateEdit* date_box(QWidget* parent, const char* name) {
-  auto* d = ui::make<QDateEdit>(parent, name);
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  d->setDate(QDate::currentDate());
-  return d;
-}
-
-QComboBox* edit_combo(QWidget* parent, const char* name) {
-  auto* c = ui::make<QComboBox>(parent, name);
-  c->setEditable(true);
-  return c;
 }
 
 }  // namespace
@@ -52,13 +42,13 @@ AssetLendWindow::AssetLendWindow(QWidget* parent) : QDialog(parent) {
   number_ = ui::make<QLineEdit>(this, kNumberBox);
   name_ = ui::make<QLineEdit>(this, kNameBox);
   name_->setReadOnly(true);
-  lend_date_ = date_box(this, kLendDate);
-  lending_department_ = edit_combo(this, kLendingDepartment);
-  lender_ = edit_combo(this, kLender);
-  approver_ = edit_combo(this, kApprover);
-  due_date_ = date_box(this, kDueDate);
-  borrowing_department_ = edit_combo(this, kBorrowingDepartment);
-  borrower_ = edit_combo(this, kBorrower);
+  lend_date_ = make_date_box(this, kLendDate);
+  lending_department_ = make_edit_combo(this, kLendingDepartment);
+  lender_ = make_edit_combo(this, kLender);
+  approver_ = make_edit_combo(this, kApprover);
+  due_date_ = make_date_box(this, kDueDate);
+  borrowing_department_ = make_edit_combo(this, kBorrowingDepartment);
+  borrower_ = make_edit_combo(this, kBorrower);
   quantity_ = ui::make<QLineEdit>(this, kQuantityBox);
   remark_ = ui::make<QLineEdit>(this, kRemarkBox);
   auto* pick = ui::make<QPushButton>(this, kPickButton, QStringLiteral("选择"));

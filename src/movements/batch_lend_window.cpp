@@ -17,6 +17,7 @@
 #include "reference/department_employee_window.h"
 #include "core/data_utilities.h"
 #include "core/database_errors.h"
+#include "movements/movement_forms.h"
 #include "platform/db/recordset.h"
 #include "platform/text/values.h"
 #include "platform/ui/form.h"
@@ -33,14 +34,6 @@ QString u8(const char* s) {
 }
 
 const QString kInfo = QStringLiteral("信息提示");
-
-QDateEdit* date_box(QWidget* parent, const char* name) {
-  auto* d = ui::make<QDateEdit>(parent, name);
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  d->setDate(QDate::currentDate());
-  return d;
-}
 
 void add_field(QGridLayout* g, int row, int col, const char* label, QWidget* field) {
   g->addWidget(new QLabel(u8(label), field->parentWidget()), row, col);
@@ -101,8 +94,8 @@ BatchLendWindow::BatchLendWindow(QWidget* parent) : QDialog(parent) {
   lending_department_ = ui::make<QLineEdit>(loan, kLendingDepartment);
   lender_ = ui::make<QLineEdit>(loan, kLender);
   approver_ = ui::make<QLineEdit>(loan, kApprover);
-  lend_date_ = date_box(loan, kLendDate);
-  due_date_ = date_box(loan, kDueDate);
+  lend_date_ = movements::make_date_box(loan, kLendDate);
+  due_date_ = movements::make_date_box(loan, kDueDate);
   quantity_ = ui::make<QLineEdit>(loan, kQuantity);
   remark_ = ui::make<QLineEdit>(loan, kRemark);
   auto* borrowing = new QHBoxLayout;

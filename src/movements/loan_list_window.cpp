@@ -17,6 +17,7 @@
 #include "core/status_panels.h"
 #include "movements/loan_query_window.h"
 #include "movements/loan_records.h"
+#include "movements/movement_forms.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/form.h"
 #include "platform/ui/prompts.h"
@@ -43,39 +44,28 @@ LoanListWindow::LoanListWindow(QWidget* parent) : QDialog(parent) {
   resize(1000, 600);
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(0, 0, 0, 0);
-  toolbar_ = ui::make<QToolBar>(this, kToolbar);
-  toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   print_menu_ = ui::make<QMenu>(this, kPrintMenu);
   print_menu_->addAction(u8(kPrintVoucher), this, &LoanListWindow::print_voucher);
   print_menu_->addAction(u8(kPrintList), this, &LoanListWindow::print_list);
-  const struct {
-    const char* caption;
-    const char* tip;
-  } buttons[] = {{"查询", "多条件组合查询"},   {"显示全部", "显示全部借出记录"},
-                 {"显示过期", "显示过未归还的资产"}, {"查看", "查看归还凭证记录"},
-                 {"显示归还", "显示已归还资产"},   {"删除", "删除资产借出记录"},
-                 {"撤消", "撤消资产归还记录"},     {"打印", ""},
-                 {"配置", "自定义表格列"},         {"离开", "退出窗口"}};
-  for (const auto& b : buttons) {
-    QAction* a = toolbar_->addAction(u8(b.caption));
-    a->setObjectName(u8(b.caption));
-    a->setToolTip(u8(b.tip));
-    const QString caption = u8(b.caption);
-    connect(a, &QAction::triggered, this, [this, caption] { dispatch_toolbar(caption); });
-    if (caption == u"打印") {
-      a->setMenu(print_menu_);
-      if (auto* tb = qobject_cast<QToolButton*>(toolbar_->widgetForAction(a)))
-        tb->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-  }
+  toolbar_ = movements::make_caption_toolbar(
+      this, kToolbar,
+      {{"查询", "多条件组合查询"},
+       {"显示全部", "显示全部借出记录"},
+       {"显示过期", "显示过未归还的资产"},
+       {"查看", "查看归还凭证记录"},
+       {"显示归还", "显示已归还资产"},
+       {"删除", "删除资产借出记录"},
+       {"撤消", "撤消资产归还记录"},
+       {"打印", ""},
+       {"配置", "自定义表格列"},
+       {"离开", "退出窗口"}},
+      [this](const QString& caption) { dispatch_toolbar(caption); });
+  QAction* print = toolbar_->findChild<QAction*>(QStringLiteral("打印"));
+  print->setMenu(print_menu_);
+  if (auto* tb = qobject_cast<QToolButton*>(toolbar_->widgetForAction(print)))
+    tb->setPopupMode(QToolButton::MenuButtonPopup);
   top->addWidget(toolbar_);
-  grid_ = ui::make<QTableWidget>(this, kGrid);
-  ui::set_tag(grid_, u8(kGrid));
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->verticalHeader()->hide();
-  grid_->verticalHeader()->setDefaultSectionSize(20);
+  grid_ = movements::make_list_grid(this, kGrid);
   top->addWidget(grid_, 1);
   QStatusBar* bar = make_panel_status_bar(this, kStatusBar, 3);
   status_ = bar;
@@ -235,10 +225,6 @@ void LoanListWindow::print_voucher() {
 }
 
 void LoanListWindow::print_list() {
-  PrintRequest& r = print_request();
-  r.clear();
-  r.query_sql = shown_sql_;
-  r.template_code = QStringLiteral("GDZCJC");
-  r.parameter_text = QStringLiteral("Parameter1=") + app_context().organisation_name;
+  movements::request_list_print("GDZCJC", shown_sql_);
   open_report_manager(this);
 }

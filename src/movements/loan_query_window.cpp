@@ -12,10 +12,14 @@
 #include "core/data_utilities.h"
 #include "movements/asset_return_window.h"
 #include "movements/loan_list_window.h"
+#include "movements/movement_forms.h"
 #include "platform/ui/form.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windows.h"
 #include "reference/department_employee_window.h"
+
+using movements::between_dates;
+using movements::containing_text;
 
 namespace {
 
@@ -23,38 +27,18 @@ QString u8(const char* s) {
   return QString::fromUtf8(s);
 }
 
-QString between(const char* column, const QDate& from, const QDate& to) {
-  return u8(column) + QStringLiteral(" between #") + format_date_ymd(from) +
-         QStringLiteral("# and #") + format_date_ymd(to) + QStringLiteral("#");
-}
-
-QString containing(const char* column, const QString& text) {
-  return u8(column) + QStringLiteral(" like ") +
-         quote_sql_text(QStringLiteral("%") + text + QStringLiteral("%"));
-}
-
-QDateEdit* date_box(QWidget* parent, const char* name) {
-  auto* d = ui::make<QDateEdit>(parent, name);
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  d->setDate(QDate::currentDate());
-  d->setEnabled(false);
-  d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-000")) + 40);
-  return d;
-}
-
 }  // namespace
 
 QStringList loan_conditions(const LoanCriteria& c) {
   QStringList out;
-  if (c.by_lend_date) out << between("a.借出日期", c.lend_from, c.lend_to);
-  if (c.by_name && !c.name.isEmpty()) out << containing("a.资产名称", c.name);
-  if (c.by_number && !c.number.isEmpty()) out << containing("a.资产编号", c.number);
+  if (c.by_lend_date) out << between_dates(u8("a.借出日期"), c.lend_from, c.lend_to);
+  if (c.by_name && !c.name.isEmpty()) out << containing_text(u8("a.资产名称"), c.name);
+  if (c.by_number && !c.number.isEmpty()) out << containing_text(u8("a.资产编号"), c.number);
   if (c.by_lending_department && !c.lending_department.isEmpty())
-    out << containing("a.借出部门", c.lending_department);
+    out << containing_text(u8("a.借出部门"), c.lending_department);
   if (c.by_borrowing_department && !c.borrowing_department.isEmpty())
-    out << containing("a.借用部门", c.borrowing_department);
-  if (c.by_due_date) out << between("a.拟还日期", c.due_from, c.due_to);
+    out << containing_text(u8("a.借用部门"), c.borrowing_department);
+  if (c.by_due_date) out << between_dates(u8("a.拟还日期"), c.due_from, c.due_to);
   return out;
 }
 
@@ -82,10 +66,10 @@ LoanQueryWindow::LoanQueryWindow(QWidget* parent) : QDialog(parent) {
     grid->addWidget(checks_[i], i, 0);
   }
   const QDate first = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
-  lend_from_ = date_box(this, "日期框_借出日期起");
-  lend_to_ = date_box(this, "日期框_借出日期止");
-  due_from_ = date_box(this, "日期框_拟还日期起");
-  due_to_ = date_box(this, "日期框_拟还日期止");
+  lend_from_ = movements::make_criterion_date_box(this, "日期框_借出日期起");
+  lend_to_ = movements::make_criterion_date_box(this, "日期框_借出日期止");
+  due_from_ = movements::make_criterion_date_box(this, "日期框_拟还日期起");
+  due_to_ = movements::make_criterion_date_box(this, "日期框_拟还日期止");
   lend_from_->setDate(first);
   due_from_->setDate(first);
   auto dates = [&](int row, QDateEdit* from, QDateEdit* to) {

@@ -5,39 +5,22 @@
 #include "core/app_state.h"
 #include "core/data_utilities.h"
 #include "core/database_errors.h"
+#include "movements/movement_sql.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/text/values.h"
 #include "reporting/print_request.h"
 
+using movements::connection;
+using movements::date_literal;
+using movements::fail;
+using movements::in_transaction;
+using movements::run;
+
 namespace {
 
 QString u8(const char* s) {
   return QString::fromUtf8(s);
-}
-
-db::Connection& connection() {
-  return *database_handles().connection;
-}
-
-bool fail(QString* error, const QString& why) {
-  if (error) *error = why;
-  return false;
-}
-
-// Runs the body in a transaction: committed when it succeeds, rolled back otherwise.
-template <class F>
-bool in_transaction(QString* error, F body) {
-  db::Connection& c = connection();
-  if (!c.beginTrans()) return fail(error, c.lastError());
-  if (body() && c.commitTrans()) return true;
-  if (error && error->isEmpty()) *error = c.lastError();
-  c.rollbackTrans();
-  return false;
-}
-
-QString date_literal(const QDate& d) {
-  return QStringLiteral("#") + format_date_ymd(d) + QStringLiteral("#");
 }
 
 // The asset number of a loan; empty (with the reason) when no loan has the ID.
@@ -48,14 +31,6 @@ bool loan_asset_number(int loan_id, QString* number, QString* error) {
     return fail(error, rs.lastError());
   if (rs.eof()) return fail(error, QStringLiteral("借出记录已经不存在。"));
   *number = rs.text(0);
-  return true;
-}
-
-bool run(const QString& sql, QString* error, bool needs_row = false) {
-  db::Connection& c = connection();
-  if (!c.execute(sql)) return fail(error, c.lastError());
-  if (needs_row && c.rowsAffected() == 0)
-    return fail(error, QStringLiteral("没有找到要更新的记录。"));
   return true;
 }
 

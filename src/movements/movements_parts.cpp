@@ -7,11 +7,20 @@
 #include "movements/asset_lend_window.h"
 #include "movements/asset_return_window.h"
 #include "movements/batch_lend_window.h"
+#include "movements/change_analysis_window.h"
+#include "movements/composition_analysis_window.h"
+#include "movements/due_analysis_window.h"
 #include "movements/loan_list_window.h"
 #include "platform/ui/windows.h"
 #include "register/asset_commands.h"
 
 namespace {
+
+template <class Window>
+void open_modal_window(const QPointer<MainWindow>& window) {
+  Window w(window.data());
+  ui::open_modal(&w);
+}
 
 void open_asset_loan(const QPointer<MainWindow>& window) {
   if (!may_open_asset_loan()) return;
@@ -42,6 +51,12 @@ void register_movements_commands(MainWindow* w) {
     AssetReturnWindow w(window.data());
     ui::open_modal(&w);
   });
+  set_menu_command(QStringLiteral("资产构成分析"),
+                   [window] { open_modal_window<CompositionAnalysisWindow>(window); });
+  set_menu_command(QStringLiteral("资产变动分析"),
+                   [window] { open_modal_window<ChangeAnalysisWindow>(window); });
+  set_menu_command(QStringLiteral("资产到期分析"),
+                   [window] { open_modal_window<DueAnalysisWindow>(window); });
 }
 
 void install_movements_main_window_parts() {

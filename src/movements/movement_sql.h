@@ -1,0 +1,31 @@
+#pragma once
+// How the movement records write: statements on the program's connection, several of them all
+// or nothing, with the database's reason handed back for the window's own message.
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+namespace movements {
+
+db::Connection& connection();
+
+// Sets *error (when given) and gives false.
+bool fail(QString* error, const QString& why);
+
+// Runs `body` in a transaction: committed when it succeeds, rolled back otherwise; false with
+// the reason in *error (the body's own, else the connection's).
+bool in_transaction(QString* error, const std::function<bool()>& body);
+
+// Executes one statement; with `needs_row`, changing no row is a failure too.
+bool run(const QString& sql, QString* error, bool needs_row = false);
+
+// #y-m-d#.
+QString date_literal(const QDate& d);
+
+}  // namespace movements

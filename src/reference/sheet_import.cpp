@@ -1,0 +1,128 @@
+#include "reference/sheet_import.h"
+
+#include <QFileInfo>
+
+#include "platform/db/connection.h"
+#include "platform/sheet/reader.h"
+#include "platform/ui/file_dialogs.h"
+
+const char kImportFileFilter[] = "电子表格(*.xls *.xlsx);;CSV文件(*.csv)";
+
+QString choose_import_file(QWidget* parent, const QString& title) {
+  return ui::open_file_name(parent, title, QString(), QString::fromUtf8(kImportFileFilter));
+}
+
+namespace {
+
+bool holds_a_value(const sheet::Row& row) {
+  for (const auto& [column, cell] : row.stored()) {
+    if (cell.kind != sheet::Cell::Kind::Empty && !cell.toText().trimmed().isEmpty()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool read_import_file(const QString& path, std::vector<ImportLine>* lines, QString* error) {
+  lines->clear();
+  const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext != QLatin1String("xls") && ext != QLatin1String("xlsx") && ext != QLatin1String("csv")) {
+    if (error) *error = QStringLiteral("不支持的文件类型：%1").arg(path);
+    return false;
+  }
+  sheet::Rows rows;
+  bool lossless = true;
+  if (!sheet::read_rows(path, &rows, error, &lossless)) return false;
+  if (!lossless) {
+    if (error) *error = QStringLiteral("文件不是GBK编码的文本，不能导入：%1").arg(path);
+    return false;
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!holds_a_value(rows[i])) continue;
+    lines->push_back({int(i) + 1, std::move(rows[i])});
+  }
+  return true;
+}
+
+QString import_cell_text(const sheet::Row& row, size_t column) {
+  return column < row.size() ? row[column].toText().trimmed() : QString();
+}
+
+ImportRun::ImportRun(db::Connection* connection) : connection_(connection) {}
+
+ImportRun::~ImportRun() {
+  if (open_) connection_->rollbackTrans();
+}
+
+bool ImportRun::begin(QString* error) {
+  if (!connection_->beginTrans()) {
+    if (error) *error = connection_->lastError();
+    return false;
+  }
+  open_ = true;
+  return true;
+}
+
+bool ImportRun::run_row(int file_row, const std::function<bool(QString* reason)>& body) {
+  if (!lost_reason_.isEmpty()) {
+    refuse(file_row, lost_reason_);
+    return false;
+  }
+  if (!connection_->beginTrans()) {
+    refuse(file_row, connection_->lastError());
+    return false;
+  }
+  QString reason;
+  bool ok = body(&reason);
+  if (!ok && reason.isEmpty()) reason = connection_->lastError();
+  if (ok && !connection_->commitTrans()) {
+    ok = false;
+    reason = connection_->lastError();
+  }
+  if (!ok) {
+    connection_->rollbackTrans();
+    refuse(file_row, reason);
+    // A failure that undid the whole transaction (a trigger's RAISE(ROLLBACK), a full disk)
+    // leaves nothing to commit: the rows after it must not land one by one.
+    if (!connection_->inTransaction()) lost_reason_ = reason;
+    return false;
+  }
+  ++imported_;
+  return true;
+}
+
+void ImportRun::refuse(int file_row, const QString& reason) {
+  refused_.push_back({file_row, reason});
+}
+
+bool ImportRun::commit(QString* error) {
+  if (!open_) {
+    if (error) *error = QStringLiteral("没有活动的事务。");
+    return false;
+  }
+  open_ = false;
+  if (!lost_reason_.isEmpty()) {
+    if (error) *error = lost_reason_;
+    if (connection_->inTransaction()) connection_->rollbackTrans();
+    return false;
+  }
+  if (connection_->commitTrans()) return true;
+  if (error) *error = connection_->lastError();
+  if (connection_->inTransaction()) connection_->rollbackTrans();
+  return false;
+}
+
+QString refused_row_text(const RefusedRow& row) {
+  return QStringLiteral("第%1行：%2").arg(row.file_row).arg(row.reason);
+}
+
+QString import_summary_text(int imported, const std::vector<RefusedRow>& refused) {
+  QString text = QStringLiteral("导入%1行，未导入%2行。").arg(imported).arg(refused.size());
+  if (!refused.empty())
+    text += QStringLiteral("\n第一个未导入的是") + refused_row_text(refused.front());
+  return text;
+}
+
+QString import_commit_failed_text(const QString& reason) {
+  return QStringLiteral("导入失败，没有保存任何数据：") + reason;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// What every import of a spreadsheet or comma-separated file shares: choosing and reading the
+// file, and running the rows in one transaction in which each row lands whole or not at all,
+// with the refused rows kept by their row number in the file (the heading is row 1).
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "platform/sheet/cell.h"
+
+class QWidget;
+
+namespace db {
+class Connection;
+}
+
+// The choices of every import's file chooser; the extension may be in any letter case.
+extern const char kImportFileFilter[];
+
+// The file to import, chosen through the file-dialog service; empty when cancelled.
+QString choose_import_file(QWidget* parent, const QString& title);
+
+// One line of the file that holds something, with its row number in the file (from 1).
+struct ImportLine {
+  int file_row = 0;
+  sheet::Row cells;
+};
+
+// The lines of an .xls, .xlsx or .csv file (by content, then by extension in any letter case):
+// the heading first, lines without any value left out. False with *error set to the reader's
+// reason, or when a comma-separated file is not GBK text or the file is of another kind.
+bool read_import_file(const QString& path, std::vector<ImportLine>* lines, QString* error);
+
+// A cell's text as an import reads it, without its outer blanks.
+QString import_cell_text(const sheet::Row& row, size_t column);
+
+struct RefusedRow {
+  int file_row = 0;
+  QString reason;
+};
+
+// One import on the program's connection: begin(), then run_row() for each row, then commit().
+class ImportRun {
+ public:
+  explicit ImportRun(db::Connection* connection);
+  ~ImportRun();  // rolls back what was not committed
+  ImportRun(const ImportRun&) = delete;
+  ImportRun& operator=(const ImportRun&) = delete;
+
+  bool begin(QString* error);
+  // Runs the row's statements inside a savepoint. When `body` returns false (with *reason set;
+  // empty: the connection's last error) everything the row wrote is undone and the row is
+  // refused; otherwise it counts as imported.
+  bool run_row(int file_row, const std::function<bool(QString* reason)>& body);
+  // A row refused before any statement ran.
+  void refuse(int file_row, const QString& reason);
+  // Stores every imported row, or nothing: on failure *error holds the database's reason.
+  bool commit(QString* error);
+
+  int imported() const { return imported_; }
+  const std::vector<RefusedRow>& refused() const { return refused_; }
+
+ private:
+  db::Connection* connection_;
+  bool open_ = false;
+  QString lost_reason_;  // set when a row's failure ended the whole transaction
+  int imported_ = 0;
+  std::vector<RefusedRow> refused_;
+};
+
+// The closing box's text: how many rows were imported and refused, and the first refused one.
+QString import_summary_text(int imported, const std::vector<RefusedRow>& refused);
+// The text shown when the commit failed: nothing was stored.
+QString import_commit_failed_text(const QString& reason);
+// "第 N 行：reason", as refused rows are named in grids and scripts.
+QString refused_row_text(const RefusedRow& row);
