@@ -1,0 +1,41 @@
+#include "consumables/consumables_parts.h"
+
+#include <QPointer>
+
+#include "consumables/stock_in_window.h"
+#include "consumables/stock_issue_window.h"
+#include "consumables/stock_loss_window.h"
+#include "consumables/stock_surplus_window.h"
+#include "core/command_table.h"
+#include "core/main_window.h"
+#include "platform/ui/windows.h"
+
+namespace {
+
+template <class Window>
+void open_document_window(const QPointer<MainWindow>& window) {
+  Window w(window.data());
+  ui::set_tag(&w, QString());
+  ui::open_modal(&w);
+}
+
+}  // namespace
+
+void register_consumables_commands(MainWindow* w) {
+  QPointer<MainWindow> window(w);
+  set_menu_command(QStringLiteral("入库"), [window] { open_document_window<StockInWindow>(window); });
+  set_menu_command(QStringLiteral("领用"),
+                   [window] { open_document_window<StockIssueWindow>(window); });
+  set_menu_command(QStringLiteral("盘盈"),
+                   [window] { open_document_window<StockSurplusWindow>(window); });
+  set_menu_command(QStringLiteral("盘亏"), [window] { open_document_window<StockLossWindow>(window); });
+}
+
+void install_consumables_main_window_parts() {
+  MainWindowHooks& hooks = main_window_hooks();
+  auto build = hooks.build_menus_and_toolbars;
+  hooks.build_menus_and_toolbars = [build](MainWindow* w) {
+    if (build) build(w);
+    register_consumables_commands(w);
+  };
+}
