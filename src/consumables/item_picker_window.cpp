@@ -104,6 +104,14 @@ ItemPickerWindow::ItemPickerWindow(QWidget* parent) : QDialog(parent) {
   }
   if (rs) rs->close();
   root->setExpanded(true);
+}
+
+void ItemPickerWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (listed_) return;
+  // Once the window is open, so that the list's count reaches its status bar.
+  listed_ = true;
+  QTreeWidgetItem* root = tree_->topLevelItem(0);
   tree_->setCurrentItem(root->childCount() ? root->child(0) : root);
   tree_->setFocus();
 }

@@ -38,11 +38,13 @@ class ItemPickerWindow : public QDialog {
   void pick_current_item();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void done(int result) override;
 
  private:
   void find_by(const char* column, QLineEdit* box, const char* empty_message);
 
+  bool listed_ = false;
   QTreeWidget* tree_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QLineEdit* name_ = nullptr;

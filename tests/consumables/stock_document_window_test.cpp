@@ -16,6 +16,8 @@
 #include "consumables/stock_surplus_window.h"
 #include "consumables/stock_trace.h"
 #include "core/app_state.h"
+#include "core/data_utilities.h"
+#include "core/status_panels.h"
 #include "core/notice_popup_window.h"
 #include "platform/ui/form.h"
 #include "reporting/print_request.h"
@@ -266,7 +268,10 @@ TEST_F(StockWindowTest, ThePickerFindsAndFiltersByInitials) {
         if (!grid->isRowHidden(r)) out << grid->item(r, 1)->text();
       return out;
     };
+    // Opened on the first category, its count in the status bar.
+    EXPECT_EQ(status_panel_text(p, kItemWindowStatusBar, 0), QStringLiteral("记录数量：1条"));
     p->list_category(QString());
+    EXPECT_EQ(status_panel_text(p, kItemWindowStatusBar, 0), QStringLiteral("记录数量：2条"));
     auto* initials = ui::control<QLineEdit>(p, ItemPickerWindow::kInitialsBox);
     initials->setText(QStringLiteral("zg"));
     EXPECT_EQ(shown(), QStringList{"1001"});
