@@ -287,3 +287,74 @@ TEST_F(StockWindowTest, ThePickerFindsAndFiltersByInitials) {
 }
 
 }  // namespace
+
+#include "platform/report/pdf.h"
+#include "platform/report/report.h"
+#include "register/asset_list.h"
+#include "reporting/report_viewer.h"
+#include "consumables/stock_loss_window.h"
+#include "consumables/stock_posting.h"
+#include "support/printed_output.h"
+
+namespace {
+
+// Prints the shown document of a window the way the report manager would, into a PDF.
+template <class W>
+QString printed_voucher_text(StockWindowTest* test, const QString& pdf) {
+  W w;
+  ui::open_modeless(&w);
+  PrintRequest got;
+  {
+    ModalScript modal;
+    modal.on<ReportManagerWindow>([&got](ReportManagerWindow* m) {
+      got = print_request();
+      m->reject();
+    });
+    w.run_command(QStringLiteral("打印"));
+  }
+  ReportViewerRequest v;
+  v.template_text = load_report_template_text(got.template_code);
+  EXPECT_FALSE(v.template_text.isEmpty()) << got.template_code.toStdString();
+  v.template_code = got.template_code;
+  v.parameter_text = got.parameter_text;
+  v.connection_text = database_handles().connection_string;
+  v.query_sql = got.query_sql;
+  report::Report r;
+  QString error;
+  EXPECT_TRUE(bind_viewer_request(r, v, database_handles().connection_string, &error))
+      << error.toStdString();
+  EXPECT_TRUE(report::exportPdf(r, pdf, &error)) << error.toStdString();
+  (void)test;
+  return test_support::pdf_text(pdf).remove(u' ').remove(u'\n');
+}
+
+TEST_F(StockWindowTest, EachVoucherPrintsItsNumberLinesAndOrganisation) {
+  const struct {
+    stock::Kind kind;
+    const char* number;
+    QString (*print)(StockWindowTest*, const QString&);
+  } kinds[] = {
+      {stock::Kind::In, "RKD-2026123101", &printed_voucher_text<StockInWindow>},
+      {stock::Kind::Issue, "CKD-2026123101", &printed_voucher_text<StockIssueWindow>},
+      {stock::Kind::Surplus, "PYD-2026123101", &printed_voucher_text<StockSurplusWindow>},
+      {stock::Kind::Loss, "PKD-2026123101", &printed_voucher_text<StockLossWindow>},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.number);
+    stock::Document d;
+    d.kind = k.kind;
+    d.number = QString::fromUtf8(k.number);
+    d.date = QDateTime(QDate(2026, 12, 31), QTime());
+    d.operator_name = QStringLiteral("管理员");
+    d.lines = {{0, QStringLiteral("1001"), QStringLiteral("中国地图"), {}, {}, QStringLiteral("3"),
+                QStringLiteral("10.83")},
+               {0, QStringLiteral("1002"), QStringLiteral("电脑包"), {}, {}, QStringLiteral("7"),
+                QStringLiteral("80")}};
+    ASSERT_TRUE(stock::save_new_document(*database_handles().connection, d).done());
+    const QString text = k.print(this, path(QString::fromUtf8(k.number) + QStringLiteral(".pdf")));
+    for (const char* expected : {k.number, "中国地图", "电脑包", "3", "7", "某单位"})
+      EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+  }
+}
+
+}  // namespace
