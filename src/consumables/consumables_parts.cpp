@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include "consumables/item_archive_window.h"
+#include "consumables/item_category_window.h"
 #include "consumables/stock_in_window.h"
 #include "consumables/stock_issue_window.h"
 #include "consumables/stock_loss_window.h"
@@ -29,6 +31,14 @@ void register_consumables_commands(MainWindow* w) {
   set_menu_command(QStringLiteral("盘盈"),
                    [window] { open_document_window<StockSurplusWindow>(window); });
   set_menu_command(QStringLiteral("盘亏"), [window] { open_document_window<StockLossWindow>(window); });
+  set_menu_command(QStringLiteral("低耗品分类"), [window] {
+    ItemCategoryWindow w(window.data());
+    ui::open_modal(&w);
+  });
+  set_menu_command(QStringLiteral("物品管理"), [window] {
+    ItemArchiveWindow w(window.data());
+    ui::open_modal(&w);
+  });
 }
 
 void install_consumables_main_window_parts() {

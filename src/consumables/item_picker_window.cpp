@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "consumables/item_lists.h"
 #include "consumables/pinyin_initials.h"
 #include "consumables/stock_document_window.h"
 #include "core/app_state.h"
@@ -31,8 +32,6 @@ QString u8(const char* s) { return QString::fromUtf8(s); }
 const char* const kDocumentKinds[] = {"StockInWindow", "StockIssueWindow", "StockSurplusWindow",
                                       "StockLossWindow"};
 
-const char kListColumns[] = "select  编号,名称,分类,规格,单位,均价,单价,库存,备注 From 商品 ";
-const char kFindColumns[] = "select 编号,分类,名称,规格,单位,均价,库存,备注 From 商品  where ";
 
 }  // namespace
 
@@ -97,13 +96,7 @@ ItemPickerWindow::ItemPickerWindow(QWidget* parent) : QDialog(parent) {
     list_category(item == tree_->topLevelItem(0) ? QString() : item->text(0));
   });
 
-  auto* root = new QTreeWidgetItem(tree_, {u8("分类列表")});
-  db::Recordset* rs = database_handles().scratch_recordset;
-  if (rs && open_checked(*rs, QStringLiteral("select 名称 from 商品类别 order by id"))) {
-    for (; !rs->eof(); rs->moveNext()) new QTreeWidgetItem(root, {rs->text(0)});
-  }
-  if (rs) rs->close();
-  root->setExpanded(true);
+  fill_item_category_tree(tree_);
 }
 
 void ItemPickerWindow::showEvent(QShowEvent* event) {
@@ -125,25 +118,16 @@ StockDocumentWindow* ItemPickerWindow::target() {
 }
 
 void ItemPickerWindow::list_category(const QString& category) {
-  QString sql = u8(kListColumns);
-  if (!category.isEmpty()) sql += u8("where 分类=") + quote_sql_text(category);
-  fill_item_grid(this, grid_, sql + u8("  order by 编号"));
+  list_items_of_category(this, grid_, category);
 }
 
-void ItemPickerWindow::find_by(const char* column, QLineEdit* box, const char* empty_message) {
-  if (box->text().trimmed().isEmpty()) {
-    ui::message_box(u8(empty_message));
-    box->setFocus();
-    return;
-  }
-  fill_item_grid(this, grid_,
-                 u8(kFindColumns) + u8(column) + u8(" like ") +
-                     quote_sql_text(u8("%") + box->text() + u8("%")) + u8(" order by 编号"));
+void ItemPickerWindow::find_by_name() {
+  find_items(this, grid_, u8("名称"), name_, u8("没有输入名称！"));
 }
 
-void ItemPickerWindow::find_by_name() { find_by("名称", name_, "没有输入名称！"); }
-
-void ItemPickerWindow::find_by_code() { find_by("编号", code_, "没有输入编号！"); }
+void ItemPickerWindow::find_by_code() {
+  find_items(this, grid_, u8("编号"), code_, u8("没有输入编号！"));
+}
 
 void ItemPickerWindow::filter_by_initials(const QString& letters) {
   for (int row = 0; row < grid_->rowCount(); ++row) {

@@ -42,8 +42,6 @@ class ItemPickerWindow : public QDialog {
   void done(int result) override;
 
  private:
-  void find_by(const char* column, QLineEdit* box, const char* empty_message);
-
   bool listed_ = false;
   QTreeWidget* tree_ = nullptr;
   QTableWidget* grid_ = nullptr;
