@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "consumables/document_query_window.h"
 #include "consumables/item_archive_window.h"
 #include "consumables/item_category_window.h"
 #include "consumables/stock_in_window.h"
@@ -33,6 +34,10 @@ void register_consumables_commands(MainWindow* w) {
   set_menu_command(QStringLiteral("盘亏"), [window] { open_document_window<StockLossWindow>(window); });
   set_menu_command(QStringLiteral("低耗品分类"), [window] {
     ItemCategoryWindow w(window.data());
+    ui::open_modal(&w);
+  });
+  set_menu_command(QStringLiteral("单据查询"), [window] {
+    DocumentQueryWindow w(window.data());
     ui::open_modal(&w);
   });
   set_menu_command(QStringLiteral("物品管理"), [window] {

@@ -71,7 +71,6 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
                 "资产调拨", "资产调拨查询",
                 "资产维修", "资产维修查询", "固定资产折旧管理",
                 // 低值易耗品管理(&L)
-                "单据查询",
                 "领用汇总", "库存统计", "进销存统计",
                 // 数据管理(&T)
                 "导入资产数据", "导入资产配置数据",
@@ -96,7 +95,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     if (!command.isEmpty() && !has_menu_command(command)) consumables_buttons << a->text();
   }
   expect_same_captions(consumables_buttons,
-                       u8list({"低耗品库存", "低耗品进销", "单据查询", "领用汇总"}));
+                       u8list({"低耗品库存", "低耗品进销", "领用汇总"}));
 }
 
 }  // namespace
