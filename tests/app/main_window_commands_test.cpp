@@ -73,7 +73,6 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
                 // 低值易耗品管理(&L)
                 "领用汇总", "库存统计", "进销存统计",
                 // 数据管理(&T)
-                "导入资产数据",
                 // 统计分析(&C)
                 "资产盘点",
                 "下载盘点数据到盘点机",
