@@ -3,9 +3,11 @@
 #include <QPointer>
 
 #include "consumables/document_query_window.h"
+#include "consumables/issue_statistics_window.h"
 #include "consumables/item_archive_window.h"
 #include "consumables/item_category_window.h"
 #include "consumables/stock_in_window.h"
+#include "consumables/stock_statistics_window.h"
 #include "consumables/stock_issue_window.h"
 #include "consumables/stock_loss_window.h"
 #include "consumables/stock_surplus_window.h"
@@ -38,6 +40,14 @@ void register_consumables_commands(MainWindow* w) {
   });
   set_menu_command(QStringLiteral("单据查询"), [window] {
     DocumentQueryWindow w(window.data());
+    ui::open_modal(&w);
+  });
+  set_menu_command(QStringLiteral("领用汇总"), [window] {
+    IssueStatisticsWindow w(window.data());
+    ui::open_modal(&w);
+  });
+  set_menu_command(QStringLiteral("进销存统计"), [window] {
+    StockStatisticsWindow w(window.data());
     ui::open_modal(&w);
   });
   set_menu_command(QStringLiteral("物品管理"), [window] {

@@ -39,10 +39,9 @@ QTreeWidget* make_department_drop_down(QWidget* page, const char* name, QWidget*
   return tree;
 }
 
-void load_department_drop_down(QTreeWidget* tree) {
+void load_department_drop_down(QTreeWidget* tree, const QString& root_text) {
   tree->clear();
-  QTreeWidgetItem* root =
-      add_tree_item(tree, nullptr, QStringLiteral("部门"), 20, 20, 0, TreeItemKind::Root);
+  QTreeWidgetItem* root = add_tree_item(tree, nullptr, root_text, 20, 20, 0, TreeItemKind::Root);
   db::Recordset rs(database_handles().connection);
   load_department_subtree(rs, tree, QStringLiteral("0"), root);
 }

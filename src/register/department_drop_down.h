@@ -18,5 +18,5 @@ QTreeWidget* make_department_drop_down(QWidget* page, const char* name, QWidget*
                                        QAbstractButton* button,
                                        std::function<void(const QString& path)> picked);
 
-// Empties the tree and loads the root with the top-level departments.
-void load_department_drop_down(QTreeWidget* tree);
+// Empties the tree and loads the root (captioned `root_text`) with the top-level departments.
+void load_department_drop_down(QTreeWidget* tree, const QString& root_text = QStringLiteral("部门"));

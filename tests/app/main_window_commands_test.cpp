@@ -70,7 +70,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
                 // 资产管理(&G)
                 "固定资产折旧管理",
                 // 低值易耗品管理(&L)
-                "领用汇总", "库存统计", "进销存统计",
+                "库存统计",
                 // 数据管理(&T)
                 // 统计分析(&C)
                 "资产盘点",
@@ -92,7 +92,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     if (!command.isEmpty() && !has_menu_command(command)) consumables_buttons << a->text();
   }
   expect_same_captions(consumables_buttons,
-                       u8list({"低耗品库存", "低耗品进销", "领用汇总"}));
+                       u8list({"低耗品库存"}));
 }
 
 }  // namespace
