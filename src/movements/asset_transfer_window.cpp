@@ -114,14 +114,10 @@ AssetTransferWindow::AssetTransferWindow(QWidget* parent) : QDialog(parent) {
   top->addLayout(form);
 
   auto* print = ui::make<QPushButton>(this, kPrintButton, QStringLiteral("打印调拨单"));
-  auto* ok = ui::make<QPushButton>(this, kOkButton, QStringLiteral("确定(&O)"));
-  auto* cancel = ui::make<QPushButton>(this, kCancelButton, QStringLiteral("离开(&X)"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(print);
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  for (QPushButton* b : {print, ok, cancel}) b->setAutoDefault(false);
+  print->setAutoDefault(false);
+  QHBoxLayout* buttons = movements::make_ok_cancel_row(this, QStringLiteral("离开(&X)"),
+                                                       [this] { transfer_asset(); });
+  buttons->insertWidget(0, print);
   top->addLayout(buttons);
 
   // The department tree drops down over the form, under 编辑框_调入部门.
@@ -141,8 +137,6 @@ AssetTransferWindow::AssetTransferWindow(QWidget* parent) : QDialog(parent) {
     ui::open_modal(&picker);
   });
   connect(print, &QPushButton::clicked, this, &AssetTransferWindow::print_transfer_voucher);
-  connect(ok, &QPushButton::clicked, this, &AssetTransferWindow::transfer_asset);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   resize(560, sizeHint().height());
 }
 
