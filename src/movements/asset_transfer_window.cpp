@@ -112,6 +112,7 @@ AssetTransferWindow::AssetTransferWindow(QWidget* parent) : QDialog(parent) {
   form->setColumnStretch(1, 1);
   form->setColumnStretch(3, 1);
   top->addLayout(form);
+  top->addStretch(1);
 
   auto* print = ui::make<QPushButton>(this, kPrintButton, QStringLiteral("打印调拨单"));
   print->setAutoDefault(false);
@@ -137,7 +138,8 @@ AssetTransferWindow::AssetTransferWindow(QWidget* parent) : QDialog(parent) {
     ui::open_modal(&picker);
   });
   connect(print, &QPushButton::clicked, this, &AssetTransferWindow::print_transfer_voucher);
-  resize(560, sizeHint().height());
+  // Room below 编辑框_调入部门 for the dropped-down tree.
+  resize(560, sizeHint().height() + 120);
 }
 
 AssetTransferWindow::~AssetTransferWindow() = default;
@@ -174,7 +176,7 @@ void AssetTransferWindow::show_department_tree() {
   const QPoint at = to_->mapTo(this, QPoint(0, to_->height()));
   const QWidget* button = ui::control<QWidget>(this, kTreeButton);
   const int right = button->mapTo(this, QPoint(button->width(), 0)).x();
-  const int height = std::max(120, std::min(240, this->height() - at.y() - 4));
+  const int height = std::min(240, this->height() - at.y() - 4);
   tree_->setGeometry(at.x(), at.y(), right - at.x(), height);
   tree_->show();
   tree_->raise();
