@@ -48,6 +48,8 @@ Create Unique Index 用户姓名 On 用户 ([姓名]);
 
 Create Table 照片 ([ID] integer identity(1,1) PRIMARY KEY, [资产编号] Text(50), [photo] image);
 
+Create Table [图片文件] ([ID] integer identity(1,1),[资产编号] Text(255),[文件名] Text(255));
+
 Create Table 资产图片 ([ID] integer identity(1,1) PRIMARY KEY, [资产编号] Text(50), [图片] image);
 
 Create Table 自定项目 ([ID] integer identity(1,1),[项目名称] Text(50) PRIMARY KEY,[字段类型] integer);

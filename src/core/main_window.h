@@ -88,6 +88,8 @@ class MainWindow : public QMainWindow {
 
   DatabaseSession& database() { return session_; }
   bool program_ended() const { return ended_; }
+  // Ends the run at once, without a question (also after the photo storage was compacted).
+  void end_program();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -95,7 +97,6 @@ class MainWindow : public QMainWindow {
   bool event(QEvent* event) override;
 
  private:
-  void end_program();
   // At start-up; again once the window manager has framed the window, whose frame it places.
   void place_main_window();
   // Shows the window with "读取数据..." over the list area and draws it; the caller deletes

@@ -2,17 +2,22 @@
 
 #include <QPointer>
 
+#include "core/app_state.h"
 #include "core/command_table.h"
 #include "core/main_window.h"
+#include "movements/asset_disposal_window.h"
 #include "movements/asset_lend_window.h"
 #include "movements/asset_return_window.h"
+#include "movements/batch_disposal_window.h"
 #include "movements/batch_lend_window.h"
 #include "movements/change_analysis_window.h"
 #include "movements/composition_analysis_window.h"
+#include "movements/disposal_list_window.h"
 #include "movements/due_analysis_window.h"
 #include "movements/loan_list_window.h"
 #include "platform/ui/windows.h"
 #include "register/asset_commands.h"
+#include "register/asset_list.h"
 
 namespace {
 
@@ -26,6 +31,17 @@ void open_asset_loan(const QPointer<MainWindow>& window) {
   if (!may_open_asset_loan()) return;
   AssetLendWindow w(window.data());
   ui::open_modal(&w);
+}
+
+void open_asset_disposal(const QPointer<MainWindow>& window) {
+  if (!may_open_asset_disposal()) return;
+  AssetDisposalWindow w(window.data());
+  if (w.found()) ui::open_modal(&w);
+}
+
+void open_batch_disposal(const QPointer<MainWindow>& window) {
+  asset_list_state().ticked_asset_numbers = collect_only_ticked_asset_numbers();
+  open_modal_window<BatchDisposalWindow>(window);
 }
 
 }  // namespace
@@ -51,6 +67,10 @@ void register_movements_commands(MainWindow* w) {
     AssetReturnWindow w(window.data());
     ui::open_modal(&w);
   });
+  set_menu_command(QStringLiteral("资产清理"), [window] { open_asset_disposal(window); });
+  set_menu_command(QStringLiteral("资产批量清理"), [window] { open_batch_disposal(window); });
+  set_menu_command(QStringLiteral("资产清理查询"),
+                   [window] { open_modal_window<DisposalListWindow>(window); });
   set_menu_command(QStringLiteral("资产构成分析"),
                    [window] { open_modal_window<CompositionAnalysisWindow>(window); });
   set_menu_command(QStringLiteral("资产变动分析"),

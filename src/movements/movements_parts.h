@@ -1,6 +1,6 @@
 #pragma once
-// The main-window commands of the asset movements: lending, batch lending, return and the loan
-// list.
+// The main-window commands of the asset movements: lending, batch lending, return, the loan
+// list, and disposal with its list.
 
 class MainWindow;
 

@@ -6,10 +6,13 @@
 #include "core/command_table.h"
 #include "core/main_window.h"
 #include "platform/ui/windows.h"
+#include "reference/asset_export_window.h"
 #include "reference/category_config_item_window.h"
 #include "reference/category_picker_window.h"
 #include "reference/category_tree_window.h"
 #include "reference/department_employee_window.h"
+#include "reference/department_import_window.h"
+#include "reference/location_import_window.h"
 #include "reference/location_window.h"
 
 namespace {
@@ -38,6 +41,12 @@ void register_reference_commands(MainWindow* w) {
                    [window] { open_reference_window<CategoryConfigItemWindow>(window); });
   set_menu_command(QStringLiteral("类别设置"),
                    [window] { open_reference_window<CategoryTreeWindow>(window); });
+  set_menu_command(QStringLiteral("导出资产数据"),
+                   [window] { open_reference_window<AssetExportWindow>(window); });
+  set_menu_command(QStringLiteral("导入部门档案"),
+                   [window] { open_reference_window<DepartmentImportWindow>(window); });
+  set_menu_command(QStringLiteral("导入存放地点"),
+                   [window] { open_reference_window<LocationImportWindow>(window); });
   set_menu_command(QString::fromUtf8(kCategoryPickerCommand),
                    [window] { open_reference_window<CategoryPickerWindow>(window); });
 }

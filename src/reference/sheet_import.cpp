@@ -1,6 +1,8 @@
 #include "reference/sheet_import.h"
 
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTableWidget>
 
 #include "platform/db/connection.h"
 #include "platform/sheet/reader.h"
@@ -46,6 +48,37 @@ bool read_import_file(const QString& path, std::vector<ImportLine>* lines, QStri
 
 QString import_cell_text(const sheet::Row& row, size_t column) {
   return column < row.size() ? row[column].toText().trimmed() : QString();
+}
+
+bool fill_import_grid(QTableWidget* grid, const std::vector<ImportLine>& lines, int file_columns,
+                      const QStringList& result_headings) {
+  if (lines.size() < 2) return false;
+  QStringList headings;
+  for (int c = 0; c < file_columns; ++c) headings << import_cell_text(lines[0].cells, c);
+  headings << result_headings;
+  grid->clear();
+  grid->setColumnCount(int(headings.size()));
+  grid->setHorizontalHeaderLabels(headings);
+  grid->setRowCount(int(lines.size()) - 1);
+  QStringList numbers;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const int r = int(i) - 1;
+    numbers << QString::number(lines[i].file_row);
+    for (int c = 0; c < int(headings.size()); ++c) {
+      const QString text =
+          c < file_columns && size_t(c) < lines[i].cells.size() ? lines[i].cells[c].toText()
+                                                                : QString();
+      grid->setItem(r, c, new QTableWidgetItem(text));
+    }
+  }
+  grid->setVerticalHeaderLabels(numbers);
+  grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  return true;
+}
+
+int import_grid_file_row(const QTableWidget* grid, int row) {
+  const QTableWidgetItem* h = grid->verticalHeaderItem(row);
+  return h ? h->text().toInt() : row + 2;
 }
 
 ImportRun::ImportRun(db::Connection* connection) : connection_(connection) {}

@@ -10,6 +10,7 @@
 
 #include "platform/sheet/cell.h"
 
+class QTableWidget;
 class QWidget;
 
 namespace db {
@@ -35,6 +36,14 @@ bool read_import_file(const QString& path, std::vector<ImportLine>* lines, QStri
 
 // A cell's text as an import reads it, without its outer blanks.
 QString import_cell_text(const sheet::Row& row, size_t column);
+
+// Shows the lines in an editable grid: the heading's first `file_columns` texts then
+// `result_headings` as the horizontal header, a data line a row (its file row number as the
+// row's header), the result columns empty. False (the grid left as it was) without a data line.
+bool fill_import_grid(QTableWidget* grid, const std::vector<ImportLine>& lines, int file_columns,
+                      const QStringList& result_headings);
+// The row's file row number, as fill_import_grid wrote it.
+int import_grid_file_row(const QTableWidget* grid, int row);
 
 struct RefusedRow {
   int file_row = 0;

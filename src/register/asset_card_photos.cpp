@@ -40,11 +40,15 @@ void hint(const QString& text) {
 
 }  // namespace
 
-QString photo_file_name_for(const QString& asset_number, qint64 uptime_ms) {
+QString photo_name_stem(const QString& asset_number) {
   QString base = asset_number;
   for (const QChar c : {u'/', u'\\', u':'}) base.replace(c, u'_');
   base.replace(QStringLiteral(".."), QStringLiteral("__"));
-  return base + u'.' + QString::number(uptime_ms) + QStringLiteral(".jpg");
+  return base;
+}
+
+QString photo_file_name_for(const QString& asset_number, qint64 uptime_ms) {
+  return photo_name_stem(asset_number) + u'.' + QString::number(uptime_ms) + QStringLiteral(".jpg");
 }
 
 QString free_photo_path(const QString& asset_number, QString* file_name) {
@@ -194,14 +198,15 @@ void AssetCardWindow::display_current_photo() {
 
 void AssetCardWindow::add_asset_photo() {
   if (mode() != u8(kModeModify)) return;
-  const QString chosen = ui::open_file_name(
-      this, QStringLiteral("请选择资产照片"), QString(),
-      QStringLiteral("Jpg图片(*.jpg)|*.jpg|GIF图片(*.GIF)|*.Gif|png图片(*.png)|*.png"), 0);
-  if (chosen.isEmpty()) return;
+  // Without 图片文件 (an older file) there is nowhere to keep the photo.
   if (!photos_open_) {
     show_information(QStringLiteral("请先运行“升级资产照片”，再添加照片。"));
     return;
   }
+  const QString chosen = ui::open_file_name(
+      this, QStringLiteral("请选择资产照片"), QString(),
+      QStringLiteral("Jpg图片(*.jpg)|*.jpg|GIF图片(*.GIF)|*.Gif|png图片(*.png)|*.png"), 0);
+  if (chosen.isEmpty()) return;
   show_photo_picture(chosen);
   const QString number = control_text(kNumberBox);
   QString name;

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+// The asset number with "/", "\", ":" and ".." made "_": the first part of its photo files.
+QString photo_name_stem(const QString& asset_number);
 // The asset number with "/", "\", ":" and ".." made "_", the uptime and ".jpg": a name that
 // stays inside the folder.
 QString photo_file_name_for(const QString& asset_number, qint64 uptime_ms);

@@ -217,6 +217,8 @@ void fill_card_grid(MainAssetList* list, QTableWidget* grid) {
   grid->setUpdatesEnabled(true);
 }
 
+}  // namespace
+
 void fill_configuration_grid(QTableWidget* grid, bool have_row, const QString& number) {
   grid->setRowCount(0);
   grid->setColumnWidth(0, twips(1800));
@@ -246,8 +248,6 @@ void fill_configuration_grid(QTableWidget* grid, bool have_row, const QString& n
          false);
 }
 
-}  // namespace
-
 void show_current_asset_details() {
   MainAssetList* list = main_asset_list();
   if (!list || !card_pane_switched_on(list->window())) return;
@@ -266,25 +266,28 @@ void refresh_detail_tab() {
   if (!tabs) return;
   QString number;
   const bool have_row = current_number(&number);
+  qint64 id = 0;
+  db::Recordset* rs = database_handles().scratch_recordset;
+  if (tabs->currentIndex() == 1 && have_row && rs &&
+      rs->open(QStringLiteral("select ID from 固定资产 where 资产编号=") +
+               quote_sql_text(number))) {
+    if (!rs->eof()) id = rs->integer(0);
+    rs->close();
+  }
+  fill_history_page(list->window(), tabs->currentIndex(), number, id);
+}
+
+void fill_history_page(QWidget* window, int tab, const QString& number, qint64 asset_id) {
+  auto grid = [window](const char* name) { return ui::control<QTableWidget>(window, name); };
   const QString quoted = quote_sql_text(number);
-  switch (tabs->currentIndex()) {
-    case 1: {
-      QTableWidget* grid = main_grid(kAccessoryGrid);
-      if (!grid) return;
-      qint64 id = 0;
-      db::Recordset* rs = database_handles().scratch_recordset;
-      if (have_row && rs &&
-          rs->open(QStringLiteral("select ID from 固定资产 where 资产编号=") + quoted)) {
-        if (!rs->eof()) id = rs->integer(0);
-        rs->close();
-      }
+  switch (tab) {
+    case 1:
       fill_accessory_grid(
           QStringLiteral(
               "select 编码,入帐日期,名称,数量,单价,金额,备注,id from 附属设备 where zcid=") +
-              QString::number(id),
-          grid);
+              QString::number(asset_id),
+          grid(kAccessoryGrid));
       break;
-    }
     case 2:
       fill_transfer_grid(
           QStringLiteral(
@@ -293,17 +296,17 @@ void refresh_detail_tab() {
               "资产调拨.id from 固定资产,资产调拨 where 固定资产.资产编号=资产调拨.资产编号 "
               "and 固定资产.资产编号=") +
               quoted + QStringLiteral("  order by 资产调拨.id asc"),
-          main_grid(kTransferGrid));
+          grid(kTransferGrid));
       break;
     case 3:
       fill_repair_grid(QStringLiteral("select * from 资产维修 where 资产编号=") + quoted +
                            QStringLiteral(" order by id asc"),
-                       main_grid(kRepairGrid));
+                       grid(kRepairGrid));
       break;
     case 4:
       fill_loan_grid(QStringLiteral("select * from 资产借出 where 资产编号=") + quoted +
                          QStringLiteral(" order by id asc"),
-                     main_grid(kLoanGrid));
+                     grid(kLoanGrid));
       break;
     default:
       break;

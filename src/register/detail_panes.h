@@ -32,6 +32,13 @@ void set_detail_grid_headers(QWidget* window);
 void show_current_asset_details();
 // The page of the current tab of 选择夹_详情.
 void refresh_detail_tab();
+// The configuration items of the asset with their stored values in the category's order; when
+// it has none stored, its category's items with empty values. Empty without a row.
+void fill_configuration_grid(QTableWidget* grid, bool have_row, const QString& number);
+// History page `tab` (1 attached equipment, 2 transfers, 3 repairs, 4 loans; 0 nothing) of the
+// asset of that number and ID into the grid of that page in `window`, named as the main
+// window's.
+void fill_history_page(QWidget* window, int tab, const QString& number, qint64 asset_id);
 
 // Each runs `statement` and leaves `grid` with one row per record in the statement's order; a
 // statement that fails leaves the header row only. No message.

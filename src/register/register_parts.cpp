@@ -21,6 +21,7 @@
 #include "register/custom_field_query_window.h"
 #include "register/detail_panes.h"
 #include "register/navigation_tree.h"
+#include "register/photo_upgrade_window.h"
 #include "reporting/preview_data.h"
 
 namespace {
@@ -35,6 +36,10 @@ void register_commands() {
   set_menu_command(QStringLiteral("自定字段查询"), [] {
     CustomFieldQueryWindow query(main_asset_list() ? main_asset_list()->window() : nullptr);
     ui::open_modal(&query);
+  });
+  set_menu_command(QStringLiteral("升级资产照片"), [] {
+    PhotoUpgradeWindow upgrade(main_asset_list() ? main_asset_list()->window() : nullptr);
+    ui::open_modal(&upgrade);
   });
   set_menu_command(QString::fromUtf8(kRefreshListCommand),
                    [] { load_main_asset_list(asset_list_state().shown_list_sql); });

@@ -30,6 +30,7 @@ ReportObjectsScope::ReportObjectsScope() {
   o.category_report = std::make_unique<report::Report>();
   o.stock_detail_report = std::make_unique<report::Report>();
   o.issue_statistics_report = std::make_unique<report::Report>();
+  o.export_report = std::make_unique<report::Report>();
 }
 
 ReportObjectsScope::~ReportObjectsScope() {

@@ -48,6 +48,7 @@ struct ReportObjects {
   std::unique_ptr<report::Report> category_report;
   std::unique_ptr<report::Report> stock_detail_report;
   std::unique_ptr<report::Report> issue_statistics_report;
+  std::unique_ptr<report::Report> export_report;  // the asset export's
 };
 
 ReportObjects& report_objects();

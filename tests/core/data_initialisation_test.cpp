@@ -74,11 +74,6 @@ class DataInitialisationTest : public core_test::SystemWindowTest {
     ui::control<QPushButton>(&w, DataInitialisationWindow::kOkButton)->click();
     return prompts.texts();
   }
-  void create_picture_table() {
-    exec(
-        {"create table 图片文件 ([ID] integer identity(1,1), [资产编号] Text(50), [文件名] "
-         "Text(255))"});
-  }
 };
 
 TEST_F(DataInitialisationTest, EachOptionEmptiesItsTablesAndKeepsTheOthers) {
@@ -113,7 +108,6 @@ TEST_F(DataInitialisationTest, EachOptionEmptiesItsTablesAndKeepsTheOthers) {
        {"资产类别", "类别配置", "资产配置"},
        {}},
   };
-  create_picture_table();
   QDir().mkpath(run.path("资产照片"));
   run.write_file("资产照片/A1.jpg", "jpeg");
   for (const Case& c : cases) {
@@ -175,9 +169,10 @@ TEST_F(DataInitialisationTest, AFailingDeleteRollsEverythingBack) {
   EXPECT_TRUE(reloads().isEmpty());
 }
 
-// Before the photo upgrade the file has no 图片文件: the combined option still runs.
+// An older file, before its photo upgrade, has no 图片文件: the combined option still runs.
 TEST_F(DataInitialisationTest, TheCombinedOptionWithoutThePictureTable) {
-  ASSERT_FALSE(connection().userTables().contains("图片文件"));
+  ASSERT_TRUE(connection().userTables().contains("图片文件"));
+  exec({"drop table 图片文件"});
   fill_every_table();
   EXPECT_EQ(run_option(DataInitialisationWindow::kAssetsAndBaseData, ui::Answer::Ok).last(),
             "初始完成！");

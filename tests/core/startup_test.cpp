@@ -139,6 +139,7 @@ const std::vector<Table>& current_layout() {
         {"基础数据", B},
         {"资产审核", B}}},
       {"照片", {{"ID", I}, {"资产编号", X}, {"photo", A}}},
+      {"图片文件", {{"ID", I}, {"资产编号", X}, {"文件名", X}}},
       {"资产图片", {{"ID", I}}},
       {"计量单位", {{"ID", I}, {"计量单位", X}}},
       {"资产来源", {{"ID", I}, {"资产来源", X}}},
@@ -192,12 +193,13 @@ bool prefix_only(const QString& table) {
   return table == u"资产图片";
 }
 
-void expect_current_layout(const QString& database) {
+void expect_current_layout(const QString& database, const QStringList& not_yet = {}) {
   db::Connection c;
   ASSERT_TRUE(c.open(database, QString::fromUtf8(core_test::kDatabasePassword)))
       << c.lastError().toStdString();
   for (const Table& t : current_layout()) {
     const QString table = QString::fromUtf8(t.name);
+    if (not_yet.contains(table)) continue;
     db::Recordset rs(&c);
     ASSERT_TRUE(rs.open(QStringLiteral("select * from [%1] where 1=0").arg(table)))
         << t.name << ": " << rs.lastError().toStdString();
@@ -288,7 +290,8 @@ TEST_F(StartupTest, TheOldestLayoutFixtureEndsInTheCurrentLayout) {
   MainWindow w;
   ASSERT_EQ(w.initialise_main_window(), MainWindow::StartupOutcome::Running);
   w.database().close();
-  expect_current_layout(run.database());
+  // An older file gets 图片文件 from the photo upgrade, not at the start.
+  expect_current_layout(run.database(), {QStringLiteral("图片文件")});
   db::Connection c;
   ASSERT_TRUE(c.open(run.database(), pw));
   db::Recordset rs(&c);

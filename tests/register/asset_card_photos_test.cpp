@@ -144,5 +144,20 @@ TEST_F(PhotoTest, WithoutPhotosOrOutsideChangesNothingHappens) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// Before the photo upgrade (an older file): no photo shows and adding one asks for the upgrade.
+TEST_F(PhotoTest, WithoutThePictureTableAddingAsksForTheUpgradeFirst) {
+  exec({QStringLiteral("drop table 图片文件")});
+  auto c = card(W::kModeModify);
+  EXPECT_EQ(counter(c.get()), QStringLiteral("当前资产没有照片存档"));
+  EXPECT_FALSE(picture_shown(c.get()));
+  ScriptedPrompts prompts;
+  ScriptedFileDialogs dialogs;
+  c->add_asset_photo();
+  EXPECT_TRUE(dialogs.shown().empty());
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("升级资产照片")));
+  EXPECT_FALSE(QDir(path(QStringLiteral("资产照片"))).entryList({"A001.*"}).size());
+}
+
 }  // namespace
 }  // namespace register_test

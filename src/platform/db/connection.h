@@ -100,6 +100,9 @@ class Connection {
   // `password`, and ours), in one step: a copy that does not complete leaves it as it was.
   // The connection stays open and its recordsets bound. Not inside a transaction.
   bool restoreFrom(const QString& source, const QString& password, QString* error);
+  // A compacted copy of the database (no free pages, the password kept) written to `target`,
+  // which must not exist yet; this database is not changed. Not inside a transaction.
+  bool compactTo(const QString& target, QString* error);
 
  private:
   // The data layer's own access (the handle, the schema, the statement cache).

@@ -1,12 +1,14 @@
 // Connection::restoreFrom: SQLite's online backup run the other way, from a file into the open
 // handle, so that the program keeps its connection (and everything bound to it) through a
-// restore.
+// restore. Connection::compactTo: the compacted copy that such a restore can then take in.
 
 #include <sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <unistd.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/connection_private.h"
@@ -60,6 +62,45 @@ bool Connection::restoreFrom(const QString& source, const QString& password, QSt
   sqlite3_close_v2(from);
   internals(*this).schemaChanged();
   if (!ok) return fail(QStringLiteral("从 %1 恢复数据库失败：%2").arg(source, why));
+  return true;
+}
+
+bool Connection::compactTo(const QString& target, QString* error) {
+  auto fail = [&](const QString& text) {
+    internals(*this).setLastError(text);
+    if (error) *error = text;
+    return false;
+  };
+  sqlite3* handle = internals(*this).handle();
+  if (!handle) return fail(QStringLiteral("数据库没有打开。"));
+  if (inTransaction()) return fail(QStringLiteral("事务进行中，不能压缩数据库。"));
+  if (QFileInfo(target).absoluteFilePath() == QFileInfo(path()).absoluteFilePath())
+    return fail(QStringLiteral("压缩后的文件不能是数据库文件本身。"));
+  if (QFileInfo::exists(target))
+    return fail(QStringLiteral("压缩数据库失败：文件 %1 已经存在。").arg(target));
+  // Statements kept prepared would count as work in progress.
+  internals(*this).schemaChanged();
+  sqlite3_stmt* st = nullptr;
+  QString why;
+  int rc = sqlite3_prepare_v2(handle, "VACUUM INTO ?1", -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    const QByteArray t8 = QFile::encodeName(target);
+    sqlite3_bind_text(st, 1, t8.constData(), int(t8.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+  }
+  if (rc != SQLITE_OK && rc != SQLITE_DONE) why = sqlite_error_text(handle);
+  sqlite3_finalize(st);
+  if (!why.isEmpty()) {
+    QFile::remove(target);
+    return fail(QStringLiteral("压缩数据库到 %1 失败：%2").arg(target, why));
+  }
+  // The copy is written without syncs: on disk before anyone relies on it.
+  QFile written(target);
+  if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0) {
+    written.close();
+    QFile::remove(target);
+    return fail(QStringLiteral("压缩数据库到 %1 失败：无法写入文件。").arg(target));
+  }
   return true;
 }
 

@@ -262,3 +262,56 @@ TEST(ConnectionOpen, PathWithUriCharactersAndWrongPasswordLeavesNoFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+using db_test::DbFixture;
+using db_test::scalar;
+
+class CompactTest : public DbFixture {
+ protected:
+  // Rows written and most of them deleted: pages the file keeps until it is compacted.
+  void leave_free_pages() {
+    for (int i = 0; i < 300; ++i)
+      ASSERT_TRUE(conn.execute(
+          QStringLiteral("insert into 资产 (备注) values ('%1')").arg(QString(2000, u'x'))));
+    ASSERT_TRUE(conn.execute("delete from 资产 where id > 3"));
+  }
+};
+
+TEST_F(CompactTest, TheCompactedCopyHoldsTheDataWithoutFreePagesAndKeepsThePassword) {
+  leave_free_pages();
+  ASSERT_NE(scalar(conn, "PRAGMA freelist_count"), "0");
+  const QString target = dir.filePath("compact.tmp");
+  QString error;
+  ASSERT_TRUE(conn.compactTo(target, &error)) << error.toStdString();
+  EXPECT_TRUE(conn.isOpen());
+  EXPECT_LT(QFileInfo(target).size(), QFileInfo(path).size());
+  db::Connection c;
+  EXPECT_FALSE(c.open(target, "wrong"));
+  ASSERT_TRUE(c.open(target, "secret")) << c.lastError().toStdString();
+  EXPECT_EQ(scalar(c, "SELECT count(*) FROM 资产"), "3");
+  EXPECT_EQ(scalar(c, "PRAGMA freelist_count"), "0");
+}
+
+TEST_F(CompactTest, ATakenTargetOrAnOpenTransactionIsRefused) {
+  const QString taken = dir.filePath("taken.tmp");
+  {
+    QFile f(taken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep");
+  }
+  QString error;
+  EXPECT_FALSE(conn.compactTo(taken, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(db_test::file_hash(taken), QCryptographicHash::hash("keep", QCryptographicHash::Sha256));
+  EXPECT_FALSE(conn.compactTo(path, &error));
+  ASSERT_TRUE(conn.beginTrans());
+  error.clear();
+  EXPECT_FALSE(conn.compactTo(dir.filePath("other.tmp"), &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFile::exists(dir.filePath("other.tmp")));
+  EXPECT_TRUE(conn.rollbackTrans());
+}
+
+}  // namespace
