@@ -171,6 +171,15 @@ TEST_F(RepairTest, TheListCountsDeletesAndReloadsEveryRecord) {
   EXPECT_EQ(prompts.last().icon, ui::Icon::Information);
   EXPECT_EQ(rows(QStringLiteral("select 资产编号 from 资产维修")), QStringList{u8("R1")});
   EXPECT_EQ(numbers(w), QStringList{u8("R1")});
+
+  // A record deleted meanwhile is not reported as deleted.
+  exec({QStringLiteral("delete from 资产维修")});
+  w.grid()->setCurrentCell(0, 1);
+  ScriptedPrompts again;
+  again.answer(ui::Answer::Ok);
+  w.delete_repair_record();
+  EXPECT_TRUE(again.last().text.startsWith(u"删除维修记录失败!")) << again.last().text.toStdString();
+  EXPECT_EQ(numbers(w), QStringList{u8("R1")});
 }
 
 TEST_F(RepairTest, TheQueryWindowNarrowsTheList) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include "core/app_state.h"
 #include "core/command_table.h"
 #include "core/status_panels.h"
+#include "core/column_chooser.h"
 #include "movements/transfer_list_window.h"
 #include "movements/transfer_query_window.h"
 #include "movements/transfer_records.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/windows.h"
 #include "list_query_flow.h"
 #include "print_capture.h"
+#include "reference/department_employee_window.h"
 #include "support/database_dump.h"
 #include "support/modal_script.h"
 #include "support/scripted_prompts.h"
@@ -106,6 +109,16 @@ TEST_F(TransferListTest, ListsEveryTransferWithItsAssetAndCountsThem) {
   EXPECT_EQ(ui::tag(w.grid()), u"表格_调拨表");
 }
 
+TEST_F(TransferListTest, TheColumnsChosenForItsSectionStayHidden) {
+  QString error;
+  ASSERT_TRUE(save_column_visibility(QStringLiteral("表格_调拨表"),
+                                     {true, false, true, true, true, false, true, true}, &error))
+      << error.toStdString();
+  W w;
+  for (int c = 1; c <= 8; ++c)
+    EXPECT_EQ(w.grid()->isColumnHidden(c), c == 2 || c == 6) << c;
+}
+
 TEST_F(TransferListTest, DeletingTheLatestSetsTheAssetBackAndAnOlderOneLeavesIt) {
   struct Case {
     const char* name;
@@ -166,6 +179,37 @@ TEST_F(TransferListTest, DeletingWithoutARowOrCancelledChangesNothing) {
     w.delete_transfer_record();
   }
   EXPECT_EQ(rows(QStringLiteral("select ID from 资产调拨 order by ID")), ids_);
+}
+
+TEST_F(TransferListTest, TheDepartmentPickerFillsTheBoxOfTheButtonPressed) {
+  ModalScript modal;
+  // Picks the department of that path, its parents expanded on the way.
+  const auto pick = [](QStringList path) {
+    return [path](DepartmentEmployeeWindow* picker) {
+      QTreeWidgetItem* item = picker->tree()->topLevelItem(0);
+      for (const QString& name : path) {
+        picker->tree()->expandItem(item);
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < item->childCount(); ++i)
+          if (item->child(i)->text(0) == name) next = item->child(i);
+        ASSERT_TRUE(next) << name.toStdString();
+        item = next;
+      }
+      picker->tree()->setCurrentItem(item);
+      EXPECT_TRUE(picker->pick_department());
+    };
+  };
+  modal.on<Q>([](Q* q) {
+    QTest::mouseClick(ui::control<QPushButton>(q, Q::kInButton), Qt::LeftButton);
+    QTest::mouseClick(ui::control<QPushButton>(q, Q::kOutButton), Qt::LeftButton);
+    EXPECT_EQ(ui::control<QLineEdit>(q, Q::kInBox)->text(), u"办公室");
+    EXPECT_EQ(ui::control<QLineEdit>(q, Q::kOutBox)->text(), u"办公室\\财务科");
+    q->reject();
+  });
+  modal.on<DepartmentEmployeeWindow>(pick({u8("办公室")}));
+  modal.on<DepartmentEmployeeWindow>(pick({u8("办公室"), u8("财务科")}));
+  Q q;
+  ui::open_modal(&q);
 }
 
 TEST(TransferConditions, InTheirOrderWithTheTextsQuoted) {

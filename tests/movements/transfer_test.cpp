@@ -213,6 +213,16 @@ TEST_F(AssetTransferTest, AFailingAssetUpdateTakesTheHistoryRowBack) {
   EXPECT_EQ(w.result(), 0);
 }
 
+TEST_F(AssetTransferTest, AnAssetGoneSinceTheWindowOpenedIsNotTransferred) {
+  W w;
+  ASSERT_TRUE(w.prepare_transfer_window());
+  exec({QStringLiteral("delete from 固定资产 where 资产编号='T1'")});
+  const QString box = transfer(w, QStringLiteral("办公室\\财务科"), QStringLiteral("王五"));
+  EXPECT_TRUE(box.startsWith(u"资产记录调拨失败！")) << box.toStdString();
+  EXPECT_TRUE(transfers().isEmpty());
+  EXPECT_FALSE(in_transaction());
+}
+
 TEST_F(AssetTransferTest, TheTopItemChangesNothingAndAMoveAloneLeavesTheUsers) {
   W w;
   ASSERT_TRUE(w.prepare_transfer_window());
