@@ -158,6 +158,14 @@ TEST_F(RepairTest, TheListCountsDeletesAndReloadsEveryRecord) {
   EXPECT_EQ(w.grid()->item(0, 3)->text(), u"2024-2-1");
   {
     ScriptedPrompts prompts;
+    w.load_repair_query_grid(QStringLiteral("select * from 没有的表"));
+    EXPECT_EQ(prompts.texts(), QStringList{u8("打开资产维修数据表时表生错误!")});
+    EXPECT_EQ(prompts.last().icon, ui::Icon::Error);
+    EXPECT_EQ(numbers(w), (QStringList{QStringLiteral("A001"), QStringLiteral("R1")}));
+    EXPECT_EQ(w.shown_sql(), u8(kRepairListSql));
+  }
+  {
+    ScriptedPrompts prompts;
     w.grid()->setCurrentCell(-1, -1);
     w.delete_repair_record();
     EXPECT_EQ(prompts.texts(), QStringList{u8("请选中要删除的记录！")});

@@ -109,6 +109,16 @@ TEST_F(TransferListTest, ListsEveryTransferWithItsAssetAndCountsThem) {
   EXPECT_EQ(ui::tag(w.grid()), u"表格_调拨表");
 }
 
+TEST_F(TransferListTest, AListThatCannotBeReadLeavesTheGridAsItWas) {
+  W w;
+  ScriptedPrompts prompts;
+  w.load_transfer_query_grid(QStringLiteral("select 没有的列 from 资产调拨"));
+  EXPECT_EQ(prompts.texts(), QStringList{u8("打开调拨数据库失败!")});
+  EXPECT_EQ(prompts.last().icon, ui::Icon::Error);
+  EXPECT_EQ(w.grid()->rowCount(), 3);
+  EXPECT_EQ(w.shown_sql(), transfer_list_sql());
+}
+
 TEST_F(TransferListTest, TheColumnsChosenForItsSectionStayHidden) {
   QString error;
   ASSERT_TRUE(save_column_visibility(QStringLiteral("表格_调拨表"),
