@@ -15,6 +15,7 @@
 #include "movements/disposal_list_window.h"
 #include "movements/due_analysis_window.h"
 #include "movements/loan_list_window.h"
+#include "movements/stocktake_window.h"
 #include "platform/ui/windows.h"
 #include "register/asset_commands.h"
 #include "register/asset_list.h"
@@ -77,6 +78,7 @@ void register_movements_commands(MainWindow* w) {
                    [window] { open_modal_window<ChangeAnalysisWindow>(window); });
   set_menu_command(QStringLiteral("资产到期分析"),
                    [window] { open_modal_window<DueAnalysisWindow>(window); });
+  register_stocktake_commands(w);
 }
 
 void install_movements_main_window_parts() {

@@ -76,9 +76,6 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
                 // 数据管理(&T)
                 "导入资产数据", "导入资产配置数据",
                 "导入资产分类",
-                // 统计分析(&C)
-                "资产盘点",
-                "下载盘点数据到盘点机",
                 // 资产报表(&R)
                 "固定资产分类表(动态分类)",
             }));
