@@ -8,6 +8,8 @@
 #include "platform/ui/windows.h"
 #include "reference/asset_export_window.h"
 #include "reference/category_config_item_window.h"
+#include "reference/category_import_window.h"
+#include "reference/config_data_import_window.h"
 #include "reference/category_picker_window.h"
 #include "reference/category_tree_window.h"
 #include "reference/department_employee_window.h"
@@ -43,6 +45,10 @@ void register_reference_commands(MainWindow* w) {
                    [window] { open_reference_window<CategoryTreeWindow>(window); });
   set_menu_command(QStringLiteral("导出资产数据"),
                    [window] { open_reference_window<AssetExportWindow>(window); });
+  set_menu_command(QStringLiteral("导入资产分类"),
+                   [window] { open_reference_window<CategoryImportWindow>(window); });
+  set_menu_command(QStringLiteral("导入资产配置数据"),
+                   [window] { open_reference_window<ConfigDataImportWindow>(window); });
   set_menu_command(QStringLiteral("导入部门档案"),
                    [window] { open_reference_window<DepartmentImportWindow>(window); });
   set_menu_command(QStringLiteral("导入存放地点"),

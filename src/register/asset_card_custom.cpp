@@ -121,14 +121,18 @@ QList<QWidget*> AssetCardWindow::custom_field_controls() const {
   return out;
 }
 
-void AssetCardWindow::load_custom_values_into_card() {
-  const QList<QWidget*> controls = custom_field_controls();
-  // Every control starts empty, so that nothing of the asset shown before stays.
-  for (QWidget* w : controls) {
+void AssetCardWindow::clear_custom_controls() {
+  for (QWidget* w : custom_field_controls()) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
     if (auto* d = qobject_cast<QDateEdit*>(w)) set_empty_date(d);
     if (auto* b = qobject_cast<QComboBox*>(w)) b->setEditText(QString());
   }
+}
+
+void AssetCardWindow::load_custom_values_into_card() {
+  const QList<QWidget*> controls = custom_field_controls();
+  // Every control starts empty, so that nothing of the asset shown before stays.
+  clear_custom_controls();
   db::Connection* c = database_handles().connection;
   if (!c || controls.isEmpty()) return;
   db::Recordset rs(c);

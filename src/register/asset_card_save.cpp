@@ -185,6 +185,8 @@ void AssetCardWindow::clear_asset_card() {
         kTotalBox, kLocationBox, kDepartmentBox, kCustodianCombo, kStateCombo, kSourceCombo,
         kLifeBox, kResidualBox, kRemarkBox})
     set_control_text(name, QString());
+  // Else the next save would write the last asset's custom values into the new one.
+  clear_custom_controls();
   if (system_settings().auto_numbering) set_control_text(kNumberBox, next_asset_number());
 }
 

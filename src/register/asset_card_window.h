@@ -211,6 +211,8 @@ class AssetCardWindow : public QDialog {
   // The values of the custom-field controls to write; nullopt (with a message and the focus on
   // the box) for a number that is none.
   std::optional<std::vector<CustomFieldValue>> read_custom_values();
+  // Every custom control empty (a date box in its empty state).
+  void clear_custom_controls();
   void focus_control(const char* name);
 
   bool created_ = false;

@@ -1,8 +1,14 @@
 #include "reporting/report_viewer.h"
 
-#include <algorithm>
+#include <QHash>
 
+#include <algorithm>
+#include <memory>
+
+#include "core/app_state.h"
 #include "core/data_utilities.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "reporting/print_request.h"
 
@@ -76,14 +82,55 @@ void apply_due_flag(report::Report& report, const QString& template_code, const 
                             as_of));
 }
 
+bool is_card_report_code(const QString& template_code) {
+  return template_code.toUpper() == QStringLiteral("GDZCKP");
+}
+
+AssetPhotoFiles first_asset_photo_files(db::Connection* connection) {
+  AssetPhotoFiles out;
+  if (!connection) return out;
+  db::Recordset rs(connection);
+  // An older file without 图片文件 has no photos to show.
+  if (!rs.open(QStringLiteral("select 资产编号, 文件名 from 图片文件 order by ID"))) return out;
+  for (; !rs.eof(); rs.moveNext()) {
+    const QString name = rs.text(1).trimmed();
+    // A stored name is a file of 资产照片/ itself; one that leads elsewhere is not shown.
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') ||
+        name.contains(u'\\') || name.contains(u':'))
+      continue;
+    const QString key = rs.text(0).toCaseFolded();
+    if (!out.contains(key)) out.insert(key, name);
+  }
+  return out;
+}
+
+void apply_photo_path(report::Report& report, const AssetPhotoFiles& photos) {
+  report::Field* photo = report.field(QStringLiteral("照片"));
+  if (!photo) return;
+  const report::Field* number = report.field(QStringLiteral("资产编号"));
+  // Asset numbers compare as the database compares them, regardless of letter case.
+  const auto it = number ? photos.constFind(number->text().toCaseFolded()) : photos.constEnd();
+  if (it == photos.constEnd())
+    photo->setNull();
+  else
+    photo->setText(QStringLiteral("资产照片/") + *it);
+}
+
 void bind_viewer_report_events(report::Report& report, const QString& template_code,
                                std::function<QDate()> as_of) {
+  report::Report* r = &report;
+  if (is_card_report_code(template_code)) {
+    // One lookup of every photo, not one per record.
+    auto photos = std::make_shared<const AssetPhotoFiles>(
+        first_asset_photo_files(database_handles().connection));
+    report.events.fetch_record = [r, photos] { apply_photo_path(*r, *photos); };
+    return;
+  }
   // Other reports fetch their records without a per-record call.
   if (!is_due_report_code(template_code)) {
     report.events.fetch_record = nullptr;
     return;
   }
-  report::Report* r = &report;
   report.events.fetch_record = [r, template_code, as_of] {
     apply_due_flag(*r, template_code, as_of ? as_of() : QDate());
   };

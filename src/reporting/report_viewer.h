@@ -1,13 +1,17 @@
 #pragma once
 // What the report viewer does to its report without a widget: the data binding of a request,
 // the report's parameters and records, the connection of the report and its sub-reports, and
-// the due rule of the due-date report.
+// the due rule of the due-date report, the photo of the asset card.
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <functional>
 
+namespace db {
+class Connection;
+}
 namespace report {
 class Report;
 }
@@ -46,7 +50,20 @@ qint64 due_flag(const QDate& booked, qint64 life_years, qint64 quantity, const Q
 // 入帐日期, 预计使用年限 and 资产数量 against the chosen date. Nothing for any other code.
 void apply_due_flag(report::Report& report, const QString& template_code, const QDate& as_of);
 
-// Binds the report's per-record event: apply_due_flag with the date `as_of` gives when each
-// record is fetched (none for a code other than the due-date report's).
+// The asset card's code (GDZCKP), compared without regard to Latin letter case.
+bool is_card_report_code(const QString& template_code);
+
+// The first photo file (图片文件 in ID order) of each asset number, keyed by the number case
+// folded; names that would lead outside 资产照片/ are left out. Empty without 图片文件.
+using AssetPhotoFiles = QHash<QString, QString>;
+AssetPhotoFiles first_asset_photo_files(db::Connection* connection);
+
+// The per-record event of the asset card: its 照片 becomes "资产照片/" + the record's first
+// photo file, or null when the asset has none.
+void apply_photo_path(report::Report& report, const AssetPhotoFiles& photos);
+
+// Binds the report's per-record event: apply_photo_path for the asset card, over the photos
+// looked up once now; apply_due_flag for the due-date report with the date `as_of` gives when
+// each record is fetched; none for any other code.
 void bind_viewer_report_events(report::Report& report, const QString& template_code,
                                std::function<QDate()> as_of);

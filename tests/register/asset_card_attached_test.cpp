@@ -12,9 +12,14 @@
 #include "register/asset_card_window.h"
 #include "register/asset_list.h"
 #include "register/register_fixture.h"
+#include "platform/db/recordset.h"
+#include "platform/report/pdf.h"
+#include "platform/report/report.h"
 #include "reporting/print_request.h"
+#include "reporting/report_viewer.h"
 #include "reporting/report_manager_window.h"
 #include "support/modal_script.h"
+#include "support/printed_output.h"
 #include "support/scripted_prompts.h"
 
 namespace register_test {
@@ -169,6 +174,34 @@ TEST_F(AttachedTest, LabelsCarryEveryItemWholeInGridOrder) {
   EXPECT_EQ(printed[0][0].second, QStringLiteral("F001"));
   EXPECT_EQ(printed[1][1], (std::pair{QStringLiteral("资产名称"), QStringLiteral("A&B=C")}));
   EXPECT_EQ(printed[1][5], (std::pair{QStringLiteral("原值"), QStringLiteral("100.00")}));
+}
+
+// The label sheet as printed: a reader of the PDF finds every item's code, awkward ones too.
+TEST_F(AttachedTest, TheLabelSheetPdfDecodesToTheItemCodes) {
+  exec({QStringLiteral("update 附属设备 set 编码='FS-02/a&b=c' where 编码='F002'")});
+  card_->load_asset_into_card();
+  ReportViewerRequest request;
+  ModalScript modal;
+  modal.then([&](QWidget* w) {
+    request.records = print_request().records;
+    request.template_code = print_request().template_code;
+    qobject_cast<QDialog*>(w)->reject();
+  });
+  card_->print_attached_item_labels();
+  db::Recordset stored(database_handles().connection);
+  ASSERT_TRUE(stored.open(QStringLiteral("select 文件 from 报表模板 where 文件名='") +
+                          request.template_code + u'\'')) << stored.lastError().toStdString();
+  ASSERT_FALSE(stored.eof());
+  request.template_text = stored.text(0);
+  stored.close();
+  report::Report r;
+  QString error;
+  ASSERT_TRUE(bind_viewer_request(r, request, QString(), &error)) << error.toStdString();
+  const QString pdf = path(QStringLiteral("labels.pdf"));
+  ASSERT_TRUE(report::exportPdf(r, pdf, &error)) << error.toStdString();
+  QStringList found = test_support::decode_pdf_barcodes(pdf);
+  found.sort();
+  EXPECT_EQ(found, QStringList({"F001", "FS-02/a&b=c"}));
 }
 
 }  // namespace

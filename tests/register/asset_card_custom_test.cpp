@@ -1,6 +1,7 @@
 // The custom fields on the asset card: their layout, the loading of an asset's values, the save
 // of them with the asset, and Enter/Tab between them.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -120,6 +121,36 @@ TEST_F(CardCustomTest, AnAssetShowsItsOwnValuesOnlyAndNullStaysNull) {
     save(c.get());
     EXPECT_EQ(stored("A003"), QStringList({"||"}));
   }
+}
+
+// Continuous adding without 复制记录 starts the next asset with every custom control empty, so
+// that the next save does not write the last asset's values into it.
+TEST_F(CardCustomTest, TheClearedCardOfContinuousAddingEmptiesTheCustomControls) {
+  auto c = std::make_unique<W>(window());
+  ui::set_tag(c.get(), QString::fromUtf8(W::kModeAdd));
+  c->create_card();
+  ui::control<QCheckBox>(c.get(), W::kContinuousCheck)->setChecked(true);
+  ui::control<QCheckBox>(c.get(), W::kCopyRecordCheck)->setChecked(false);
+  const auto type = [&c](const char* name, const QString& value) {
+    QWidget* w = ui::control<QWidget>(c.get(), name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(value);
+    if (auto* b = qobject_cast<QComboBox*>(w)) b->setEditText(value);
+  };
+  const auto fill = [&type](const char* number) {
+    type(W::kNumberBox, QString::fromUtf8(number));
+    type(W::kNameBox, QStringLiteral("打印机"));
+    type(W::kCategoryBox, QStringLiteral("101 电子设备"));
+  };
+  fill("N1");
+  custom<QComboBox>(c.get(), QStringLiteral("颜色"))->setEditText(QStringLiteral("蓝色"));
+  custom<QLineEdit>(c.get(), QStringLiteral("功率"))->setText(QStringLiteral("7"));
+  custom<QDateEdit>(c.get(), QStringLiteral("保修期"))->setDate(QDate(2025, 3, 4));
+  save(c.get());
+  EXPECT_EQ(stored("N1"), QStringList({"蓝色|7|2025-03-04"}));
+  EXPECT_EQ(shown(c.get()), QStringLiteral("||"));
+  fill("N2");
+  save(c.get());
+  EXPECT_EQ(stored("N2"), QStringList({"||"}));
 }
 
 TEST_F(CardCustomTest, TypedValuesAreSavedWithTheAsset) {

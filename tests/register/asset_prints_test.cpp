@@ -1,5 +1,7 @@
 // The prints of 资产报表 and of the asset card, and the card's audit buttons.
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,9 +16,15 @@
 #include "register/asset_launchers.h"
 #include "register/asset_list.h"
 #include "register/register_fixture.h"
+#include "platform/db/recordset.h"
+#include "platform/report/page_source.h"
+#include "platform/report/pdf.h"
+#include "platform/report/report.h"
 #include "reporting/print_request.h"
+#include "reporting/report_viewer.h"
 #include "reporting/report_manager_window.h"
 #include "support/modal_script.h"
+#include "support/printed_output.h"
 #include "support/scripted_prompts.h"
 
 namespace register_test {
@@ -245,6 +253,43 @@ TEST_F(CardPrintsTest, ApprovingAndCancellingOnTheCard) {
   EXPECT_TRUE(prompts.last().text.startsWith(QStringLiteral("资产审核保存失败！")));
   EXPECT_EQ(label(W::kAuditStateLabel), QStringLiteral("未审核"));
   EXPECT_TRUE(save_enabled());
+}
+
+// The archive card's photo box shows the asset's first photo (a PNG under a .jpg name here);
+// an asset without one prints without a picture.
+TEST_F(PrintsTest, TheArchiveCardPrintsTheAssetsFirstPhoto) {
+  QDir().mkpath(path(QStringLiteral("资产照片")));
+  QImage photo(60, 40, QImage::Format_RGB32);
+  photo.fill(Qt::blue);
+  ASSERT_TRUE(photo.save(path(QStringLiteral("资产照片/A001_1.jpg")), "PNG"));
+  exec({QStringLiteral("insert into 图片文件 (资产编号,文件名) values ('a001','gone.jpg')"),
+        QStringLiteral("insert into 图片文件 (资产编号,文件名) values ('O''1','../A001_1.jpg')")});
+  report::setRunFolder(path(QString()));
+  db::Recordset stored(database_handles().connection);
+  ASSERT_TRUE(stored.open(QStringLiteral("select 文件 from 报表模板 where 文件名='GDZCKP'")));
+  const QString text = stored.text(0);
+  stored.close();
+  const struct {
+    const char* number;
+    int images;
+  } cases[] = {{"A001", 1}, {"O''1", 0}, {"B003", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    ReportViewerRequest request;
+    request.template_text = text;
+    request.template_code = QStringLiteral("gdzckp");
+    request.query_sql =
+        QStringLiteral("select * from 固定资产 where 资产编号='%1'").arg(QString::fromUtf8(c.number));
+    report::Report r;
+    QString error;
+    ASSERT_TRUE(bind_viewer_request(r, request, database_handles().connection_string, &error))
+        << error.toStdString();
+    bind_viewer_report_events(r, request.template_code, {});
+    const QString pdf = path(QStringLiteral("card.pdf"));
+    ASSERT_TRUE(report::exportPdf(r, pdf, &error)) << error.toStdString();
+    EXPECT_EQ(test_support::pdf_image_count(pdf), c.images);
+  }
+  report::setRunFolder(QString());
 }
 
 }  // namespace

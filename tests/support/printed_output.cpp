@@ -42,4 +42,22 @@ QString pdf_text(const QString& path) {
       run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
 }
 
+int pdf_image_count(const QString& path) {
+  // pdfimages -list: two heading lines, then one line per image placed.
+  const QString out = QString::fromUtf8(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}));
+  const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  return lines.size() < 2 ? -1 : int(lines.size()) - 2;
+}
+
+QStringList decode_pdf_barcodes(const QString& path, int page) {
+  QTemporaryDir dir;
+  const QString stem = dir.filePath(QStringLiteral("page"));
+  run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                   QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                                   QString::number(page), QStringLiteral("-l"),
+                                   QString::number(page), path, stem});
+  const QImage image(stem + QStringLiteral(".png"));
+  return image.isNull() ? QStringList() : decode_barcodes(image);
+}
+
 }  // namespace test_support

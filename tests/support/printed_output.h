@@ -1,6 +1,6 @@
 #pragma once
 // Reading printed output back as a reader would: barcodes through zbarimg, PDF files through
-// pdfinfo and pdftotext (poppler-utils, zbar-tools).
+// pdfinfo, pdftotext, pdfimages and pdftoppm (poppler-utils, zbar-tools).
 
 #include <QImage>
 #include <QString>
@@ -14,5 +14,9 @@ QStringList decode_barcodes(const QImage& image);
 int pdf_page_count(const QString& path);
 // The text of a PDF file (pages separated by form feeds), as pdftotext gives it.
 QString pdf_text(const QString& path);
+// Images placed in a PDF file, as pdfimages -list counts them; -1 when it cannot read the file.
+int pdf_image_count(const QString& path);
+// The symbols zbarimg finds on one page (from 1) of a PDF file rendered at 300 dpi.
+QStringList decode_pdf_barcodes(const QString& path, int page = 1);
 
 }  // namespace test_support
