@@ -166,18 +166,8 @@ LoanCriteria LoanQueryWindow::criteria() const {
 void LoanQueryWindow::run_query() {
   bool any = false;
   for (QCheckBox* c : checks_) any = any || c->isChecked();
-  const QString info = QStringLiteral("信息提示");
-  if (!any) {
-    ui::message_box(QStringLiteral("请选择并输入查询条件！"), ui::Buttons::Ok,
-                    ui::Icon::Information, info);
-    return;
-  }
   const QStringList conditions = loan_conditions(criteria());
-  if (conditions.isEmpty()) {
-    ui::message_box(QStringLiteral("没有设置查询条件！"), ui::Buttons::Ok, ui::Icon::Information,
-                    info);
-    return;
-  }
+  if (!movements::query_may_run(any, conditions)) return;
   const bool to_list = ui::tag(this) == QString::fromUtf8(LoanListWindow::kQueryTag);
   const QString sql = loan_query_sql(conditions, !to_list);
   if (to_list) {

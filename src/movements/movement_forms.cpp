@@ -4,12 +4,16 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include "core/app_state.h"
 #include "core/data_utilities.h"
+#include "core/status_panels.h"
 #include "platform/ui/form.h"
+#include "platform/ui/prompts.h"
 #include "platform/ui/windows.h"
 #include "reporting/print_request.h"
 
@@ -62,6 +66,44 @@ QTableWidget* make_list_grid(QWidget* window, const char* name) {
   return grid;
 }
 
+namespace {
+constexpr int kRecordIdRole = Qt::UserRole;
+}
+
+void lay_out_list_window(QWidget* window, QToolBar* toolbar, QTableWidget* grid,
+                         const char* status_bar) {
+  auto* top = new QVBoxLayout(window);
+  top->setContentsMargins(0, 0, 0, 0);
+  top->setSpacing(0);
+  top->addWidget(toolbar);
+  top->addWidget(grid, 1);
+  top->addWidget(make_panel_status_bar(window, status_bar, 3));
+}
+
+void reset_list_grid(QTableWidget* grid, const QStringList& headers) {
+  grid->setRowCount(0);
+  grid->setColumnCount(int(headers.size()));
+  grid->setHorizontalHeaderLabels(headers);
+}
+
+void set_list_row(QTableWidget* grid, int row, const QStringList& cells, int record_id) {
+  for (int c = 0; c < cells.size() && c < grid->columnCount(); ++c)
+    grid->setItem(row, c, new QTableWidgetItem(cells[c]));
+  if (QTableWidgetItem* first = grid->item(row, 0)) first->setData(kRecordIdRole, record_id);
+}
+
+std::optional<int> current_record_id(const QTableWidget* grid) {
+  const QTableWidgetItem* first = grid->item(grid->currentRow(), 0);
+  const QVariant id = first ? first->data(kRecordIdRole) : QVariant();
+  if (!id.isValid()) return std::nullopt;
+  return id.toInt();
+}
+
+QString current_cell(const QTableWidget* grid, int column) {
+  const QTableWidgetItem* item = grid->item(grid->currentRow(), column);
+  return item ? item->text() : QString();
+}
+
 QString between_dates(const QString& column, const QDate& from, const QDate& to) {
   return column + QStringLiteral(" between #") + format_date_ymd(from) +
          QStringLiteral("# and #") + format_date_ymd(to) + QStringLiteral("#");
@@ -70,6 +112,15 @@ QString between_dates(const QString& column, const QDate& from, const QDate& to)
 QString containing_text(const QString& column, const QString& text) {
   return column + QStringLiteral(" like ") +
          quote_sql_text(QStringLiteral("%") + text + QStringLiteral("%"));
+}
+
+bool query_may_run(bool any_ticked, const QStringList& conditions) {
+  const QString refusal = !any_ticked            ? QStringLiteral("请选择并输入查询条件！")
+                          : conditions.isEmpty() ? QStringLiteral("没有设置查询条件！")
+                                                 : QString();
+  if (refusal.isEmpty()) return true;
+  ui::message_box(refusal, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("信息提示"));
+  return false;
 }
 
 void request_list_print(const char* template_code, const QString& sql) {

@@ -6,8 +6,11 @@
 #include <QDate>
 #include <QString>
 
+#include <QStringList>
+
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -41,10 +44,27 @@ QToolBar* make_caption_toolbar(QWidget* window, const char* name,
 // chooser's section).
 QTableWidget* make_list_grid(QWidget* window, const char* name);
 
+// The list windows' layout: the toolbar, the grid and under it a status bar of three panels
+// named `status_bar`, the last taking what the first two leave.
+void lay_out_list_window(QWidget* window, QToolBar* toolbar, QTableWidget* grid,
+                         const char* status_bar);
+// The header row only, with these captions (column 0 first).
+void reset_list_grid(QTableWidget* grid, const QStringList& headers);
+// Fills row `row` with `cells` (column 0 first) and keeps the record's ID in column 0.
+void set_list_row(QTableWidget* grid, int row, const QStringList& cells, int record_id);
+// The ID kept for the current row; nullopt when no record row is current.
+std::optional<int> current_record_id(const QTableWidget* grid);
+// The text of a cell of the current row, "" where there is none.
+QString current_cell(const QTableWidget* grid, int column);
+
 // "column between #from# and #to#".
 QString between_dates(const QString& column, const QDate& from, const QDate& to);
 // "column like '%text%'", the text quoted.
 QString containing_text(const QString& column, const QString& text);
+
+// The refusals of a query window, in their order: nothing ticked, or nothing ticked that makes
+// a condition. True when the query may run.
+bool query_may_run(bool any_ticked, const QStringList& conditions);
 
 // The print request of a list: its SQL, the template code, the organisation as Parameter1.
 void request_list_print(const char* template_code, const QString& sql);

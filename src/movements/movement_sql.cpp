@@ -2,7 +2,9 @@
 
 #include "core/app_state.h"
 #include "core/data_utilities.h"
+#include "core/database_errors.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 
 namespace movements {
 
@@ -30,6 +32,14 @@ bool run(const QString& sql, QString* error, bool needs_row) {
   if (needs_row && c.rowsAffected() == 0)
     return fail(error, QStringLiteral("没有找到要更新的记录。"));
   return true;
+}
+
+std::optional<bool> asset_number_exists(const QString& asset_number) {
+  db::Recordset rs(&connection());
+  if (!open_checked(rs, QStringLiteral("select 资产编号 from 固定资产 where 资产编号=") +
+                            quote_sql_text(asset_number)))
+    return std::nullopt;
+  return !rs.eof();
 }
 
 QString date_literal(const QDate& d) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -24,6 +25,10 @@ bool in_transaction(QString* error, const std::function<bool()>& body);
 
 // Executes one statement; with `needs_row`, changing no row is a failure too.
 bool run(const QString& sql, QString* error, bool needs_row = false);
+
+// Whether a 固定资产 row has that number (one keyed query); nullopt when the query fails, the
+// failure having reached the run-time error report.
+std::optional<bool> asset_number_exists(const QString& asset_number);
 
 // #y-m-d#.
 QString date_literal(const QDate& d);

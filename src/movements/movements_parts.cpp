@@ -8,6 +8,7 @@
 #include "movements/asset_disposal_window.h"
 #include "movements/asset_lend_window.h"
 #include "movements/asset_return_window.h"
+#include "movements/asset_transfer_window.h"
 #include "movements/batch_disposal_window.h"
 #include "movements/batch_lend_window.h"
 #include "movements/change_analysis_window.h"
@@ -15,7 +16,10 @@
 #include "movements/disposal_list_window.h"
 #include "movements/due_analysis_window.h"
 #include "movements/loan_list_window.h"
+#include "movements/repair_entry_window.h"
+#include "movements/repair_list_window.h"
 #include "movements/stocktake_window.h"
+#include "movements/transfer_list_window.h"
 #include "platform/ui/windows.h"
 #include "register/asset_commands.h"
 #include "register/asset_list.h"
@@ -68,6 +72,10 @@ void register_movements_commands(MainWindow* w) {
     AssetReturnWindow w(window.data());
     ui::open_modal(&w);
   });
+  set_menu_command(QStringLiteral("资产调拨"), [window] { open_asset_transfer(window.data()); });
+  set_menu_command(QStringLiteral("资产调拨查询"), [window] { open_transfer_list(window.data()); });
+  set_menu_command(QStringLiteral("资产维修"), [window] { open_asset_repair(window.data()); });
+  set_menu_command(QStringLiteral("资产维修查询"), [window] { open_repair_list(window.data()); });
   set_menu_command(QStringLiteral("资产清理"), [window] { open_asset_disposal(window); });
   set_menu_command(QStringLiteral("资产批量清理"), [window] { open_batch_disposal(window); });
   set_menu_command(QStringLiteral("资产清理查询"),

@@ -1,6 +1,6 @@
 #pragma once
 // The main-window commands of the asset movements: lending, batch lending, return, the loan
-// list, and disposal with its list.
+// list, transfer, repair and disposal with their lists.
 
 class MainWindow;
 

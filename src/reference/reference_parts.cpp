@@ -7,6 +7,7 @@
 #include "core/main_window.h"
 #include "platform/ui/windows.h"
 #include "reference/asset_export_window.h"
+#include "reference/asset_import_window.h"
 #include "reference/category_config_item_window.h"
 #include "reference/category_import_window.h"
 #include "reference/config_data_import_window.h"
@@ -45,6 +46,7 @@ void register_reference_commands(MainWindow* w) {
                    [window] { open_reference_window<CategoryTreeWindow>(window); });
   set_menu_command(QStringLiteral("导出资产数据"),
                    [window] { open_reference_window<AssetExportWindow>(window); });
+  set_menu_command(QStringLiteral("导入资产数据"), [window] { open_asset_import(owner(window)); });
   set_menu_command(QStringLiteral("导入资产分类"),
                    [window] { open_reference_window<CategoryImportWindow>(window); });
   set_menu_command(QStringLiteral("导入资产配置数据"),

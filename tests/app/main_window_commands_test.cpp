@@ -68,13 +68,11 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
   }
   expect_same_captions(menu_items, u8list({
                 // 资产管理(&G)
-                "资产调拨", "资产调拨查询",
-                "资产维修", "资产维修查询", "固定资产折旧管理",
+                "固定资产折旧管理",
                 // 低值易耗品管理(&L)
                 "低耗品分类", "物品管理", "入库", "领用", "盘盈", "盘亏", "单据查询",
                 "领用汇总", "库存统计", "进销存统计",
                 // 数据管理(&T)
-                "导入资产数据",
                 // 资产报表(&R)
                 "固定资产分类表(动态分类)",
             }));
@@ -84,7 +82,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     const QString command = main_toolbar_command(a->text());
     if (!command.isEmpty() && !has_menu_command(command)) main_buttons << a->text();
   }
-  expect_same_captions(main_buttons, u8list({"维修", "调拨", "折旧"}));
+  expect_same_captions(main_buttons, u8list({"折旧"}));
 
   QStringList consumables_buttons;
   for (QAction* a : consumables_toolbar(window_.get())->actions()) {

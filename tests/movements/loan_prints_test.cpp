@@ -2,32 +2,24 @@
 // window, rendered with the shipped template over awkward values, shows every value whole.
 
 #include <QComboBox>
-#include <QImage>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTableWidget>
-
-#include <algorithm>
 
 #include "core/app_state.h"
 #include "core/notice_popup_window.h"
-#include "core/schema_upgrade.h"
 #include "movements/asset_lend_window.h"
 #include "movements/loan_list_window.h"
 #include "movements_fixture.h"
-#include "platform/report/page_source.h"
-#include "platform/report/report.h"
+#include "print_capture.h"
 #include "platform/ui/form.h"
 #include "reporting/print_request.h"
 #include "reporting/report_manager_window.h"
-#include "reporting/report_viewer.h"
 #include "support/modal_script.h"
 #include "support/scripted_prompts.h"
 
 namespace movements_test {
 namespace {
 
-using report::DrawnText;
 using test_support::ModalScript;
 using test_support::ScriptedPrompts;
 
@@ -46,71 +38,6 @@ class LoanPrintsTest : public MovementsTest {
     exec({QStringLiteral("update 固定资产 set 资产名称='") + kLongName +
           QStringLiteral("',使用部门='") + kDept +
           QStringLiteral("',资产总价=12345678.90,资产单价=12345678.90 where 资产编号='L1'")});
-  }
-
-  // The request the print command hands to the report manager.
-  template <typename Print>
-  static PrintRequest captured(Print print) {
-    PrintRequest got;
-    ModalScript modal;
-    modal.on<ReportManagerWindow>([&got](ReportManagerWindow* m) {
-      got = print_request();
-      m->reject();
-    });
-    print();
-    return got;
-  }
-
-  // What the report viewer would draw for the request with the shipped template.
-  static std::vector<DrawnText> drawn(const PrintRequest& request, report::PrintNotes* notes) {
-    ReportViewerRequest v;
-    v.template_text = load_template_file_text(QStringLiteral(GDZC_SOURCE_DIR "/resources/report/") +
-                                              request.template_code + QStringLiteral(".grf"));
-    v.template_code = request.template_code;
-    v.parameter_text = request.parameter_text;
-    v.records = request.records;
-    v.records_text = request.records_text;
-    if (!request.has_records()) {
-      v.connection_text = database_handles().connection_string;
-      v.query_sql = request.query_sql;
-    }
-    report::Report r;
-    QString error;
-    std::vector<DrawnText> out;
-    if (!bind_viewer_request(r, v, database_handles().connection_string, &error)) {
-      ADD_FAILURE() << error.toStdString();
-      return out;
-    }
-    auto pages = report::makePageSource(r, &error);
-    if (!pages) {
-      ADD_FAILURE() << error.toStdString();
-      return out;
-    }
-    pages->setDrawReport(&out);
-    for (int i = 0; pages->ensurePage(i); ++i) {
-      QImage image(300, 300, QImage::Format_RGB32);
-      QPainter p(&image);
-      pages->paintPage(i, p, QRectF(0, 0, image.width(), image.height()));
-    }
-    pages->setDrawReport(nullptr);
-    *notes = pages->notes();
-    return out;
-  }
-
-  static void expect_whole(const PrintRequest& request, const QStringList& values) {
-    report::PrintNotes notes;
-    const std::vector<DrawnText> texts = drawn(request, &notes);
-    ASSERT_FALSE(texts.empty());
-    EXPECT_TRUE(notes.empty()) << report::print_notice(notes).toStdString();
-    for (const DrawnText& d : texts) {
-      EXPECT_FALSE(d.clipped) << d.text.toStdString();
-      EXPECT_FALSE(d.marked) << d.text.toStdString();
-    }
-    for (const QString& value : values) {
-      const bool found = std::any_of(texts.begin(), texts.end(),
-                                     [&](const DrawnText& d) { return d.shown.contains(value); });
-      EXPECT_TRUE(found) << value.toStdString();
-    }
   }
 };
 
@@ -131,9 +58,9 @@ TEST_F(LoanPrintsTest, TheVoucherFromTheLendWindowShowsEveryValueWhole) {
     w.save_loan();
   }
   ASSERT_EQ(ui::tag(&w), u"1");
-  const PrintRequest request = captured([&w] { w.print_voucher(); });
+  const PrintRequest request = captured_request([&w] { w.print_voucher(); });
   ASSERT_EQ(request.template_code, u"GDZCJCD");
-  expect_whole(request, {QStringLiteral("L1"), kLongName, kDept, QStringLiteral("财务科"),
+  expect_printed_whole(request, {QStringLiteral("L1"), kLongName, kDept, QStringLiteral("财务科"),
                          QStringLiteral("王五"), QStringLiteral("李四"), QStringLiteral("张三"),
                          kRemark, QStringLiteral("某单位"), QStringLiteral("管理员")});
 }
@@ -147,10 +74,10 @@ TEST_F(LoanPrintsTest, TheLoanListShowsEveryValueWhole) {
         QStringLiteral("',1,#2024-3-20#,'赵六')")});
   LoanListWindow w;
   ASSERT_EQ(w.grid()->rowCount(), 1);
-  const PrintRequest request = captured([&w] { w.print_list(); });
+  const PrintRequest request = captured_request([&w] { w.print_list(); });
   ASSERT_EQ(request.template_code, u"GDZCJC");
   ASSERT_FALSE(request.query_sql.isEmpty());
-  expect_whole(request, {QStringLiteral("L1"), kLongName, kDept, QStringLiteral("办公室"),
+  expect_printed_whole(request, {QStringLiteral("L1"), kLongName, kDept, QStringLiteral("办公室"),
                          QStringLiteral("王五"), QStringLiteral("李四"), QStringLiteral("赵六"),
                          QStringLiteral("2024-03-01"), QStringLiteral("2024-03-20"),
                          QStringLiteral("已归还"), kRemark, QStringLiteral("某单位")});
