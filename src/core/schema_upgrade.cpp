@@ -386,6 +386,8 @@ void ensure_query_indexes(db::Connection& c) {
       "Create Index ix_资产调拨_资产编号 On 资产调拨 ([资产编号])",
       "Create Index ix_资产维修_资产编号 On 资产维修 ([资产编号])",
       "Create Index ix_折旧_资产编号 On 折旧 ([资产编号])",
+      // The export sums every asset's depreciation from the index alone.
+      "Create Index ix_折旧_资产编号_本月折旧 On 折旧 ([资产编号],[本月折旧])",
       "Create Index ix_照片_资产编号 On 照片 ([资产编号])",
       "Create Index ix_图片文件_资产编号 On 图片文件 ([资产编号])",
       "Create Index ix_资产配置_zcbh On 资产配置 ([zcbh])",

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/sheet/reader.h"
+#include "platform/text/gbk.h"
 
 namespace {
 
@@ -188,6 +189,38 @@ TEST_F(SheetXls, ReadRowsPassesOnWhetherTextWasGbk) {
   bool lossless = true;
   ASSERT_TRUE(sheet::read_rows(p, &rows, &error, &lossless));
   EXPECT_FALSE(lossless);
+}
+
+// Comma text under read_rows: quoted commas stay in their cell, LF ends lines as CRLF does, and
+// UTF-8 is read only with its mark; without it, bytes that are not GBK say so.
+TEST_F(SheetXls, ReadRowsReadsCommaTextByItsEncoding) {
+  const QString table = QStringLiteral("名称,\"办公,家具\"\n办公桌（实木）,2\n");
+  const QByteArray utf8 = table.toUtf8();
+  struct Case {
+    const char* name;
+    QByteArray content;
+    bool lossless;
+  } cases[] = {
+      {"gbk.csv", text::qstring_to_gbk(table), true},
+      {"gbk_crlf.CSV",
+       text::qstring_to_gbk(QString(table).replace(QStringLiteral("\n"), QStringLiteral("\r\n"))),
+       true},
+      {"marked.csv", QByteArray("\xEF\xBB\xBF") + utf8, true},
+      {"unmarked.csv", utf8, false},
+  };
+  for (const Case& c : cases) {
+    const QString p = path(c.name);
+    put_bytes(p, c.content);
+    Rows rows;
+    QString error;
+    bool lossless = !c.lossless;
+    ASSERT_TRUE(sheet::read_rows(p, &rows, &error, &lossless)) << c.name;
+    EXPECT_EQ(lossless, c.lossless) << c.name;
+    if (!c.lossless) continue;
+    EXPECT_EQ(rows, (Rows{{Cell::fromText("名称"), Cell::fromText("办公,家具")},
+                          {Cell::fromText("办公桌（实木）"), Cell::fromText("2")}}))
+        << c.name;
+  }
 }
 
 TEST_F(SheetXls, ProtectedDamagedAndOversizedWorkbooksAreRefusedSayingWhy) {
