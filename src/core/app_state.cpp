@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
+#include "platform/ui/file_dialogs.h"
 
 const char kDefaultAssetListSql[] =
     "select a.[登记日期], a.[登记人员], a.[资产类别], a.[资产名称], a.[规格型号], a.[生产厂家], "
@@ -36,8 +37,16 @@ AssetListState& asset_list_state() {
 
 WindowHandoff& window_handoff() {
   static WindowHandoff handoff;
+  // The file dialog (platform/ui) keeps its preview mode among the hand-offs.
+  static const bool linked = (ui::set_file_preview_mode_store(&handoff.preview_mode), true);
+  (void)linked;
   return handoff;
 }
+
+namespace {
+// Linked before any dialog runs, whoever asks for the hand-offs first.
+[[maybe_unused]] const bool g_handoff_ready = (window_handoff(), true);
+}  // namespace
 
 void reset_shared_state() {
   database_handles() = DatabaseHandles{};

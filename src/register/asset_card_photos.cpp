@@ -203,10 +203,11 @@ void AssetCardWindow::add_asset_photo() {
     show_information(QStringLiteral("请先运行“升级资产照片”，再添加照片。"));
     return;
   }
-  const QString chosen = ui::open_file_name(
-      this, QStringLiteral("请选择资产照片"), QString(),
-      QStringLiteral("Jpg图片(*.jpg)|*.jpg|GIF图片(*.GIF)|*.Gif|png图片(*.png)|*.png"), 0);
-  if (chosen.isEmpty()) return;
+  ui::set_file_dialog_options(
+      QStringLiteral("Jpg图片(*.jpg)|*.jpg|GIF图片(*.GIF)|*.Gif|png图片(*.png)|*.png"), 0,
+      QString(), QString(), false, false, false, false, false, false);
+  QString chosen;
+  if (!ui::run_file_dialog(this, 0, chosen, QStringLiteral("请选择资产照片"), 1)) return;
   show_photo_picture(chosen);
   const QString number = control_text(kNumberBox);
   QString name;

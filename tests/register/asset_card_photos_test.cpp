@@ -88,6 +88,7 @@ TEST_F(PhotoTest, AnAddedPhotoIsCopiedUnderAFreeNameAndCounted) {
   dialogs.open(source);
   c->add_asset_photo();
   EXPECT_EQ(dialogs.last().request.title, QStringLiteral("请选择资产照片"));
+  EXPECT_EQ(dialogs.last().request.preview_mode, 1);
   const QStringList names =
       rows(QStringLiteral("select 文件名 from 图片文件 where 资产编号='A001' order by ID"));
   ASSERT_EQ(names.size(), 3);

@@ -6,7 +6,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/ui/file_preview_window.h"
 #include "platform/ui/windows.h"
 
 namespace ui {
@@ -28,6 +30,8 @@ class QtFileDialogService : public FileDialogService {
  public:
   QStringList choose(const FileDialogRequest& r, QWidget* parent) override {
     QFileDialog dialog(parent, r.title);
+    const bool opening = r.kind == FileDialogKind::OpenFile || r.kind == FileDialogKind::OpenFiles;
+    if (opening && r.preview_mode != 0) attach_preview_panel(dialog);
     configure_file_dialog(dialog, r);
     if (open_modal(&dialog) != QDialog::Accepted) return {};
     return dialog.selectedFiles();
@@ -97,7 +101,7 @@ void configure_file_dialog(QFileDialog& dialog, const FileDialogRequest& r) {
   dialog.setWindowTitle(r.title);
   switch (r.kind) {
     case FileDialogKind::OpenFile:
-      dialog.setFileMode(QFileDialog::ExistingFile);
+      dialog.setFileMode(r.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
       break;
     case FileDialogKind::OpenFiles:
       dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -119,6 +123,16 @@ void configure_file_dialog(QFileDialog& dialog, const FileDialogRequest& r) {
     dialog.selectNameFilter(names.value(qBound(0, r.filter_index, int(names.size()) - 1)));
   }
   if (!r.default_suffix.isEmpty()) dialog.setDefaultSuffix(r.default_suffix);
+  if (!r.confirm_overwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (r.start_names.size() > 1) {
+    // Several names: the dialog's own form of a multiple choice, each quoted.
+    const QFileInfo first(r.start_names.first());
+    if (r.start_names.first().contains(u'/')) dialog.setDirectory(first.absolutePath());
+    QStringList quoted;
+    for (const QString& name : r.start_names) quoted << u'"' + QFileInfo(name).fileName() + u'"';
+    dialog.selectFile(quoted.join(u' '));
+    return;
+  }
   if (r.start.isEmpty()) return;
   const QFileInfo start(r.start);
   if (start.isDir()) {
@@ -166,6 +180,134 @@ QString save_file_name(QWidget* parent, const QString& title, const QString& sta
 
 QString existing_folder(QWidget* parent, const QString& title, const QString& start) {
   return run(FileDialogKind::Folder, parent, title, start, QString(), 0).value(0);
+}
+
+namespace {
+
+int g_own_preview_mode = 0;
+int* g_preview_mode = &g_own_preview_mode;
+
+}  // namespace
+
+int file_preview_mode() {
+  return *g_preview_mode;
+}
+
+void set_file_preview_mode_store(int* store) {
+  g_preview_mode = store ? store : &g_own_preview_mode;
+}
+
+FileDialogOptions& file_dialog_options() {
+  static FileDialogOptions options;
+  return options;
+}
+
+int file_dialog_filter_index(int filter_index) {
+  return filter_index <= 0 ? 1 : filter_index + 1;
+}
+
+void set_file_dialog_options(const QString& filter, int filter_index, const QString& initial_folder,
+                             const QString& default_extension, bool create_prompt,
+                             bool file_must_exist, bool overwrite_prompt, bool path_must_exist,
+                             bool no_change_dir, bool allow_multi_select) {
+  FileDialogOptions& o = file_dialog_options();
+  o.filter = filter;
+  o.filter_index = file_dialog_filter_index(filter_index);
+  o.initial_folder = initial_folder;
+  o.default_extension = default_extension;
+  o.create_prompt = create_prompt;
+  o.file_must_exist = file_must_exist;
+  o.overwrite_prompt = overwrite_prompt;
+  o.path_must_exist = path_must_exist;
+  o.no_change_dir = no_change_dir;
+  o.allow_multi_select = allow_multi_select;
+}
+
+int run_file_dialog(QWidget* owner, int mode, QString& path, const QString& title,
+                    int preview_mode) {
+  FileDialogOptions& o = file_dialog_options();
+  if (!o.no_change_dir) o.last_paths.clear();
+  if (mode != 0 && mode != 1) return 0;
+  FileDialogRequest r;
+  r.kind = mode == 1 ? FileDialogKind::SaveFile
+                     : (o.allow_multi_select ? FileDialogKind::OpenFiles : FileDialogKind::OpenFile);
+  r.title = title;
+  r.filter = o.filter;
+  r.filters = parse_file_filters(o.filter);
+  r.filter_index = o.filter_index - 1;
+  r.default_suffix = o.default_extension;
+  r.must_exist = o.file_must_exist;
+  r.confirm_overwrite = o.overwrite_prompt;
+  r.start_names = path.isEmpty() ? o.last_paths : path.split(u';', Qt::SkipEmptyParts);
+  r.start = r.start_names.value(0);
+  if (!o.initial_folder.isEmpty() && !r.start.contains(u'/')) {
+    r.start = r.start.isEmpty() ? o.initial_folder : join_dialog_paths(o.initial_folder, {r.start});
+    if (r.start_names.size() > 1)
+      r.start_names = join_dialog_paths(o.initial_folder, r.start_names).split(u';');
+  }
+  if (mode == 0 && preview_mode != 0) {
+    *g_preview_mode = preview_mode;
+    r.preview_mode = preview_mode;
+  }
+  QStringList chosen =
+      file_dialog_service().choose(r, owner ? owner : QApplication::activeWindow());
+  chosen.removeAll(QString());
+  if (chosen.isEmpty()) return 0;
+  if (mode == 1 && !o.default_extension.isEmpty() && QFileInfo(chosen.first()).suffix().isEmpty())
+    chosen.first() += u'.' + o.default_extension;
+  o.last_paths = chosen;
+  path = join_dialog_paths(QString(), chosen);
+  return 1;
+}
+
+QString join_dialog_paths(const QString& folder, const QStringList& names) {
+  QString prefix = folder;
+  if (!prefix.isEmpty() && !prefix.endsWith(u'/') && !prefix.endsWith(u'\\')) prefix += u'/';
+  QStringList paths;
+  for (const QString& name : names) paths << prefix + name;
+  return paths.join(u';');
+}
+
+bool check_dialog_file_names(const QString& full_path, QString* name) {
+  if (full_path.isEmpty()) return false;
+  const auto is_file = [](const QString& p) {
+    const QFileInfo info(p);
+    return info.exists() && !info.isDir();
+  };
+  const qsizetype quote = full_path.indexOf(u'"');
+  if (quote < 0) {
+    if (!is_file(full_path)) return false;
+    *name = full_path;
+    return true;
+  }
+  // prefix"a.jpg" "b.jpg": the folder, then the names as the multiple-choice box shows them.
+  const QString prefix = full_path.left(quote);
+  QStringList pieces = full_path.mid(quote + 1).split(QStringLiteral("\" \""));
+  if (!pieces.isEmpty()) pieces.last().chop(1);
+  for (const QString& piece : pieces) {
+    if (piece.isEmpty()) continue;
+    if (is_file(prefix + piece)) {
+      *name = prefix + piece;
+      return true;
+    }
+  }
+  return false;
+}
+
+QString file_size_text(qint64 bytes) {
+  if (bytes < 1024) return QString::number(bytes) + QStringLiteral("字节");
+  const struct {
+    qint64 unit;
+    const char* name;
+  } units[] = {{qint64(1) << 30, "GB"}, {qint64(1) << 20, "MB"}, {qint64(1) << 10, "KB"}};
+  for (const auto& u : units) {
+    if (bytes < u.unit) continue;
+    // Rounded to two decimals; trailing zeros dropped ("1.5KB", "1KB").
+    const double value = std::round(double(bytes) / double(u.unit) * 100.0) / 100.0;
+    return QString::number(value, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))) +
+           QString::fromUtf8(u.name);
+  }
+  return QString();
 }
 
 }  // namespace ui

@@ -38,6 +38,10 @@ struct FileDialogRequest {
   std::vector<FileFilter> filters;  // parsed from it
   int filter_index = 0;             // the choice shown first, from 0
   QString default_suffix;           // save: added to a name typed without one ("grf")
+  QStringList start_names;          // several names chosen at the start (start holds the first)
+  bool must_exist = true;           // open: only an existing file may be chosen
+  bool confirm_overwrite = true;    // save: ask before a file is replaced
+  int preview_mode = 0;             // open: 1 a picture preview, 2 a text preview
 };
 
 // Sets a dialog up as the request asks (what the real service shows).
@@ -64,5 +68,60 @@ QString save_file_name(QWidget* parent, const QString& title, const QString& sta
                        const QString& filter, const QString& default_suffix = QString(),
                        int filter_index = 0);
 QString existing_folder(QWidget* parent, const QString& title, const QString& start);
+
+// The two-step form of the service: set_file_dialog_options keeps the filter, the preselected
+// filter, the start folder, the default extension and six options for the whole run (until it
+// is called again); run_file_dialog then asks with them.
+struct FileDialogOptions {
+  QString filter;  // pairs joined by "|", as for parse_file_filters
+  int filter_index = 1;  // the choice shown first, counted from 1
+  QString initial_folder;
+  QString default_extension;
+  bool create_prompt = false;  // kept; Qt's dialog has no question for it
+  bool file_must_exist = true;
+  bool overwrite_prompt = true;
+  bool path_must_exist = true;  // kept; Qt's dialog always wants an existing folder
+  bool no_change_dir = false;   // the next dialog starts at what the last one chose
+  bool allow_multi_select = false;
+  QStringList last_paths;  // what the last dialog chosen in gave back
+};
+FileDialogOptions& file_dialog_options();
+
+// The choice shown first, counted from 1, for a caller's index from 0 (0 or less: the first).
+int file_dialog_filter_index(int filter_index);
+
+void set_file_dialog_options(const QString& filter = QString(), int filter_index = 0,
+                             const QString& initial_folder = QString(),
+                             const QString& default_extension = QString(),
+                             bool create_prompt = false, bool file_must_exist = true,
+                             bool overwrite_prompt = true, bool path_must_exist = true,
+                             bool no_change_dir = false, bool allow_multi_select = false);
+
+// Mode 0 opens, 1 saves (another mode shows nothing and gives 0). `path` in: the default name,
+// several joined by ";" (empty: with no_change_dir set, what the last dialog chose); out: the
+// chosen path, several joined by ";". Nonzero when the user chose; on 0 `path` is unchanged.
+// A preview mode (open only: 1 picture, 2 text) holds a FilePreviewWindow in the dialog.
+int run_file_dialog(QWidget* owner, int mode, QString& path, const QString& title = QString(),
+                    int preview_mode = 0);
+
+// The full paths of names chosen in `folder`, joined by ";"; a separator goes between the
+// folder and a name unless the folder ends with one; an empty folder leaves the names as they
+// are.
+QString join_dialog_paths(const QString& folder, const QStringList& names);
+
+// Whether the file-name text `full_path` denotes a file to preview, and (*name) which: one name
+// that exists; or, for several quoted names ("a.jpg" "b.jpg" after their folder), the first of
+// them that exists in that folder.
+bool check_dialog_file_names(const QString& full_path, QString* name);
+
+// A file size as the preview shows it: below 1 KB in 字节, then KB, MB, GB with at most two
+// decimals ("1023字节", "1.5KB", "1MB").
+QString file_size_text(qint64 bytes);
+
+// The preview mode in force (1 picture, 2 text, 0 none), which run_file_dialog sets when asked
+// for a preview; kept where `store` points once the program names a place for it (its window
+// hand-offs).
+int file_preview_mode();
+void set_file_preview_mode_store(int* store);
 
 }  // namespace ui
