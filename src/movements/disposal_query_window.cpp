@@ -75,7 +75,9 @@ void DisposalQueryWindow::run_disposal_query() {
     show_information(refusal);
     return;
   }
-  if (auto* list = ui::find_window<DisposalListWindow>())
-    list->load_disposal_query_grid(disposal_query_sql(c));
+  // The list that opened this window, else the one open.
+  auto* list = qobject_cast<DisposalListWindow*>(parentWidget());
+  if (!list) list = ui::find_window<DisposalListWindow>();
+  if (list) list->load_disposal_query_grid(disposal_query_sql(c));
   accept();
 }

@@ -1,5 +1,7 @@
 #include "movements/disposal_records.h"
 
+#include <QSet>
+
 #include <memory>
 
 #include "core/data_utilities.h"
@@ -7,11 +9,25 @@
 #include "movements/movement_forms.h"
 #include "movements/movement_sql.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 
 namespace {
 
 QString u8(const char* s) {
   return QString::fromUtf8(s);
+}
+
+// Why a block changed fewer rows than it has numbers: the first number no row has.
+QString missing_asset(const QStringList& numbers) {
+  db::Recordset rs(&movements::connection());
+  for (const QString& n : numbers) {
+    if (!rs.open(QStringLiteral("select count(*) from 固定资产 where 资产编号=") + quote_sql_text(n)))
+      return rs.lastError();
+    const bool there = !rs.eof() && rs.dbl(0) > 0;
+    rs.close();
+    if (!there) return u8("资产【") + n + u8("】已经不存在。");
+  }
+  return u8("没有找到要更新的记录。");
 }
 
 }  // namespace
@@ -33,20 +49,37 @@ bool dispose_asset_by_number(const QString& number, const QDate& date, const QSt
 bool dispose_assets_by_number(const QStringList& numbers, const QDate& date, const QString& kind,
                               QString* error) {
   db::Connection& c = movements::connection();
-  // One statement prepared for all: a text of its own per asset would be translated again each.
-  std::unique_ptr<db::Statement> update =
-      c.prepare(QStringLiteral("update 固定资产 set 清理日期=?,清理方式=?,清理标志=1,使用情况=") +
-                quote_sql_text(u8(kDisposedUsage)) + QStringLiteral("  where 资产编号=?"));
-  if (!update) return movements::fail(error, c.lastError());
-  update->bind(1, date);
-  update->bind(2, kind);
+  QStringList distinct;
+  QSet<QString> seen;
+  for (const QString& n : numbers)
+    if (!seen.contains(n)) {
+      seen.insert(n);
+      distinct << n;
+    }
+  const QString head = QStringLiteral("update 固定资产 set 清理日期=") +
+                       quote_sql_text(format_date_ymd(date)) + QStringLiteral(",清理方式=") +
+                       quote_sql_text(kind) + QStringLiteral(",清理标志=1,使用情况=") +
+                       quote_sql_text(u8(kDisposedUsage)) + QStringLiteral("  where 资产编号 in (");
+  // The numbers go in bound, a block of them a statement: one statement a number would cost
+  // more than the writing itself.
+  constexpr int kBlock = 500;
+  std::unique_ptr<db::Statement> full, last;
+  auto statement = [&](qsizetype marks) -> db::Statement* {
+    std::unique_ptr<db::Statement>& st = marks == kBlock ? full : last;
+    if (!st) {
+      QStringList qs(marks, QStringLiteral("?"));
+      st = c.prepare(head + qs.join(u',') + u')');
+    }
+    return st.get();
+  };
   return movements::in_transaction(error, [&] {
-    for (const QString& number : numbers) {
-      update->bind(3, number);
-      if (!update->execute())
-        return movements::fail(error, u8("资产【") + number + u8("】：") + update->lastError());
-      if (c.rowsAffected() == 0)
-        return movements::fail(error, u8("资产【") + number + u8("】已经不存在。"));
+    for (qsizetype from = 0; from < distinct.size(); from += kBlock) {
+      const QStringList block = distinct.mid(from, kBlock);
+      db::Statement* update = statement(block.size());
+      if (!update) return movements::fail(error, c.lastError());
+      for (int i = 0; i < block.size(); ++i) update->bind(i + 1, block[i]);
+      if (!update->execute()) return movements::fail(error, update->lastError());
+      if (c.rowsAffected() < block.size()) return movements::fail(error, missing_asset(block));
     }
     return true;
   });

@@ -13,8 +13,10 @@
 #include "movements/batch_lend_window.h"
 #include "movements/change_analysis_window.h"
 #include "movements/composition_analysis_window.h"
+#include "movements/depreciation_window.h"
 #include "movements/disposal_list_window.h"
 #include "movements/due_analysis_window.h"
+#include "movements/dynamic_category_report_window.h"
 #include "movements/loan_list_window.h"
 #include "movements/repair_entry_window.h"
 #include "movements/repair_list_window.h"
@@ -86,7 +88,15 @@ void register_movements_commands(MainWindow* w) {
                    [window] { open_modal_window<ChangeAnalysisWindow>(window); });
   set_menu_command(QStringLiteral("资产到期分析"),
                    [window] { open_modal_window<DueAnalysisWindow>(window); });
+<<<<<<< HEAD
   register_stocktake_commands(w);
+=======
+  // The menu refuses it while the settings compute no depreciation.
+  set_menu_command(QStringLiteral("固定资产折旧管理"),
+                   [window] { open_modal_window<DepreciationWindow>(window); });
+  set_menu_command(QStringLiteral("固定资产分类表(动态分类)"),
+                   [window] { open_modal_window<DynamicCategoryReportWindow>(window); });
+>>>>>>> main
 }
 
 void install_movements_main_window_parts() {

@@ -67,14 +67,10 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     if (!has_menu_command(a->text())) menu_items << a->text();
   }
   expect_same_captions(menu_items, u8list({
-                // 资产管理(&G)
-                "固定资产折旧管理",
                 // 低值易耗品管理(&L)
                 "低耗品分类", "物品管理", "入库", "领用", "盘盈", "盘亏", "单据查询",
                 "领用汇总", "库存统计", "进销存统计",
                 // 数据管理(&T)
-                // 资产报表(&R)
-                "固定资产分类表(动态分类)",
             }));
 
   QStringList main_buttons;
@@ -82,7 +78,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     const QString command = main_toolbar_command(a->text());
     if (!command.isEmpty() && !has_menu_command(command)) main_buttons << a->text();
   }
-  expect_same_captions(main_buttons, u8list({"折旧"}));
+  expect_same_captions(main_buttons, {});
 
   QStringList consumables_buttons;
   for (QAction* a : consumables_toolbar(window_.get())->actions()) {

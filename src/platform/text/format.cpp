@@ -1,9 +1,12 @@
 #include "platform/text/format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace text {
 
@@ -31,46 +34,47 @@ std::optional<QDate> parse_date(const QString& s) {
 
 namespace {
 
-// The value rounded to two decimals as "[-]whole.ff". Rounds the decimal text of the value (15
-// significant digits), not the binary value, so that 2.675 gives 2.68 as it reads.
-std::string rounded_amount_digits(double v) {
+// The value rounded to two decimals as "[-]whole.ff", in buf. Rounds the decimal text of the
+// value (15 significant digits), not the binary value, so that 2.675 gives 2.68 as it reads.
+// Depreciation rounds twice per record: no allocation, no printf.
+std::string_view rounded_amount_digits(double v, char (&buf)[400]) {
   const double mag = std::fabs(v);
   const int exp10 = mag >= 1 ? static_cast<int>(std::floor(std::log10(mag))) : 0;
   const int decimals = std::max(3, 14 - exp10);
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, mag);
-  std::string s = buf;
-  const auto dot = s.find('.');
-  std::string whole = s.substr(0, dot), frac = s.substr(dot + 1);
-  bool up = frac[2] >= '5';
-  frac = frac.substr(0, 2);
-  if (up) {
-    std::string digits = whole + frac;
-    int k = static_cast<int>(digits.size()) - 1;
-    while (k >= 0 && digits[k] == '9') digits[k--] = '0';
-    if (k >= 0)
-      ++digits[k];
+  // Two places in front: one for a carry ("9.995" -> "10.00"), one for the sign.
+  char* begin = buf + 2;
+  const auto written =
+      std::to_chars(begin, buf + sizeof buf, mag, std::chars_format::fixed, decimals);
+  char* const end = std::find(begin, written.ptr, '.') + 3;
+  if (*end >= '5') {
+    char* k = end - 1;
+    for (; k >= begin && (*k == '9' || *k == '.'); --k)
+      if (*k == '9') *k = '0';
+    if (k >= begin)
+      ++*k;
     else
-      digits.insert(digits.begin(), '1');
-    whole = digits.substr(0, digits.size() - 2);
-    frac = digits.substr(digits.size() - 2);
+      *--begin = '1';
   }
-  std::string out = whole + "." + frac;
-  if (v < 0 && out.find_first_not_of("0.") != std::string::npos) out.insert(out.begin(), '-');
-  return out;
+  if (v < 0 && std::any_of(begin, end, [](char c) { return c != '0' && c != '.'; })) *--begin = '-';
+  return std::string_view(begin, size_t(end - begin));
 }
 
 }  // namespace
 
 QString amount_text(double v) {
   if (!std::isfinite(v)) return QString::number(v);
-  const std::string out = rounded_amount_digits(v);
+  char buf[400];
+  const std::string_view out = rounded_amount_digits(v, buf);
   return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 double round_amount(double v) {
   if (!std::isfinite(v)) return v;
-  return std::strtod(rounded_amount_digits(v).c_str(), nullptr);
+  char buf[400];
+  const std::string_view out = rounded_amount_digits(v, buf);
+  double r = 0;
+  std::from_chars(out.data(), out.data() + out.size(), r);
+  return r;
 }
 
 void pin_local_time_zone() {
