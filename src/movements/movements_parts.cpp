@@ -88,15 +88,12 @@ void register_movements_commands(MainWindow* w) {
                    [window] { open_modal_window<ChangeAnalysisWindow>(window); });
   set_menu_command(QStringLiteral("资产到期分析"),
                    [window] { open_modal_window<DueAnalysisWindow>(window); });
-<<<<<<< HEAD
-  register_stocktake_commands(w);
-=======
   // The menu refuses it while the settings compute no depreciation.
   set_menu_command(QStringLiteral("固定资产折旧管理"),
                    [window] { open_modal_window<DepreciationWindow>(window); });
   set_menu_command(QStringLiteral("固定资产分类表(动态分类)"),
                    [window] { open_modal_window<DynamicCategoryReportWindow>(window); });
->>>>>>> main
+  register_stocktake_commands(w);
 }
 
 void install_movements_main_window_parts() {
