@@ -396,6 +396,10 @@ void ensure_query_indexes(db::Connection& c) {
       "Create Index ix_进销明细_masterid On 进销明细 ([masterid])",
       "Create Index ix_进销明细_编号 On 进销明细 ([编号])",
       "Create Index ix_商品_编号 On 商品 ([编号])",
+      // The document windows list a kind, the numbering ranges over 单号, statistics over 日期.
+      "Create Index ix_进销主表_类别 On 进销主表 ([类别])",
+      "Create Index ix_进销主表_单号 On 进销主表 ([单号])",
+      "Create Index ix_进销主表_日期 On 进销主表 ([日期])",
       "Create Index ix_部门_上级 On 部门 ([上级])",
       "Create Index ix_存放地点_上级 On 存放地点 ([上级])",
       // The department lists and the rewrite of department paths.

@@ -34,6 +34,7 @@
 #include "platform/ui/windows.h"
 #include "reference/department_store.h"
 #include "reference/employee_card_window.h"
+#include "reference/employee_import_window.h"
 #include "reference/employee_search_window.h"
 #include "reference/picker_targets.h"
 #include "register/batch_modify_window.h"
@@ -255,6 +256,10 @@ void DepartmentEmployeeWindow::dispatch_department_employee_toolbar(const QStrin
   else if (caption == u8(kEditEmployee)) open_employee_card(true);
   else if (caption == u8(kFindEmployee)) find_employees();
   else if (caption == u8(kPrint)) print_employee_list();
+  else if (caption == u8(kImport)) {
+    EmployeeImportWindow w(this);
+    ui::open_modal(&w);
+  }
   else if (caption == u8(kManage)) {
     menu_->popup(QCursor::pos());
   }

@@ -68,8 +68,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
   }
   expect_same_captions(menu_items, u8list({
                 // 低值易耗品管理(&L)
-                "低耗品分类", "物品管理", "入库", "领用", "盘盈", "盘亏", "单据查询",
-                "领用汇总", "库存统计", "进销存统计",
+                "库存统计",
                 // 数据管理(&T)
             }));
 
@@ -86,8 +85,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     if (!command.isEmpty() && !has_menu_command(command)) consumables_buttons << a->text();
   }
   expect_same_captions(consumables_buttons,
-                       u8list({"低耗品入库", "低耗品领用", "低耗品盘盈", "低耗品盘亏",
-                               "低耗品库存", "低耗品进销", "单据查询", "领用汇总"}));
+                       u8list({"低耗品库存"}));
 }
 
 }  // namespace

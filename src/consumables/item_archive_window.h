@@ -1,0 +1,48 @@
+#pragma once
+// "物品档案管理": the master list of consumable items, by category or found by name or code,
+// with the item card for a new or the selected item, deletion of an item no document uses, and
+// the spreadsheet import.
+
+#include <QDialog>
+
+class QLineEdit;
+class QTableWidget;
+class QTreeWidget;
+
+class ItemArchiveWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr char kTree[] = "树型框1";
+  static constexpr char kGrid[] = "表格_低耗品";
+  static constexpr char kNameBox[] = "编辑框_名称";
+  static constexpr char kNameFind[] = "按钮_品名查找";
+  static constexpr char kCodeBox[] = "编辑框_编号";
+  static constexpr char kCodeFind[] = "按钮_编号查找";
+  static constexpr char kToolbar[] = "工具条";
+
+  explicit ItemArchiveWindow(QWidget* parent = nullptr);
+  ~ItemArchiveWindow() override;
+
+  // The toolbar's buttons by caption: 离开, 编辑, 新建, 删除, 导入.
+  void run_command(const QString& caption);
+  void find_item_list_by_name();
+  void find_item_list_by_code();
+  void open_item_card_for_edit();
+  void open_item_card_for_new();
+  void delete_selected_item();
+  // Lists the grid's last query again (its tag).
+  void refill_item_grid();
+
+  QTableWidget* grid() const { return grid_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool listed_ = false;
+  QTreeWidget* tree_ = nullptr;
+  QTableWidget* grid_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QLineEdit* code_ = nullptr;
+};

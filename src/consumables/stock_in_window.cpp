@@ -1,0 +1,1 @@
+#include "consumables/stock_in_window.h"

@@ -1,0 +1,1 @@
+#include "consumables/stock_issue_window.h"

@@ -1,0 +1,1 @@
+#include "consumables/stock_loss_window.h"

@@ -1,0 +1,1 @@
+#include "consumables/stock_surplus_window.h"
