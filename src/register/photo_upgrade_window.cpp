@@ -108,7 +108,7 @@ PhotoUpgradeWindow::PhotoUpgradeWindow(QWidget* parent) : QDialog(parent) {
           [this] { drop_legacy_photos(); });
   connect(ui::control<QPushButton>(this, kLeaveButton), &QPushButton::clicked, this,
           &QDialog::reject);
-  resize(qMax(460, sizeHint().width()), 170);
+  resize(qMax(460, sizeHint().width()), sizeHint().height() + 20);
 }
 
 void PhotoUpgradeWindow::upgrade_photo_storage() {

@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -26,14 +31,38 @@ QStringList split_patterns(const QString& text) {
   return text.split(u';', Qt::SkipEmptyParts);
 }
 
+// Sizes and dates in the file list as the program writes them elsewhere ("5.3KB",
+// "2026-12-31 08:05"), not in the words of Qt's own locale texts.
+class DialogColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (files && role == Qt::DisplayRole) {
+      const QModelIndex source = mapToSource(index);
+      if (index.column() == 1 && !files->isDir(source)) return file_size_text(files->size(source));
+      if (index.column() == 3)
+        return files->lastModified(source).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
 class QtFileDialogService : public FileDialogService {
  public:
   QStringList choose(const FileDialogRequest& r, QWidget* parent) override {
     QFileDialog dialog(parent, r.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new DialogColumns(&dialog));
     const bool opening = r.kind == FileDialogKind::OpenFile || r.kind == FileDialogKind::OpenFiles;
     if (opening && r.preview_mode != 0) attach_preview_panel(dialog);
     configure_file_dialog(dialog, r);
-    if (open_modal(&dialog) != QDialog::Accepted) return {};
+    // The file list's dates and file types follow the default locale: Chinese while it shows.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const int answer = open_modal(&dialog);
+    QLocale::setDefault(before);
+    if (answer != QDialog::Accepted) return {};
     return dialog.selectedFiles();
   }
 };
@@ -121,6 +150,12 @@ void configure_file_dialog(QFileDialog& dialog, const FileDialogRequest& r) {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(names);
     dialog.selectNameFilter(names.value(qBound(0, r.filter_index, int(names.size()) - 1)));
+  }
+  // The name takes the room the columns leave; the others fit their texts.
+  if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   }
   if (!r.default_suffix.isEmpty()) dialog.setDefaultSuffix(r.default_suffix);
   if (!r.confirm_overwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);

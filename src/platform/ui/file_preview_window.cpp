@@ -132,6 +132,8 @@ FilePreviewWindow* attach_preview_panel(QFileDialog& dialog) {
     grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
   else if (dialog.layout())
     dialog.layout()->addWidget(panel);
+  // Room for the file list's columns beside the panel.
+  dialog.resize(qMax(dialog.sizeHint().width(), 720), dialog.sizeHint().height());
   QObject::connect(&dialog, &QFileDialog::currentChanged, panel, [panel](const QString& path) {
     if (path.isEmpty()) return;
     QString name = path;
