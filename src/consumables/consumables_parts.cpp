@@ -7,6 +7,7 @@
 #include "consumables/item_archive_window.h"
 #include "consumables/item_category_window.h"
 #include "consumables/stock_in_window.h"
+#include "consumables/stock_quantity_window.h"
 #include "consumables/stock_statistics_window.h"
 #include "consumables/stock_issue_window.h"
 #include "consumables/stock_loss_window.h"
@@ -48,6 +49,10 @@ void register_consumables_commands(MainWindow* w) {
   });
   set_menu_command(QStringLiteral("进销存统计"), [window] {
     StockStatisticsWindow w(window.data());
+    ui::open_modal(&w);
+  });
+  set_menu_command(QStringLiteral("库存统计"), [window] {
+    StockQuantityWindow w(window.data());
     ui::open_modal(&w);
   });
   set_menu_command(QStringLiteral("物品管理"), [window] {

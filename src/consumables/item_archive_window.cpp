@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "consumables/item_card_window.h"
+#include "consumables/item_import_window.h"
 #include "consumables/item_lists.h"
 #include "core/app_state.h"
 #include "core/data_utilities.h"
@@ -99,7 +100,17 @@ void ItemArchiveWindow::run_command(const QString& caption) {
   else if (caption == u8("编辑")) open_item_card_for_edit();
   else if (caption == u8("新建")) open_item_card_for_new();
   else if (caption == u8("删除")) delete_selected_item();
-  else if (caption == u8("导入")) ui::message_box(u8("「导入」尚未提供。"));
+  else if (caption == u8("导入")) open_item_import();
+}
+
+void ItemArchiveWindow::open_item_import() {
+  {
+    ItemImportWindow import(this);
+    ui::open_modal(&import);
+  }
+  // Every item afterwards, whatever the tree shows: the imported ones are among them.
+  fill_item_grid(this, grid_,
+                 QStringLiteral("select ID,编号,名称,分类,规格,单位,均价,库存,备注 From 商品  order by 编号"));
 }
 
 void ItemArchiveWindow::find_item_list_by_name() {

@@ -31,6 +31,8 @@ class ItemArchiveWindow : public QDialog {
   void open_item_card_for_edit();
   void open_item_card_for_new();
   void delete_selected_item();
+  // 导入: the item import, then every item listed.
+  void open_item_import();
   // Lists the grid's last query again (its tag).
   void refill_item_grid();
 

@@ -68,7 +68,6 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
   }
   expect_same_captions(menu_items, u8list({
                 // 低值易耗品管理(&L)
-                "库存统计",
                 // 数据管理(&T)
             }));
 
@@ -84,8 +83,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     const QString command = consumables_toolbar_command(a->text());
     if (!command.isEmpty() && !has_menu_command(command)) consumables_buttons << a->text();
   }
-  expect_same_captions(consumables_buttons,
-                       u8list({"低耗品库存"}));
+  expect_same_captions(consumables_buttons, QStringList());
 }
 
 }  // namespace
