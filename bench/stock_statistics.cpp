@@ -83,7 +83,7 @@ Store& store() {
 void BM_StockStatisticsOurs(benchmark::State& state) {
   for (auto _ : state) {
     store().window->run_stock_summary();
-    benchmark::DoNotOptimize(store().window->grid()->rowCount());
+    benchmark::DoNotOptimize(store().window->row_count());
   }
 }
 BENCHMARK(BM_StockStatisticsOurs)->Unit(benchmark::kMillisecond)->Repetitions(5);

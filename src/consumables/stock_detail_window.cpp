@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -30,11 +29,6 @@
 namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
-
-QString cell(const QTableWidget* grid, int row, int column) {
-  const QTableWidgetItem* item = grid->item(row, column);
-  return item ? item->text() : QString();
-}
 
 }  // namespace
 
@@ -106,11 +100,11 @@ void StockDetailWindow::run_item_movement_report() {
   }
   r.connection_text = database_handles().connection_string;
   if (r.grid()) r.recordSet()->connection_text = database_handles().connection_string;
-  const QTableWidget* grid = statistics_->grid();
-  const int current = grid->currentRow();
-  const QString code = cell(grid, current, 1);
+  const int current = statistics_->current_row();
+  const QString code = statistics_->cell(current, 1);
   const double stock =
-      text::parse_number(cell(grid, current, StockStatisticsWindow::kStockColumn)).value_or(0.0);
+      text::parse_number(statistics_->cell(current, StockStatisticsWindow::kStockColumn))
+          .value_or(0.0);
   const double opening = compute_item_opening_quantity(code, stock, start_->date(), end_->date());
   if (report::Parameter* p = r.parameter(u8("期初数量")))
     p->setText(QString::number(static_cast<qint64>(std::trunc(opening))));

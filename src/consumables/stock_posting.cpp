@@ -136,15 +136,16 @@ class Posting {
 
   bool read_item(const QString& code, Item* item) {
     *item = Item{};
-    db::Recordset rs(&c_);
     db::Statement* s = statement(QStringLiteral("select 库存, 均价 from 商品 where 编号=?"));
     if (!s) return false;
     s->bind(1, code);
-    if (!rs.open(*s)) return fail(rs.lastError());
-    if (rs.eof()) return true;
-    item->stock = rs.dbl(QStringLiteral("库存"));
-    item->average = rs.dbl(QStringLiteral("均价"));
-    for (; !rs.eof() && item->count < 2; rs.moveNext()) ++item->count;
+    if (!items_.open(*s)) return fail(items_.lastError());
+    if (!items_.eof()) {
+      item->stock = items_.dbl(0);
+      item->average = items_.dbl(1);
+      for (; !items_.eof() && item->count < 2; items_.moveNext()) ++item->count;
+    }
+    items_.close();
     return true;
   }
 
@@ -379,6 +380,7 @@ class Posting {
   Outcome& out_;
   QString failure_;
   std::unordered_map<QString, std::unique_ptr<db::Statement>> statements_;
+  db::Recordset items_{&c_};  // the item reads, one after another
 };
 
 Outcome refused(const QString& message) {

@@ -1,4 +1,5 @@
 #include "consumables/stock_statistics_window.h"
+#include "consumables/stock_summary_model.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -7,7 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "consumables/stock_detail_window.h"
@@ -29,13 +30,6 @@ namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-const char* const kHeaders[] = {"",     "编号",     "名称",     "规格",     "单位",
-                                "最终库存", "期初数量", "入库数量", "出库数量", "期末数量"};
-
-QString cell(const QTableWidget* grid, int row, int column) {
-  const QTableWidgetItem* item = grid->item(row, column);
-  return item ? item->text() : QString();
-}
 
 }  // namespace
 
@@ -82,10 +76,16 @@ StockStatisticsWindow::StockStatisticsWindow(QWidget* parent) : QDialog(parent) 
   commands_ << leave;
   column->addWidget(group);
 
-  grid_ = movements::make_list_grid(this, kGrid);
-  grid_->setColumnCount(10);
+  grid_ = ui::make<QTableView>(this, kGrid);
+  model_ = new StockSummaryModel(grid_);
+  grid_->setModel(model_);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(movements::twips(300));
   show_columns();
-  connect(grid_, &QTableWidget::cellDoubleClicked, this,
+  connect(grid_, &QTableView::doubleClicked, this,
           &StockStatisticsWindow::open_item_movement_report);
   column->addWidget(grid_, 1);
   fill_stock_summary_category_combo();
@@ -96,10 +96,20 @@ StockStatisticsWindow::~StockStatisticsWindow() = default;
 QDate StockStatisticsWindow::start_date() const { return start_->date(); }
 QDate StockStatisticsWindow::end_date() const { return end_->date(); }
 
+int StockStatisticsWindow::row_count() const { return model_->rowCount(); }
+
+QString StockStatisticsWindow::cell(int row, int column) const { return model_->text(row, column); }
+
+int StockStatisticsWindow::current_row() const {
+  const QModelIndex index = grid_->currentIndex();
+  return index.isValid() ? index.row() : -1;
+}
+
+void StockStatisticsWindow::set_current_row(int row) {
+  grid_->setCurrentIndex(model_->index(row, 1));
+}
+
 void StockStatisticsWindow::show_columns() {
-  QStringList headers;
-  for (const char* h : kHeaders) headers << u8(h);
-  grid_->setHorizontalHeaderLabels(headers);
   grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   grid_->setColumnWidth(0, movements::twips(440));
   for (int c = 1; c < 10; ++c) grid_->setColumnWidth(c, movements::twips(1450));
@@ -128,11 +138,9 @@ void StockStatisticsWindow::run_stock_summary() {
   if (category_->currentText() != u8(kAllCategories))
     sql += QStringLiteral(" where 分类=") + quote_sql_text(category_->currentText());
   set_busy(true);
-  grid_->setUpdatesEnabled(false);
   fill_stock_summary_item_rows(sql + QStringLiteral(" order by 编号"));
   show_columns();
   compute_stock_summary_quantities();
-  grid_->setUpdatesEnabled(true);
   set_busy(false);
 }
 
@@ -140,61 +148,65 @@ void StockStatisticsWindow::run_single_item_summary() {
   const std::optional<QString> answer = ui::input_box(u8("请输入货品编号"), u8("查询"));
   if (!answer || answer->trimmed().isEmpty()) return;
   set_busy(true);
-  grid_->setUpdatesEnabled(false);
   fill_stock_summary_item_rows(QStringLiteral("select * from 商品 where 编号 like ") +
                                quote_sql_text(u'%' + answer->trimmed() + u'%') +
                                QStringLiteral(" order by 编号"));
   show_columns();
   compute_stock_summary_quantities();
-  grid_->setUpdatesEnabled(true);
   set_busy(false);
 }
 
 void StockStatisticsWindow::fill_stock_summary_item_rows(const QString& sql) {
-  grid_->setRowCount(0);
+  model_->set_rows({});
   db::Recordset* rs = database_handles().scratch_recordset;
   if (!rs || !open_checked(*rs, sql)) return;
-  grid_->setRowCount(rs->recordCount());
-  for (int row = 0; !rs->eof() && row < grid_->rowCount(); rs->moveNext(), ++row) {
-    const QString texts[] = {QString::number(row + 1), rs->text(u8("编号")), rs->text(u8("名称")),
-                             rs->text(u8("规格")),      rs->text(u8("单位")),
-                             text::amount_text(rs->dbl(u8("库存")))};
-    for (int c = 0; c < 6; ++c) grid_->setItem(row, c, new QTableWidgetItem(texts[c]));
+  std::vector<StockSummaryModel::Row> rows;
+  rows.reserve(size_t(rs->recordCount()));
+  const int code = rs->fieldIndex(u8("编号")), name = rs->fieldIndex(u8("名称")),
+            spec = rs->fieldIndex(u8("规格")), unit = rs->fieldIndex(u8("单位")),
+            stock = rs->fieldIndex(u8("库存"));
+  for (; !rs->eof(); rs->moveNext()) {
+    StockSummaryModel::Row row;
+    row[0] = QString::number(rows.size() + 1);
+    row[1] = rs->text(code);
+    row[2] = rs->text(name);
+    row[3] = rs->text(spec);
+    row[4] = rs->text(unit);
+    row[5] = text::amount_text(rs->dbl(stock));
+    rows.push_back(std::move(row));
   }
   rs->close();
+  pending_rows_ = std::move(rows);
 }
 
 void StockStatisticsWindow::compute_stock_summary_quantities() {
   QHash<QString, stock::MovementSums> sums;
   QString error;
-  if (!stock::movement_sums(*database_handles().connection, start_->date(), end_->date(), &sums,
-                            &error)) {
-    report_database_error(error);
-    return;
-  }
-  for (int row = 0; row < grid_->rowCount(); ++row) {
+  const bool ok = stock::movement_sums(*database_handles().connection, start_->date(),
+                                       end_->date(), &sums, &error);
+  if (!ok) report_database_error(error);
+  for (StockSummaryModel::Row& row : pending_rows_) {
+    if (!ok) break;
     const stock::StockFigures f =
-        stock::stock_figures(text::parse_number(cell(grid_, row, kStockColumn)).value_or(0.0),
-                             sums.value(stock::movement_key(cell(grid_, row, 1))));
+        stock::stock_figures(text::parse_number(row[kStockColumn]).value_or(0.0),
+                             sums.value(stock::movement_key(row[1])));
     const double figures[] = {f.opening, f.in, f.out, f.closing};
-    for (int i = 0; i < 4; ++i) {
-      auto* item = new QTableWidgetItem(stock::figure_text(figures[i]));
-      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      grid_->setItem(row, kOpeningColumn + i, item);
-    }
+    for (int i = 0; i < 4; ++i) row[size_t(kOpeningColumn + i)] = stock::figure_text(figures[i]);
   }
+  model_->set_rows(std::move(pending_rows_));
+  pending_rows_.clear();
 }
 
 void StockStatisticsWindow::print_stock_summary() {
-  if (grid_->rowCount() == 0) return;
+  if (row_count() == 0) return;
   PrintRequest& request = print_request();
   request.clear();
   const char* const fields[] = {"编号", "名称", "规格", "单位", "期初数量", "入库数量",
                                 "出库数量", "期末数量"};
   const int columns[] = {1, 2, 3, 4, 6, 7, 8, 9};
-  for (int row = 0; row < grid_->rowCount(); ++row) {
+  for (int row = 0; row < row_count(); ++row) {
     report::RecordSet::Record record;
-    for (int i = 0; i < 8; ++i) record.emplace_back(u8(fields[i]), cell(grid_, row, columns[i]));
+    for (int i = 0; i < 8; ++i) record.emplace_back(u8(fields[i]), cell(row, columns[i]));
     request.records.push_back(std::move(record));
   }
   request.template_code = QStringLiteral("JXCHZB");
@@ -203,7 +215,7 @@ void StockStatisticsWindow::print_stock_summary() {
 }
 
 void StockStatisticsWindow::open_item_movement_report() {
-  if (grid_->currentRow() < 0) return;
+  if (current_row() < 0) return;
   StockDetailWindow detail(this);
   ui::open_modal(&detail);
 }

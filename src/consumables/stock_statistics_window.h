@@ -5,10 +5,14 @@
 
 #include <QDialog>
 
+#include <array>
+#include <vector>
+
 class QComboBox;
 class QDateEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class StockSummaryModel;
 
 class StockStatisticsWindow : public QDialog {
   Q_OBJECT
@@ -37,11 +41,17 @@ class StockStatisticsWindow : public QDialog {
   void print_stock_summary();
   void open_item_movement_report();
 
-  QTableWidget* grid() const { return grid_; }
+  // The list: a view over the rows' texts.
+  QTableView* grid() const { return grid_; }
+  int row_count() const;
+  QString cell(int row, int column) const;
+  int current_row() const;
+  void set_current_row(int row);
   QDate start_date() const;
   QDate end_date() const;
 
  private:
+  // Columns 0 to 5 of every item `sql` lists, then 6 to 9 of each; one model reset.
   void fill_stock_summary_item_rows(const QString& sql);
   void compute_stock_summary_quantities();
   void show_columns();
@@ -50,6 +60,8 @@ class StockStatisticsWindow : public QDialog {
   QDateEdit* start_ = nullptr;
   QDateEdit* end_ = nullptr;
   QComboBox* category_ = nullptr;
-  QTableWidget* grid_ = nullptr;
+  QTableView* grid_ = nullptr;
+  StockSummaryModel* model_ = nullptr;
+  std::vector<std::array<QString, 10>> pending_rows_;  // filled, waiting for their figures
   QList<QPushButton*> commands_;
 };

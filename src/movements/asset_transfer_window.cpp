@@ -112,16 +112,13 @@ AssetTransferWindow::AssetTransferWindow(QWidget* parent) : QDialog(parent) {
   form->setColumnStretch(1, 1);
   form->setColumnStretch(3, 1);
   top->addLayout(form);
+  top->addStretch(1);
 
   auto* print = ui::make<QPushButton>(this, kPrintButton, QStringLiteral("打印调拨单"));
-  auto* ok = ui::make<QPushButton>(this, kOkButton, QStringLiteral("确定(&O)"));
-  auto* cancel = ui::make<QPushButton>(this, kCancelButton, QStringLiteral("离开(&X)"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(print);
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  for (QPushButton* b : {print, ok, cancel}) b->setAutoDefault(false);
+  print->setAutoDefault(false);
+  QHBoxLayout* buttons = movements::make_ok_cancel_row(this, QStringLiteral("离开(&X)"),
+                                                       [this] { transfer_asset(); });
+  buttons->insertWidget(0, print);
   top->addLayout(buttons);
 
   // The department tree drops down over the form, under 编辑框_调入部门.
@@ -141,9 +138,8 @@ AssetTransferWindow::AssetTransferWindow(QWidget* parent) : QDialog(parent) {
     ui::open_modal(&picker);
   });
   connect(print, &QPushButton::clicked, this, &AssetTransferWindow::print_transfer_voucher);
-  connect(ok, &QPushButton::clicked, this, &AssetTransferWindow::transfer_asset);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  resize(560, sizeHint().height());
+  // Room below 编辑框_调入部门 for the dropped-down tree.
+  resize(560, sizeHint().height() + 120);
 }
 
 AssetTransferWindow::~AssetTransferWindow() = default;
@@ -180,7 +176,7 @@ void AssetTransferWindow::show_department_tree() {
   const QPoint at = to_->mapTo(this, QPoint(0, to_->height()));
   const QWidget* button = ui::control<QWidget>(this, kTreeButton);
   const int right = button->mapTo(this, QPoint(button->width(), 0)).x();
-  const int height = std::max(120, std::min(240, this->height() - at.y() - 4));
+  const int height = std::min(240, this->height() - at.y() - 4);
   tree_->setGeometry(at.x(), at.y(), right - at.x(), height);
   tree_->show();
   tree_->raise();

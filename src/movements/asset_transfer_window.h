@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "movements/movement_forms.h"
 #include "movements/transfer_records.h"
 #include "reference/picker_targets.h"
 
@@ -31,8 +32,8 @@ class AssetTransferWindow : public QDialog {
   static constexpr char kLocationButton[] = "按钮3";
   static constexpr char kUser[] = "组合框_使用人";
   static constexpr char kPrintButton[] = "按钮2";
-  static constexpr char kOkButton[] = "按钮_确定";
-  static constexpr char kCancelButton[] = "按钮_取消";
+  static constexpr const char* kOkButton = movements::kOkButton;
+  static constexpr const char* kCancelButton = movements::kCancelButton;
   // What the main list shows after a transfer.
   static constexpr char kListAfterTransfer[] =
       " select * from 固定资产 where 清理标志=no order by 资产编号 asc";

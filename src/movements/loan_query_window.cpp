@@ -112,17 +112,9 @@ LoanQueryWindow::LoanQueryWindow(QWidget* parent) : QDialog(parent) {
   });
   connect(lending_button_, &QPushButton::clicked, this, [this] { pick_department(true); });
   connect(borrowing_button_, &QPushButton::clicked, this, [this] { pick_department(false); });
-  auto* ok = ui::make<QPushButton>(this, kOkButton, QStringLiteral("确定(&O)"));
-  auto* cancel = ui::make<QPushButton>(this, kCancelButton, QStringLiteral("离开(&X)"));
-  ok->setAutoDefault(false);
-  cancel->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  grid->addLayout(buttons, 6, 0, 1, 2);
-  connect(ok, &QPushButton::clicked, this, &LoanQueryWindow::run_query);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  grid->addLayout(
+      movements::make_ok_cancel_row(this, QStringLiteral("离开(&X)"), [this] { run_query(); }), 6,
+      0, 1, 2);
 }
 
 LoanQueryWindow::~LoanQueryWindow() = default;
@@ -164,10 +156,8 @@ LoanCriteria LoanQueryWindow::criteria() const {
 }
 
 void LoanQueryWindow::run_query() {
-  bool any = false;
-  for (QCheckBox* c : checks_) any = any || c->isChecked();
   const QStringList conditions = loan_conditions(criteria());
-  if (!movements::query_may_run(any, conditions)) return;
+  if (!movements::query_may_run(checks_, conditions)) return;
   const bool to_list = ui::tag(this) == QString::fromUtf8(LoanListWindow::kQueryTag);
   const QString sql = loan_query_sql(conditions, !to_list);
   if (to_list) {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "movements/movement_forms.h"
 #include "reference/picker_targets.h"
 
 class QCheckBox;
@@ -50,8 +51,8 @@ class LoanQueryWindow : public QDialog {
   static constexpr const char* kBorrowingBox = picker::kBorrowingBox;
   static constexpr const char* kLendingButton = picker::kLendingButton;
   static constexpr const char* kBorrowingButton = picker::kBorrowingButton;
-  static constexpr char kOkButton[] = "按钮_确定";
-  static constexpr char kCancelButton[] = "按钮_取消";
+  static constexpr const char* kOkButton = movements::kOkButton;
+  static constexpr const char* kCancelButton = movements::kCancelButton;
 
   explicit LoanQueryWindow(QWidget* parent = nullptr);
   ~LoanQueryWindow() override;

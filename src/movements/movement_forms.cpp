@@ -1,13 +1,19 @@
 #include "movements/movement_forms.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/app_state.h"
 #include "core/data_utilities.h"
@@ -38,6 +44,21 @@ QComboBox* make_edit_combo(QWidget* parent, const char* name) {
   auto* c = ui::make<QComboBox>(parent, name);
   c->setEditable(true);
   return c;
+}
+
+QHBoxLayout* make_ok_cancel_row(QDialog* window, const QString& cancel_caption,
+                                const std::function<void()>& ok) {
+  auto* ok_button = ui::make<QPushButton>(window, kOkButton, QStringLiteral("确定(&O)"));
+  auto* cancel = ui::make<QPushButton>(window, kCancelButton, cancel_caption);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  for (QPushButton* b : {ok_button, cancel}) {
+    b->setAutoDefault(false);
+    row->addWidget(b);
+  }
+  QObject::connect(ok_button, &QPushButton::clicked, window, ok);
+  QObject::connect(cancel, &QPushButton::clicked, window, &QDialog::reject);
+  return row;
 }
 
 QToolBar* make_caption_toolbar(QWidget* window, const char* name,
@@ -114,7 +135,9 @@ QString containing_text(const QString& column, const QString& text) {
          quote_sql_text(QStringLiteral("%") + text + QStringLiteral("%"));
 }
 
-bool query_may_run(bool any_ticked, const QStringList& conditions) {
+bool query_may_run(std::span<QCheckBox* const> checks, const QStringList& conditions) {
+  const bool any_ticked =
+      std::any_of(checks.begin(), checks.end(), [](const QCheckBox* c) { return c->isChecked(); });
   const QString refusal = !any_ticked            ? QStringLiteral("请选择并输入查询条件！")
                           : conditions.isEmpty() ? QStringLiteral("没有设置查询条件！")
                                                  : QString();

@@ -11,9 +11,13 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDialog;
+class QHBoxLayout;
 class QTableWidget;
 class QToolBar;
 class QWidget;
@@ -30,6 +34,13 @@ QDateEdit* make_date_box(QWidget* parent, const char* name);
 // The same, disabled until its criterion is ticked, wide enough for any date.
 QDateEdit* make_criterion_date_box(QWidget* parent, const char* name);
 QComboBox* make_edit_combo(QWidget* parent, const char* name);
+
+inline constexpr char kOkButton[] = "按钮_确定";
+inline constexpr char kCancelButton[] = "按钮_取消";
+// A row with 按钮_确定 "确定(&O)", which calls `ok`, and 按钮_取消 with `cancel_caption`,
+// which closes the window, at its right.
+QHBoxLayout* make_ok_cancel_row(QDialog* window, const QString& cancel_caption,
+                                const std::function<void()>& ok);
 
 struct ToolbarButton {
   const char* caption;
@@ -64,7 +75,7 @@ QString containing_text(const QString& column, const QString& text);
 
 // The refusals of a query window, in their order: nothing ticked, or nothing ticked that makes
 // a condition. True when the query may run.
-bool query_may_run(bool any_ticked, const QStringList& conditions);
+bool query_may_run(std::span<QCheckBox* const> checks, const QStringList& conditions);
 
 // The print request of a list: its SQL, the template code, the organisation as Parameter1.
 void request_list_print(const char* template_code, const QString& sql);

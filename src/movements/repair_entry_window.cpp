@@ -58,17 +58,8 @@ RepairEntryWindow::RepairEntryWindow(QWidget* parent) : QDialog(parent) {
   form->addRow(QStringLiteral("备注："), remark_);
   top->addLayout(form);
 
-  auto* ok = ui::make<QPushButton>(this, kOkButton, QStringLiteral("确定(&O)"));
-  auto* cancel = ui::make<QPushButton>(this, kCancelButton, QStringLiteral("取消(&X)"));
-  ok->setAutoDefault(false);
-  cancel->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  top->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &RepairEntryWindow::register_repair);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  top->addLayout(movements::make_ok_cancel_row(this, QStringLiteral("取消(&X)"),
+                                               [this] { register_repair(); }));
   resize(420, sizeHint().height());
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+#include "movements/movement_forms.h"
 #include "movements/repair_records.h"
 
 class QDateEdit;
@@ -19,8 +20,8 @@ class RepairEntryWindow : public QDialog {
   static constexpr char kStateBox[] = "编辑框_修理状况";
   static constexpr char kFeeBox[] = "编辑框_修理费用";
   static constexpr char kRemarkBox[] = "编辑框_备注";
-  static constexpr char kOkButton[] = "按钮_确定";
-  static constexpr char kCancelButton[] = "按钮_取消";
+  static constexpr const char* kOkButton = movements::kOkButton;
+  static constexpr const char* kCancelButton = movements::kCancelButton;
 
   explicit RepairEntryWindow(QWidget* parent = nullptr);
   ~RepairEntryWindow() override;

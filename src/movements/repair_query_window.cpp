@@ -44,17 +44,9 @@ RepairQueryWindow::RepairQueryWindow(QWidget* parent) : QDialog(parent) {
   });
   connect(to_, &QDateEdit::editingFinished, this, &RepairQueryWindow::check_end_date);
 
-  auto* ok = ui::make<QPushButton>(this, kOkButton, QStringLiteral("确定(&O)"));
-  auto* cancel = ui::make<QPushButton>(this, kCancelButton, QStringLiteral("取消(&X)"));
-  ok->setAutoDefault(false);
-  cancel->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  grid->addLayout(buttons, 3, 0, 1, 2);
-  connect(ok, &QPushButton::clicked, this, &RepairQueryWindow::run_repair_query);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  grid->addLayout(movements::make_ok_cancel_row(this, QStringLiteral("取消(&X)"),
+                                                [this] { run_repair_query(); }),
+                  3, 0, 1, 2);
 }
 
 RepairQueryWindow::~RepairQueryWindow() = default;
@@ -84,10 +76,8 @@ RepairCriteria RepairQueryWindow::criteria() const {
 }
 
 void RepairQueryWindow::run_repair_query() {
-  bool any = false;
-  for (QCheckBox* c : checks_) any = any || c->isChecked();
   const QStringList conditions = repair_conditions(criteria());
-  if (!movements::query_may_run(any, conditions)) return;
+  if (!movements::query_may_run(checks_, conditions)) return;
   if (auto* list = ui::find_window<RepairListWindow>())
     list->load_repair_query_grid(repair_query_sql(conditions));
   accept();

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDialog>
 
+#include "movements/movement_forms.h"
 #include "movements/repair_records.h"
 
 class QCheckBox;
@@ -22,8 +23,8 @@ class RepairQueryWindow : public QDialog {
   static constexpr char kNameBox[] = "编辑框_资产名称";
   static constexpr char kNumberCheck[] = "选择框_资产编号";
   static constexpr char kNumberBox[] = "编辑框_资产编号";
-  static constexpr char kOkButton[] = "按钮_确定";
-  static constexpr char kCancelButton[] = "按钮_取消";
+  static constexpr const char* kOkButton = movements::kOkButton;
+  static constexpr const char* kCancelButton = movements::kCancelButton;
 
   explicit RepairQueryWindow(QWidget* parent = nullptr);
   ~RepairQueryWindow() override;

@@ -70,16 +70,10 @@ TransferQueryWindow::TransferQueryWindow(QWidget* parent) : QDialog(parent) {
   connect(out_button_, &QPushButton::clicked, this, [this] { pick_department(false); });
   connect(in_button_, &QPushButton::clicked, this, [this] { pick_department(true); });
 
-  auto* ok = ui::make<QPushButton>(this, kOkButton, QStringLiteral("确定(&O)"));
-  auto* cancel = ui::make<QPushButton>(this, kCancelButton, QStringLiteral("离开(&X)"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (QPushButton* b : {out_button_, in_button_, ok, cancel}) b->setAutoDefault(false);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  grid->addLayout(buttons, 5, 0, 1, 2);
-  connect(ok, &QPushButton::clicked, this, &TransferQueryWindow::run_transfer_query);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  for (QPushButton* b : {out_button_, in_button_}) b->setAutoDefault(false);
+  grid->addLayout(movements::make_ok_cancel_row(this, QStringLiteral("离开(&X)"),
+                                                [this] { run_transfer_query(); }),
+                  5, 0, 1, 2);
 }
 
 TransferQueryWindow::~TransferQueryWindow() = default;
@@ -108,10 +102,8 @@ TransferCriteria TransferQueryWindow::criteria() const {
 }
 
 void TransferQueryWindow::run_transfer_query() {
-  bool any = false;
-  for (QCheckBox* c : checks_) any = any || c->isChecked();
   const QStringList conditions = transfer_conditions(criteria());
-  if (!movements::query_may_run(any, conditions)) return;
+  if (!movements::query_may_run(checks_, conditions)) return;
   if (auto* list = ui::find_window<TransferListWindow>())
     list->load_transfer_query_grid(transfer_query_sql(conditions));
   accept();

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "movements/movement_forms.h"
 #include "movements/transfer_records.h"
 #include "reference/picker_targets.h"
 
@@ -29,8 +30,8 @@ class TransferQueryWindow : public QDialog {
   static constexpr char kInCheck[] = "选择框_调入部门选择框";
   static constexpr const char* kInBox = picker::kTransferInBox;
   static constexpr const char* kInButton = picker::kTransferInButton;
-  static constexpr char kOkButton[] = "按钮_确定";
-  static constexpr char kCancelButton[] = "按钮_取消";
+  static constexpr const char* kOkButton = movements::kOkButton;
+  static constexpr const char* kCancelButton = movements::kCancelButton;
 
   explicit TransferQueryWindow(QWidget* parent = nullptr);
   ~TransferQueryWindow() override;

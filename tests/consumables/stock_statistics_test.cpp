@@ -70,9 +70,9 @@ class StockStatisticsTest : public test_support::MainWindowTest {
   }
   static QStringList shown(StockStatisticsWindow& w) {
     QStringList out;
-    for (int r = 0; r < w.grid()->rowCount(); ++r) {
+    for (int r = 0; r < w.row_count(); ++r) {
       QStringList cells;
-      for (int c : {1, 6, 7, 8, 9}) cells << w.grid()->item(r, c)->text();
+      for (int c : {1, 6, 7, 8, 9}) cells << w.cell(r, c);
       out << cells.join(u'|');
     }
     return out;
@@ -141,11 +141,11 @@ TEST_F(StockStatisticsTest, TheSingleItemQueryTakesEveryCategory) {
   prompts.input(QStringLiteral(" 10 "));
   w.run_single_item_summary();
   QStringList codes;
-  for (int r = 0; r < w.grid()->rowCount(); ++r) codes << w.grid()->item(r, 1)->text();
+  for (int r = 0; r < w.row_count(); ++r) codes << w.cell(r, 1);
   EXPECT_EQ(codes, (QStringList{"10", "100", "A10"}));
   prompts.input(std::nullopt);
   w.run_single_item_summary();
-  EXPECT_EQ(w.grid()->rowCount(), 3) << "cancelled: the list stays";
+  EXPECT_EQ(w.row_count(), 3) << "cancelled: the list stays";
 }
 
 TEST_F(StockStatisticsTest, TheDetailHeadsItsLinesWithTheOpeningCutToAWholeNumber) {
@@ -159,7 +159,7 @@ TEST_F(StockStatisticsTest, TheDetailHeadsItsLinesWithTheOpeningCutToAWholeNumbe
     const char* opening;
   } cases[] = {{0, "2"}, {1, "0"}};
   for (const auto& c : cases) {
-    w.grid()->setCurrentCell(c.row, 1);
+    w.set_current_row(c.row);
     StockDetailWindow detail(&w);
     EXPECT_EQ(detail.report().parameter(QStringLiteral("期初数量"))->text(),
               QString::fromUtf8(c.opening));

@@ -20,6 +20,7 @@
 #include "movements_fixture.h"
 #include "platform/ui/form.h"
 #include "platform/ui/windows.h"
+#include "list_query_flow.h"
 #include "print_capture.h"
 #include "support/modal_script.h"
 #include "support/scripted_prompts.h"
@@ -211,21 +212,12 @@ TEST_F(RepairTest, TheQueryWindowNarrowsTheList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedPrompts prompts;
-    ModalScript modal;
     QStringList dates;
     QString shown_sql;
-    modal.on<L>([&](L* w) {
-      w->dispatch_toolbar(QStringLiteral("查询"));
+    run_list_query<L, Q>(QStringLiteral("资产维修查询"), c.fill, [&](L* w) {
       for (int r = 0; r < w->grid()->rowCount(); ++r) dates << w->grid()->item(r, 3)->text();
       shown_sql = w->shown_sql();
-      w->dispatch_toolbar(QStringLiteral("退出"));
     });
-    modal.on<Q>([&](Q* q) {
-      c.fill(q);
-      QTest::mouseClick(ui::control<QPushButton>(q, Q::kOkButton), Qt::LeftButton);
-      if (q->isVisible()) q->reject();
-    });
-    run_menu_command(QStringLiteral("资产维修查询"));
     if (*c.refusal) {
       EXPECT_EQ(prompts.texts(), QStringList{u8(c.refusal)});
       EXPECT_EQ(shown_sql, u8(kRepairListSql));
@@ -239,13 +231,7 @@ TEST_F(RepairTest, TheQueryWindowNarrowsTheList) {
 
 TEST_F(RepairTest, AnEndDateBeforeTheStartIsPointedOutOnceAndTheQueryStillRuns) {
   ScriptedPrompts prompts;
-  ModalScript modal;
-  modal.on<L>([](L* w) {
-    w->dispatch_toolbar(QStringLiteral("查询"));
-    EXPECT_EQ(w->grid()->rowCount(), 0);
-    w->reject();
-  });
-  modal.on<Q>([&prompts](Q* q) {
+  const auto fill = [&prompts](Q* q) {
     ui::control<QCheckBox>(q, Q::kDateCheck)->setChecked(true);
     ui::control<QDateEdit>(q, Q::kFromDate)->setDate(QDate(2024, 3, 10));
     auto* to = ui::control<QDateEdit>(q, Q::kToDate);
@@ -259,9 +245,11 @@ TEST_F(RepairTest, AnEndDateBeforeTheStartIsPointedOutOnceAndTheQueryStillRuns) 
     to->setDate(QDate(2024, 3, 20));
     to->setDate(QDate(2024, 3, 1));
     EXPECT_EQ(prompts.texts().size(), 2);
-    QTest::mouseClick(ui::control<QPushButton>(q, Q::kOkButton), Qt::LeftButton);
-  });
-  run_menu_command(QStringLiteral("资产维修查询"));
+  };
+  // The query runs with the dates as chosen: nothing lies between.
+  run_list_query<L, Q>(QStringLiteral("资产维修查询"), fill,
+                       [](L* w) { EXPECT_EQ(w->grid()->rowCount(), 0); });
+  EXPECT_EQ(prompts.texts().size(), 2);
 }
 
 TEST_F(RepairTest, ThePrintTakesTheFilteredListGroupedByAsset) {

@@ -21,6 +21,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
 #include "platform/ui/windows.h"
+#include "list_query_flow.h"
 #include "print_capture.h"
 #include "support/database_dump.h"
 #include "support/modal_script.h"
@@ -220,10 +221,8 @@ TEST_F(TransferListTest, TheQueryWindowNarrowsTheListAndDeleteStillFindsTheRows)
     SCOPED_TRACE(c.name);
     ScriptedPrompts prompts;
     if (!c.rows.isEmpty()) prompts.answer(ui::Answer::Ok);  // the delete's question
-    ModalScript modal;
     QStringList listed;
-    modal.on<W>([&](W* w) {
-      w->dispatch_toolbar(QStringLiteral("查询"));
+    run_list_query<W, Q>(QStringLiteral("资产调拨查询"), c.fill, [&](W* w) {
       listed = shown(*w);
       if (!c.rows.isEmpty()) {
         // The first row shown is deleted by its own record id.
@@ -231,14 +230,7 @@ TEST_F(TransferListTest, TheQueryWindowNarrowsTheListAndDeleteStillFindsTheRows)
         w->delete_transfer_record();
         EXPECT_EQ(w->grid()->rowCount(), 2);
       }
-      w->dispatch_toolbar(QStringLiteral("退出"));
     });
-    modal.on<Q>([&](Q* q) {
-      c.fill(q);
-      QTest::mouseClick(ui::control<QPushButton>(q, Q::kOkButton), Qt::LeftButton);
-      if (q->isVisible()) q->reject();
-    });
-    run_menu_command(QStringLiteral("资产调拨查询"));
     if (*c.refusal) {
       EXPECT_EQ(prompts.texts(), QStringList{u8(c.refusal)});
       EXPECT_EQ(listed.size(), 3);

@@ -102,6 +102,23 @@ TEST_F(PhotoTest, AnAddedPhotoIsCopiedUnderAFreeNameAndCounted) {
   EXPECT_EQ(ui::tag(ui::control<QWidget>(c.get(), W::kDeletePhotoButton)), stored);
 }
 
+// A copy that fails adds no row and shows the photo of before again, the one 删除照片 deletes.
+TEST_F(PhotoTest, AFailedCopyShowsTheCurrentPhotoAgain) {
+  auto c = card(W::kModeModify);
+  const QString before = counter(c.get());
+  ScriptedFileDialogs dialogs;
+  dialogs.open(path(QStringLiteral("没有这个文件.jpg")));
+  ScriptedPrompts prompts;
+  c->add_asset_photo();
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("复制选中照片到资产照片目录失败！")});
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from 图片文件 where 资产编号='A001'")),
+            QStringList{"2"});
+  EXPECT_EQ(counter(c.get()), before);
+  EXPECT_TRUE(picture_shown(c.get()));
+  EXPECT_EQ(ui::tag(ui::control<QWidget>(c.get(), W::kDeletePhotoButton)),
+            QDir::cleanPath(path(QStringLiteral("资产照片/A001_1.jpg"))));
+}
+
 TEST_F(PhotoTest, DeletionRemovesTheShownPhotoAndItsFile) {
   auto c = card(W::kModeModify);
   c->show_asset_photo(QStringLiteral("下一条"));

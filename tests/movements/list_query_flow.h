@@ -1,0 +1,37 @@
+#pragma once
+// A list window's 查询 as a person runs it: the command opens the list, 查询 opens the query
+// window, which is filled and confirmed; the list is then looked at and closed.
+
+#include <QPushButton>
+#include <QString>
+
+#include <QTest>
+
+#include <functional>
+
+#include "core/command_table.h"
+#include "movements/movement_forms.h"
+#include "platform/ui/form.h"
+#include "support/modal_script.h"
+
+namespace movements_test {
+
+// A query window refused stays open after 确定 and is closed here.
+template <class List, class Query>
+void run_list_query(const QString& command, const std::function<void(Query*)>& fill,
+                    const std::function<void(List*)>& look) {
+  test_support::ModalScript modal;
+  modal.on<List>([&look](List* w) {
+    w->dispatch_toolbar(QStringLiteral("查询"));
+    look(w);
+    w->reject();
+  });
+  modal.on<Query>([&fill](Query* q) {
+    fill(q);
+    QTest::mouseClick(ui::control<QPushButton>(q, movements::kOkButton), Qt::LeftButton);
+    if (q->isVisible()) q->reject();
+  });
+  run_menu_command(command);
+}
+
+}  // namespace movements_test
