@@ -164,11 +164,12 @@ bool get_import_field_type(const std::vector<AssetImportField>& fields,
 bool format_import_value(const sheet::Cell& cell, const QString& field, db::AdoType type,
                          QVariant* value, QString* reason) {
   using Kind = sheet::Cell::Kind;
-  const QString text = cell.toText().trimmed();
+  // Numbers and dates of a workbook go in as they are, not by way of their text.
+  const QString text = cell.kind == Kind::Text ? cell.text.trimmed() : QString();
   switch (type) {
     case db::AdoType::Text:
     case db::AdoType::Memo:
-      *value = text;
+      *value = cell.kind == Kind::Text ? text : cell.toText();
       return true;
     case db::AdoType::Date:
       if (cell.kind == Kind::Date) {
@@ -182,7 +183,7 @@ bool format_import_value(const sheet::Cell& cell, const QString& field, db::AdoT
           return true;
         }
       }
-      *reason = QStringLiteral("字段%1的值不是日期：%2").arg(field, text);
+      *reason = QStringLiteral("字段%1的值不是日期：%2").arg(field, cell.toText().trimmed());
       return false;
     default: {
       const bool zero_when_empty =
@@ -202,7 +203,7 @@ bool format_import_value(const sheet::Cell& cell, const QString& field, db::AdoT
           return true;
         }
       }
-      *reason = QStringLiteral("字段%1的值不是数字：%2").arg(field, text);
+      *reason = QStringLiteral("字段%1的值不是数字：%2").arg(field, cell.toText().trimmed());
       return false;
     }
   }

@@ -92,7 +92,8 @@ bool import_employee_rows(const std::vector<EmployeeImportRow>& rows,
 }
 
 EmployeeImportWindow::EmployeeImportWindow(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QString());
+  // A blank, not an empty title: an empty one shows the program file's name instead.
+  setWindowTitle(QStringLiteral(" "));
   resize(800, 480);
   auto* layout = new QVBoxLayout(this);
   auto* buttons = new QHBoxLayout;

@@ -148,7 +148,7 @@ TEST_F(EmployeeImportTest, TheButtonOfTheEmployeeWindowOpensTheImport) {
   DepartmentEmployeeWindow employees(window());
   test_support::ModalScript modal;
   modal.on<EmployeeImportWindow>([](EmployeeImportWindow* w) {
-    EXPECT_TRUE(w->windowTitle().isEmpty());
+    EXPECT_TRUE(w->windowTitle().trimmed().isEmpty());
     w->reject();
   });
   employees.dispatch_department_employee_toolbar(u8("导入员工"));
