@@ -382,6 +382,9 @@ void ensure_query_indexes(db::Connection& c) {
       "Create Index ix_固定资产_资产来源 On 固定资产 ([资产来源])",
       "Create Index ix_固定资产_使用情况 On 固定资产 ([使用情况])",
       "Create Index ix_固定资产_使用人 On 固定资产 ([使用人])",
+      // The change analysis's month of additions and of disposals.
+      "Create Index ix_固定资产_入帐日期 On 固定资产 ([入帐日期])",
+      "Create Index ix_固定资产_清理日期 On 固定资产 ([清理日期])",
       "Create Index ix_资产借出_资产编号 On 资产借出 ([资产编号])",
       "Create Index ix_资产调拨_资产编号 On 资产调拨 ([资产编号])",
       "Create Index ix_资产维修_资产编号 On 资产维修 ([资产编号])",

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app_state.h"
@@ -183,10 +185,12 @@ ChangeAnalysisWindow::ChangeAnalysisWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("固定资产变动分析"));
   resize(980, 600);
   auto* top = new QVBoxLayout(this);
-  auto* banner_back = new QLabel(this);
+  auto* banner_back = new QFrame(this);
   banner_back->setObjectName(QStringLiteral("标签3"));
   banner_back->setAutoFillBackground(true);
-  banner_back->setStyleSheet(QStringLiteral("background-color: white;"));
+  QPalette white = banner_back->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  banner_back->setPalette(white);
   auto* banner_layout = new QHBoxLayout(banner_back);
   auto* banner = new QLabel(
       QStringLiteral("资产变动分析功能用于统计指定月份固定资产的增加、减少的具体情况。"), banner_back);
@@ -236,6 +240,8 @@ void ChangeAnalysisWindow::setup_change_analysis_grid() {
   top_texts_ = u8(kTopRow).split(u'|');
   grid_->setColumnCount(kColumns);
   grid_->setHorizontalHeader(new TwoRowHeader(top_texts_, grid_));
+  // A month's rows are few; sizing to contents reads every one, the total row below them too.
+  grid_->horizontalHeader()->setResizeContentsPrecision(-1);
   grid_->setHorizontalHeaderLabels(u8(kBottomRow).split(u'|'));
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(20);
@@ -292,12 +298,13 @@ void ChangeAnalysisWindow::run_change_analysis() {
   grid_->setRowCount(0);
   fill_change_grid_additions(*period);
   fill_change_grid_disposals(*period);
-  if (grid_->rowCount() > 0) {
-    for (int c = 1; c < kColumns; ++c) grid_->resizeColumnToContents(c);
-    add_total_row();
-  }
+  if (grid_->rowCount() > 0) add_total_row();
   blank_zero_change_cells();
-  for (int c = 1; c < kColumns; ++c) grid_->setColumnWidth(c, 1100 / kTwipsPerPixel);
+  // 1100 twips at least, and wide enough that no department path or amount is cut.
+  for (int c = 1; c < kColumns; ++c) {
+    grid_->resizeColumnToContents(c);
+    grid_->setColumnWidth(c, std::max(grid_->columnWidth(c), 1100 / kTwipsPerPixel));
+  }
   grid_->setUpdatesEnabled(true);
   QApplication::restoreOverrideCursor();
 }

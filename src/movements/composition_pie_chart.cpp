@@ -71,7 +71,8 @@ void CompositionPieChart::paintEvent(QPaintEvent*) {
              QString::fromUtf8(kTitle) + QStringLiteral("（单位：") + QString::fromUtf8(kUnit) +
                  QStringLiteral("）"));
   const QRectF body = all.adjusted(0, caption_height + title_height, 0, 0);
-  const qreal legend_width = std::min(body.width() * 0.42, 320.0);
+  // Many groups take a wider legend of several columns.
+  const qreal legend_width = body.width() * (slice_count() > 24 ? 0.55 : 0.4);
   paint_pie(p, body.adjusted(0, 0, -legend_width, 0));
   paint_legend(p, QRectF(body.right() - legend_width, body.top(), legend_width, body.height()));
 }
@@ -105,25 +106,34 @@ void CompositionPieChart::paint_pie(QPainter& p, const QRectF& area) const {
   }
 }
 
+// One column of labels with their values while they fit at a readable size; more groups go
+// into further columns of labels alone (the grid has the values).
 void CompositionPieChart::paint_legend(QPainter& p, const QRectF& area) const {
-  if (slices_.empty()) return;
-  const QFontMetricsF fm(font());
-  const qreal row = std::min(fm.height() * 1.3, area.height() / qreal(slices_.size()));
-  const qreal box = std::min(row * 0.7, fm.height() * 0.8);
+  if (slices_.empty() || area.height() <= 0) return;
   QFont f = font();
-  if (row < fm.height()) f.setPixelSize(std::max(int(row * 0.9), 6));
+  f.setPixelSize(std::max(QFontInfo(font()).pixelSize() - 1, 11));
   p.setFont(f);
-  qreal y = area.top() + std::max(0.0, (area.height() - row * slices_.size()) / 2);
-  for (const Slice& s : slices_) {
+  const QFontMetricsF fm(f);
+  const qreal row = fm.height() * 1.25;
+  const int per_column = std::max(1, int(area.height() / row));
+  const int columns = (slice_count() + per_column - 1) / per_column;
+  const qreal column_width = area.width() / columns;
+  const qreal box = fm.height() * 0.7;
+  const int rows_used = std::min(per_column, slice_count());
+  const qreal top = area.top() + std::max(0.0, (area.height() - row * rows_used) / 2);
+  for (int i = 0; i < slice_count(); ++i) {
+    const Slice& s = slices_[size_t(i)];
+    const qreal x = area.left() + column_width * (i / per_column);
+    const qreal y = top + row * (i % per_column);
     p.setPen(QPen(Qt::darkGray, 1));
     p.setBrush(s.colour);
-    p.drawRect(QRectF(area.left(), y + (row - box) / 2, box, box));
+    p.drawRect(QRectF(x, y + (row - box) / 2, box, box));
     p.setPen(palette().color(QPalette::WindowText));
-    const QString text = s.label + QStringLiteral("：") + text::number_text(s.value) +
-                         QString::fromUtf8(kUnit);
-    const QRectF line(area.left() + box + 6, y, area.width() - box - 6, row);
+    QString text = s.label;
+    if (columns == 1)
+      text += QStringLiteral("：") + text::number_text(s.value) + QString::fromUtf8(kUnit);
+    const QRectF line(x + box + 4, y, column_width - box - 8, row);
     p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(f).elidedText(text, Qt::ElideRight, line.width()));
-    y += row;
+               fm.elidedText(text, Qt::ElideRight, line.width()));
   }
 }

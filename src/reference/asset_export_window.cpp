@@ -111,6 +111,9 @@ AssetExportWindow::AssetExportWindow(QWidget* parent) : QDialog(parent) {
 
   fill_category_combo(category_);
   fill_top_department_combo(department_);
+  // Like the other two, the lists start with no choice made.
+  category_->setCurrentIndex(-1);
+  department_->setCurrentIndex(-1);
   fill_combo_from_table(this, source_, u8("资产来源"), u8("资产来源"), QString(), false);
   fill_combo_from_table(this, state_, u8("资产状态"), u8("状态"), QString(), false);
   DatabaseHandles& handles = database_handles();

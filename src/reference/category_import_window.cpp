@@ -128,6 +128,8 @@ CategoryImportWindow::CategoryImportWindow(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(leave);
   grid_ = ui::make<QTableWidget>(this, kGrid);
   grid_->setColumnCount(kFileColumns + 2);
+  grid_->setHorizontalHeaderLabels({u8("类别编码"), u8("类别名称"), u8("上级编码"),
+                                    u8("类别说明"), u8("检查结果"), u8("导入结果")});
   grid_->horizontalHeader()->setStretchLastSection(true);
   layout->addLayout(buttons);
   layout->addWidget(grid_, 1);
@@ -167,7 +169,9 @@ std::vector<CategoryImportRow> CategoryImportWindow::grid_rows() const {
 }
 
 void CategoryImportWindow::set_result(int row, int column, const QString& text) {
-  grid_->setItem(row, column, new QTableWidgetItem(text));
+  auto* item = new QTableWidgetItem(text);
+  item->setToolTip(text);  // a long list of refusals is wider than the window
+  grid_->setItem(row, column, item);
 }
 
 void CategoryImportWindow::check_data() {
@@ -177,6 +181,7 @@ void CategoryImportWindow::check_data() {
     set_result(r, kCheckColumn, results.value(r));
     set_result(r, kImportColumn, QString());
   }
+  grid_->resizeColumnsToContents();
   import_->setEnabled(true);
   setWindowTitle(u8(kTitle));
 }
@@ -189,6 +194,7 @@ void CategoryImportWindow::run_import() {
   const bool ok = import_category_rows(grid_rows(), &results, &run, &error);
   for (int r = 0; r < grid_->rowCount(); ++r)
     set_result(r, kImportColumn, ok ? results.value(r) : QString());
+  grid_->resizeColumnsToContents();
   setWindowTitle(u8(kTitle));
   if (!ok) {
     ui::message_box(import_commit_failed_text(error), ui::Buttons::Ok, ui::Icon::Warning,

@@ -157,6 +157,8 @@ ConfigDataImportWindow::ConfigDataImportWindow(QWidget* parent) : QDialog(parent
   buttons->addWidget(leave);
   grid_ = ui::make<QTableWidget>(this, kGrid);
   grid_->setColumnCount(5);
+  grid_->setHorizontalHeaderLabels(
+      {QString(), u8("资产编号"), u8("配置信息"), u8("检查结果"), u8("导入结果")});
   grid_->horizontalHeader()->setStretchLastSection(true);
   layout->addLayout(buttons);
   layout->addWidget(grid_, 1);
@@ -188,7 +190,7 @@ bool ConfigDataImportWindow::choose_file() {
     grid_->setItem(r, 0, new QTableWidgetItem(QString()));
     grid_->item(r, kNumberColumn)->setData(Qt::UserRole, extra);
   }
-  grid_->resizeColumnsToContents();
+  fit_columns();
   check_->setEnabled(true);
   import_->setEnabled(false);
   return true;
@@ -208,8 +210,16 @@ std::vector<ConfigImportRow> ConfigDataImportWindow::grid_rows() const {
   return rows;
 }
 
+void ConfigDataImportWindow::fit_columns() {
+  grid_->resizeColumnsToContents();
+  grid_->setColumnWidth(0, 27);
+  grid_->horizontalHeader()->setStretchLastSection(true);
+}
+
 void ConfigDataImportWindow::set_result(int row, int column, const QString& text) {
-  grid_->setItem(row, column, new QTableWidgetItem(text));
+  auto* item = new QTableWidgetItem(text);
+  item->setToolTip(text);  // a long list of refusals is wider than the window
+  grid_->setItem(row, column, item);
 }
 
 void ConfigDataImportWindow::check_data() {
@@ -222,6 +232,7 @@ void ConfigDataImportWindow::check_data() {
     set_result(r, kCheckColumn, check.result);
     set_result(r, kImportColumn, QString());
   }
+  fit_columns();
   import_->setEnabled(any);
   setWindowTitle(u8(kTitle));
 }
@@ -234,6 +245,7 @@ void ConfigDataImportWindow::run_import() {
   const bool ok = import_config_rows(grid_rows(), &results, &run, &error);
   for (int r = 0; r < grid_->rowCount(); ++r)
     set_result(r, kImportColumn, ok ? results.value(r) : QString());
+  fit_columns();
   setWindowTitle(u8(kTitle));
   if (!ok) {
     ui::message_box(import_commit_failed_text(error), ui::Buttons::Ok, ui::Icon::Warning,

@@ -63,9 +63,10 @@ bool is_due_report_code(const QString& template_code) {
 qint64 due_flag(const QDate& booked, qint64 life_years, qint64 quantity, const QDate& as_of) {
   if (!booked.isValid() || !as_of.isValid()) return 0;
   const QDate due = booked.addYears(int(std::clamp<qint64>(life_years, -20000, 20000)));
-  const double due_value = convert_ole_date_to_linear(ole_date_value(due.startOfDay()));
-  const double as_of_value = convert_ole_date_to_linear(ole_date_value(as_of.startOfDay()));
-  return due_value <= as_of_value ? quantity : 0;
+  // Whole days in the platform's date range compare as their clamped date values do, without a
+  // local-time conversion per record.
+  const QDate first(100, 1, 1), last(9999, 12, 31);
+  return std::clamp(due, first, last) <= std::clamp(as_of, first, last) ? quantity : 0;
 }
 
 void apply_due_flag(report::Report& report, const QString& template_code, const QDate& as_of) {

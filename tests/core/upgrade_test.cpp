@@ -261,7 +261,8 @@ TEST_F(UpgradeTest, QueryIndexesAreCreatedAndAssetNumbersAreUnique) {
   for (const char* ix :
        {"ix_固定资产_资产编号", "ix_固定资产_清理标志", "ix_资产借出_资产编号",
         "ix_资产调拨_资产编号", "ix_资产维修_资产编号", "ix_资产配置_zcbh", "ix_附属设备_zcid",
-        "ix_类别配置_lbcode", "ix_进销明细_masterid", "ix_进销明细_编号", "ix_商品_编号"}) {
+        "ix_类别配置_lbcode", "ix_进销明细_masterid", "ix_进销明细_编号", "ix_商品_编号",
+        "ix_固定资产_入帐日期", "ix_固定资产_清理日期"}) {
     if (core_test::raw_rows(run.database(),
                             QStringLiteral("select name from sqlite_master where type='index' and "
                                            "name like '%.%1'")

@@ -74,6 +74,15 @@ TEST_F(DueAnalysisTest, TheQueryTakesTheDepartmentAndThoseBelowIt) {
   }
 }
 
+TEST_F(DueAnalysisTest, ThePrintShowsTheDepartmentsAssetsOnThePage) {
+  W w;
+  ui::control<QLineEdit>(&w, W::kDepartmentBox)->setText(QStringLiteral("财务部"));
+  const auto texts = drawn(captured([&] { w.run_due_analysis(); }));
+  for (const char* shown : {"示范单位", "资产F1", "资产F2", "财务部\\出纳组"})
+    EXPECT_TRUE(drawn_contains(texts, QString::fromUtf8(shown))) << shown;
+  EXPECT_FALSE(drawn_contains(texts, QStringLiteral("资产F3")));
+}
+
 TEST_F(DueAnalysisTest, TheBlankQueryIsTheWholeActiveRegister) {
   EXPECT_EQ(due_analysis_sql(QStringLiteral("  ")),
             QStringLiteral(" select * from 固定资产 as a  inner join 自定数据 as b on "
