@@ -116,8 +116,8 @@ AssetTransferWindow::AssetTransferWindow(QWidget* parent) : QDialog(parent) {
 
   auto* print = ui::make<QPushButton>(this, kPrintButton, QStringLiteral("打印调拨单"));
   print->setAutoDefault(false);
-  QHBoxLayout* buttons = movements::make_ok_cancel_row(this, QStringLiteral("离开(&X)"),
-                                                       [this] { transfer_asset(); });
+  QHBoxLayout* buttons =
+      movements::make_ok_cancel_row(this, QStringLiteral("离开(&X)"), [this] { transfer_asset(); });
   buttons->insertWidget(0, print);
   top->addLayout(buttons);
 
@@ -258,11 +258,10 @@ void AssetTransferWindow::transfer_asset() {
 
 void AssetTransferWindow::print_transfer_voucher() {
   const TransferEntry e = entry();
-  fill_transfer_voucher_request({format_date_ymd(e.date), e.asset_number, e.asset_name, e.user,
-                                 e.location, e.from_department, e.to_department,
-                                 current_asset_text(u8("存放地点")),
-                                 current_asset_text(u8("规格型号")),
-                                 QString::number(current_asset_integer(u8("资产数量")))});
+  fill_transfer_voucher_request(
+      {format_date_ymd(e.date), e.asset_number, e.asset_name, e.user, e.location, e.from_department,
+       e.to_department, current_asset_text(u8("存放地点")), current_asset_text(u8("规格型号")),
+       QString::number(current_asset_integer(u8("资产数量")))});
   open_report_manager(this);
 }
 

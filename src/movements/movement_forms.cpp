@@ -126,8 +126,8 @@ QString current_cell(const QTableWidget* grid, int column) {
 }
 
 QString between_dates(const QString& column, const QDate& from, const QDate& to) {
-  return column + QStringLiteral(" between #") + format_date_ymd(from) +
-         QStringLiteral("# and #") + format_date_ymd(to) + QStringLiteral("#");
+  return column + QStringLiteral(" between #") + format_date_ymd(from) + QStringLiteral("# and #") +
+         format_date_ymd(to) + QStringLiteral("#");
 }
 
 QString containing_text(const QString& column, const QString& text) {
@@ -138,7 +138,7 @@ QString containing_text(const QString& column, const QString& text) {
 bool query_may_run(std::span<QCheckBox* const> checks, const QStringList& conditions) {
   const bool any_ticked =
       std::any_of(checks.begin(), checks.end(), [](const QCheckBox* c) { return c->isChecked(); });
-  const QString refusal = !any_ticked            ? QStringLiteral("请选择并输入查询条件！")
+  const QString refusal = !any_ticked ? QStringLiteral("请选择并输入查询条件！")
                           : conditions.isEmpty() ? QStringLiteral("没有设置查询条件！")
                                                  : QString();
   if (refusal.isEmpty()) return true;

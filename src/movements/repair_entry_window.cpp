@@ -79,8 +79,8 @@ bool RepairEntryWindow::prepare_repair_window() {
 }
 
 RepairEntry RepairEntryWindow::entry() const {
-  return {number_->text(), name_->text(),  date_->date(),  reason_->text(),
-          state_->text(),  fee_->text(),   remark_->text()};
+  return {number_->text(), name_->text(), date_->date(),  reason_->text(),
+          state_->text(),  fee_->text(),  remark_->text()};
 }
 
 void RepairEntryWindow::register_repair() {

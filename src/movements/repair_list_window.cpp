@@ -68,9 +68,8 @@ void RepairListWindow::load_repair_query_grid(const QString& sql) {
     movements::set_list_row(
         grid_, r,
         {QString(), rs.text(u8("资产编号")), rs.text(u8("资产名称")),
-         format_date_ymd(rs.date(u8("修理日期"))), rs.text(u8("修理原因")),
-         rs.text(u8("修理状况")), text::number_text(rs.dbl(u8("修理费用"))),
-         rs.text(u8("备注"))},
+         format_date_ymd(rs.date(u8("修理日期"))), rs.text(u8("修理原因")), rs.text(u8("修理状况")),
+         text::number_text(rs.dbl(u8("修理费用"))), rs.text(u8("备注"))},
         int(rs.integer(u8("ID"))));
     grid_->item(r, kColumns - 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }

@@ -25,19 +25,24 @@ bool write_repair(const RepairEntry& e, QString* error) {
   const std::optional<double> fee = text::parse_number(e.fee_text);
   if (!fee) return movements::fail(error, repair_fee_refusal(e.fee_text));
   const QString sql =
-      QStringLiteral("insert into 资产维修 (资产编号,资产名称,修理日期,修理原因,修理状况,修理费用,"
-                     "备注) values (") +
-      QStringList{quote_sql_text(e.asset_number), quote_sql_text(e.asset_name),
-                  quote_sql_text(format_date_ymd(e.date)), quote_sql_text(e.reason),
-                  quote_sql_text(e.state), text::number_text(*fee), quote_sql_text(e.remark)}
+      QStringLiteral(
+          "insert into 资产维修 (资产编号,资产名称,修理日期,修理原因,修理状况,修理费用,"
+          "备注) values (") +
+      QStringList{quote_sql_text(e.asset_number),
+                  quote_sql_text(e.asset_name),
+                  quote_sql_text(format_date_ymd(e.date)),
+                  quote_sql_text(e.reason),
+                  quote_sql_text(e.state),
+                  text::number_text(*fee),
+                  quote_sql_text(e.remark)}
           .join(u',') +
       QStringLiteral(")");
   return movements::run(sql, error, true);
 }
 
 bool delete_repair(int repair_id, QString* error) {
-  return movements::run(QStringLiteral("delete from 资产维修 where ID=") + QString::number(repair_id),
-                        error, true);
+  return movements::run(
+      QStringLiteral("delete from 资产维修 where ID=") + QString::number(repair_id), error, true);
 }
 
 QStringList repair_conditions(const RepairCriteria& c) {

@@ -30,7 +30,7 @@ const QString kInfo = QStringLiteral("信息提示");
 constexpr int kDataColumns = 8;
 
 QStringList headers() {
-  return {QString(),     u8("资产编号"), u8("资产名称"), u8("调拨日期"), u8("调出部门"),
+  return {QString(),      u8("资产编号"), u8("资产名称"), u8("调拨日期"), u8("调出部门"),
           u8("调入部门"), u8("批准人"),   u8("存放地点"), u8("使用人")};
 }
 
@@ -71,8 +71,7 @@ TransferListWindow::~TransferListWindow() = default;
 void TransferListWindow::load_transfer_query_grid(const QString& sql) {
   db::Recordset rs(database_handles().connection);
   if (!rs.open(sql)) {
-    ui::message_box(QStringLiteral("打开调拨数据库失败!"), ui::Buttons::Ok, ui::Icon::Error,
-                    kInfo);
+    ui::message_box(QStringLiteral("打开调拨数据库失败!"), ui::Buttons::Ok, ui::Icon::Error, kInfo);
     return;
   }
   shown_sql_ = sql;

@@ -27,8 +27,7 @@ TransferQueryWindow::TransferQueryWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("固定资产调拨查询"));
   auto* grid = new QGridLayout(this);
   const char* check_names[] = {kDateCheck, kNameCheck, kNumberCheck, kOutCheck, kInCheck};
-  const char* captions[] = {"调拨日期：从", "资产名称：", "资产编号：", "调出部门：",
-                            "调入部门："};
+  const char* captions[] = {"调拨日期：从", "资产名称：", "资产编号：", "调出部门：", "调入部门："};
   for (int i = 0; i < 5; ++i) {
     checks_[i] = ui::make<QCheckBox>(this, check_names[i], u8(captions[i]));
     grid->addWidget(checks_[i], i, 0);
@@ -53,8 +52,10 @@ TransferQueryWindow::TransferQueryWindow(QWidget* parent) : QDialog(parent) {
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(u8("办公室\\财务科\\出纳组")) + 16);
     connect(checks_[i + 1], &QCheckBox::toggled, box, [box](bool on) {
       box->setReadOnly(!on);
-      if (on) box->setFocus();
-      else box->clear();
+      if (on)
+        box->setFocus();
+      else
+        box->clear();
     });
   }
   grid->addWidget(boxes_[0], 1, 1);

@@ -57,19 +57,23 @@ QString transfer_refusal(const TransferEntry& e, const QString& current_user) {
 bool write_transfer(const TransferEntry& e, TransferStep* failed, QString* error) {
   if (failed) *failed = TransferStep::History;
   const QString insert =
-      QStringLiteral("insert into 资产调拨 (资产编号,资产名称,调拨日期,调出部门,调入部门,批准人,"
-                     "存放地点,使用人) values (") +
-      QStringList{quote_sql_text(e.asset_number), quote_sql_text(e.asset_name),
-                  quote_sql_text(format_date_ymd(e.date)), quote_sql_text(e.from_department),
-                  quote_sql_text(e.to_department), quote_sql_text(e.approver),
-                  quote_sql_text(e.location), quote_sql_text(e.user)}
+      QStringLiteral(
+          "insert into 资产调拨 (资产编号,资产名称,调拨日期,调出部门,调入部门,批准人,"
+          "存放地点,使用人) values (") +
+      QStringList{quote_sql_text(e.asset_number),
+                  quote_sql_text(e.asset_name),
+                  quote_sql_text(format_date_ymd(e.date)),
+                  quote_sql_text(e.from_department),
+                  quote_sql_text(e.to_department),
+                  quote_sql_text(e.approver),
+                  quote_sql_text(e.location),
+                  quote_sql_text(e.user)}
           .join(u',') +
       QStringLiteral(")");
-  const QString update = QStringLiteral("update 固定资产 set 使用部门=") +
-                         quote_sql_text(e.to_department) + QStringLiteral(",存放地点=") +
-                         quote_sql_text(e.location) + QStringLiteral(",使用人=") +
-                         quote_sql_text(e.user) + QStringLiteral(" where 资产编号=") +
-                         quote_sql_text(e.asset_number);
+  const QString update =
+      QStringLiteral("update 固定资产 set 使用部门=") + quote_sql_text(e.to_department) +
+      QStringLiteral(",存放地点=") + quote_sql_text(e.location) + QStringLiteral(",使用人=") +
+      quote_sql_text(e.user) + QStringLiteral(" where 资产编号=") + quote_sql_text(e.asset_number);
   const bool ok = in_transaction(error, [&] {
     return step(run(insert, error), TransferStep::History, failed) &&
            step(run(update, error, true), TransferStep::Asset, failed);
@@ -86,12 +90,11 @@ bool delete_transfer(int id, TransferStep* failed, QString* error) {
         !run(QStringLiteral("delete from 资产调拨 where ID=") + QString::number(id), error, true))
       return false;
     if (!t.latest) return true;
-    return step(run(QStringLiteral("update 固定资产 set 使用部门=") +
-                        quote_sql_text(t.from_department) +
-                        QStringLiteral(",存放地点='' where 资产编号=") +
-                        quote_sql_text(t.asset_number),
-                    error, true),
-                TransferStep::Asset, failed);
+    return step(
+        run(QStringLiteral("update 固定资产 set 使用部门=") + quote_sql_text(t.from_department) +
+                QStringLiteral(",存放地点='' where 资产编号=") + quote_sql_text(t.asset_number),
+            error, true),
+        TransferStep::Asset, failed);
   });
   if (ok && failed) *failed = TransferStep::None;
   return ok;
@@ -109,8 +112,7 @@ QStringList transfer_conditions(const TransferCriteria& c) {
   QStringList out;
   if (c.by_date) out << movements::between_dates(u8("资产调拨.调拨日期"), c.from, c.to);
   if (c.by_name && !c.name.isEmpty()) out << containing_text(u8("固定资产.资产名称"), c.name);
-  if (c.by_number && !c.number.isEmpty())
-    out << containing_text(u8("固定资产.资产编号"), c.number);
+  if (c.by_number && !c.number.isEmpty()) out << containing_text(u8("固定资产.资产编号"), c.number);
   if (c.by_from_department && !c.from_department.isEmpty())
     out << containing_text(u8("资产调拨.调出部门"), c.from_department);
   if (c.by_to_department && !c.to_department.isEmpty())
@@ -127,12 +129,16 @@ void fill_transfer_voucher_request(const TransferVoucher& v) {
   PrintRequest& r = print_request();
   r.clear();
   r.template_code = QStringLiteral("GDZCDBD");
-  const QStringList lines = {
-      u8("调拨日期=") + v.date,           u8("填表人=") + app_context().user_name,
-      u8("资产编号=") + v.asset_number,   u8("资产名称=") + v.asset_name,
-      u8("新使用人=") + v.new_user,       u8("新存放地点=") + v.new_location,
-      u8("原部门=") + v.from_department,  u8("新部门=") + v.to_department,
-      u8("原存放地点=") + v.old_location, u8("规格=") + v.specification,
-      u8("数量=") + v.quantity};
+  const QStringList lines = {u8("调拨日期=") + v.date,
+                             u8("填表人=") + app_context().user_name,
+                             u8("资产编号=") + v.asset_number,
+                             u8("资产名称=") + v.asset_name,
+                             u8("新使用人=") + v.new_user,
+                             u8("新存放地点=") + v.new_location,
+                             u8("原部门=") + v.from_department,
+                             u8("新部门=") + v.to_department,
+                             u8("原存放地点=") + v.old_location,
+                             u8("规格=") + v.specification,
+                             u8("数量=") + v.quantity};
   r.parameter_text = lines.join(QStringLiteral("\r\n"));
 }

@@ -13,6 +13,7 @@
 #include "core/app_state.h"
 #include "core/command_table.h"
 #include "core/status_panels.h"
+#include "list_query_flow.h"
 #include "movements/repair_entry_window.h"
 #include "movements/repair_list_window.h"
 #include "movements/repair_query_window.h"
@@ -20,7 +21,6 @@
 #include "movements_fixture.h"
 #include "platform/ui/form.h"
 #include "platform/ui/windows.h"
-#include "list_query_flow.h"
 #include "print_capture.h"
 #include "support/modal_script.h"
 #include "support/scripted_prompts.h"
@@ -48,8 +48,9 @@ class RepairTest : public MovementsTest {
     select_asset(QStringLiteral("R1"));
   }
   QStringList repairs() {
-    return rows(QStringLiteral("select 资产编号,资产名称,修理日期,修理原因,修理状况,修理费用,备注 "
-                               "from 资产维修 where 资产编号<>'A001' order by ID"));
+    return rows(
+        QStringLiteral("select 资产编号,资产名称,修理日期,修理原因,修理状况,修理费用,备注 "
+                       "from 资产维修 where 资产编号<>'A001' order by ID"));
   }
   static QString fee_text(L& w, const QString& number) {
     for (int r = 0; r < w.grid()->rowCount(); ++r)
@@ -100,8 +101,8 @@ TEST_F(RepairTest, TheFeeMustBeANumberAndIsStoredAsOne) {
       continue;
     }
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
-    EXPECT_EQ(repairs(), QStringList{u8("R1|资产R1|2025-05-01|屏幕'闪|已换|") +
-                                     u8(c.stored) + u8("|")});
+    EXPECT_EQ(repairs(),
+              QStringList{u8("R1|资产R1|2025-05-01|屏幕'闪|已换|") + u8(c.stored) + u8("|")});
   }
   // The fee shows as entered in the list, 120.5 and not 120.50.
   exec({QStringLiteral("update 资产维修 set 修理费用=120.5 where 资产编号='R1'")});
@@ -119,7 +120,8 @@ TEST_F(RepairTest, AFailedInsertIsReportedAndKeepsTheWindowWithTheInput) {
   ScriptedPrompts prompts;
   w.register_repair();
   ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_TRUE(prompts.last().text.startsWith(u"维修登记失败!\r\n")) << prompts.last().text.toStdString();
+  EXPECT_TRUE(prompts.last().text.startsWith(u"维修登记失败!\r\n"))
+      << prompts.last().text.toStdString();
   EXPECT_TRUE(prompts.last().text.contains(u"修理原因"));
   EXPECT_EQ(w.result(), 0);
   EXPECT_EQ(ui::control<QLineEdit>(&w, E::kReasonBox)->text(), reason);
@@ -158,6 +160,14 @@ TEST_F(RepairTest, TheListCountsDeletesAndReloadsEveryRecord) {
   EXPECT_EQ(w.grid()->item(0, 3)->text(), u"2024-2-1");
   {
     ScriptedPrompts prompts;
+    w.load_repair_query_grid(QStringLiteral("select * from 没有的表"));
+    EXPECT_EQ(prompts.texts(), QStringList{u8("打开资产维修数据表时表生错误!")});
+    EXPECT_EQ(prompts.last().icon, ui::Icon::Error);
+    EXPECT_EQ(numbers(w), (QStringList{QStringLiteral("A001"), QStringLiteral("R1")}));
+    EXPECT_EQ(w.shown_sql(), u8(kRepairListSql));
+  }
+  {
+    ScriptedPrompts prompts;
     w.grid()->setCurrentCell(-1, -1);
     w.delete_repair_record();
     EXPECT_EQ(prompts.texts(), QStringList{u8("请选中要删除的记录！")});
@@ -170,6 +180,16 @@ TEST_F(RepairTest, TheListCountsDeletesAndReloadsEveryRecord) {
             QStringList{u8("你确定要删除编号为【A001】的【台式电脑】在2024-2-1的修理记录吗？")});
   EXPECT_EQ(prompts.last().icon, ui::Icon::Information);
   EXPECT_EQ(rows(QStringLiteral("select 资产编号 from 资产维修")), QStringList{u8("R1")});
+  EXPECT_EQ(numbers(w), QStringList{u8("R1")});
+
+  // A record deleted meanwhile is not reported as deleted.
+  exec({QStringLiteral("delete from 资产维修")});
+  w.grid()->setCurrentCell(0, 1);
+  ScriptedPrompts again;
+  again.answer(ui::Answer::Ok);
+  w.delete_repair_record();
+  EXPECT_TRUE(again.last().text.startsWith(u"删除维修记录失败!"))
+      << again.last().text.toStdString();
   EXPECT_EQ(numbers(w), QStringList{u8("R1")});
 }
 
@@ -186,20 +206,23 @@ TEST_F(RepairTest, TheQueryWindowNarrowsTheList) {
       {"nothing ticked", [](Q*) {}, "请选择并输入查询条件！", {}},
       {"a ticked empty name alone",
        [](Q* q) { ui::control<QCheckBox>(q, Q::kNameCheck)->setChecked(true); },
-       "没有设置查询条件！", {}},
+       "没有设置查询条件！",
+       {}},
       {"dates include both end days",
        [](Q* q) {
          ui::control<QCheckBox>(q, Q::kDateCheck)->setChecked(true);
          ui::control<QDateEdit>(q, Q::kFromDate)->setDate(QDate(2024, 3, 1));
          ui::control<QDateEdit>(q, Q::kToDate)->setDate(QDate(2024, 3, 5));
        },
-       "", {u8("2024-3-1"), u8("2024-3-5")}},
+       "",
+       {u8("2024-3-1"), u8("2024-3-5")}},
       {"a quote in the name",
        [](Q* q) {
          ui::control<QCheckBox>(q, Q::kNameCheck)->setChecked(true);
          QTest::keyClicks(ui::control<QLineEdit>(q, Q::kNameBox), QStringLiteral("R'"));
        },
-       "", {u8("2024-3-10")}},
+       "",
+       {u8("2024-3-10")}},
       {"name and number",
        [](Q* q) {
          ui::control<QCheckBox>(q, Q::kNameCheck)->setChecked(true);
@@ -207,7 +230,8 @@ TEST_F(RepairTest, TheQueryWindowNarrowsTheList) {
          ui::control<QCheckBox>(q, Q::kNumberCheck)->setChecked(true);
          ui::control<QLineEdit>(q, Q::kNumberBox)->setText(QStringLiteral("R1"));
        },
-       "", {u8("2024-3-1"), u8("2024-3-5")}},
+       "",
+       {u8("2024-3-1"), u8("2024-3-5")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

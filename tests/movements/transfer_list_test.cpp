@@ -6,14 +6,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <QTest>
 
 #include <cstdlib>
 
 #include "core/app_state.h"
+#include "core/column_chooser.h"
 #include "core/command_table.h"
 #include "core/status_panels.h"
+#include "list_query_flow.h"
 #include "movements/transfer_list_window.h"
 #include "movements/transfer_query_window.h"
 #include "movements/transfer_records.h"
@@ -21,8 +24,8 @@
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
 #include "platform/ui/windows.h"
-#include "list_query_flow.h"
 #include "print_capture.h"
+#include "reference/department_employee_window.h"
 #include "support/database_dump.h"
 #include "support/modal_script.h"
 #include "support/scripted_prompts.h"
@@ -62,9 +65,10 @@ class TransferListTest : public MovementsTest {
   }
   static QString insert(const char* number, const char* date, const char* from, const char* to,
                         const char* location) {
-    return QStringLiteral("insert into 资产调拨 (资产编号,资产名称,调拨日期,调出部门,调入部门,"
-                          "批准人,存放地点,使用人) values ('%1','资产%1',#%2#,'%3','%4','李四',"
-                          "'%5','王五')")
+    return QStringLiteral(
+               "insert into 资产调拨 (资产编号,资产名称,调拨日期,调出部门,调入部门,"
+               "批准人,存放地点,使用人) values ('%1','资产%1',#%2#,'%3','%4','李四',"
+               "'%5','王五')")
         .arg(u8(number), u8(date), u8(from), u8(to), u8(location));
   }
   // The rows shown, each "number|date|from|to".
@@ -106,6 +110,25 @@ TEST_F(TransferListTest, ListsEveryTransferWithItsAssetAndCountsThem) {
   EXPECT_EQ(ui::tag(w.grid()), u"表格_调拨表");
 }
 
+TEST_F(TransferListTest, AListThatCannotBeReadLeavesTheGridAsItWas) {
+  W w;
+  ScriptedPrompts prompts;
+  w.load_transfer_query_grid(QStringLiteral("select 没有的列 from 资产调拨"));
+  EXPECT_EQ(prompts.texts(), QStringList{u8("打开调拨数据库失败!")});
+  EXPECT_EQ(prompts.last().icon, ui::Icon::Error);
+  EXPECT_EQ(w.grid()->rowCount(), 3);
+  EXPECT_EQ(w.shown_sql(), transfer_list_sql());
+}
+
+TEST_F(TransferListTest, TheColumnsChosenForItsSectionStayHidden) {
+  QString error;
+  ASSERT_TRUE(save_column_visibility(QStringLiteral("表格_调拨表"),
+                                     {true, false, true, true, true, false, true, true}, &error))
+      << error.toStdString();
+  W w;
+  for (int c = 1; c <= 8; ++c) EXPECT_EQ(w.grid()->isColumnHidden(c), c == 2 || c == 6) << c;
+}
+
 TEST_F(TransferListTest, DeletingTheLatestSetsTheAssetBackAndAnOlderOneLeavesIt) {
   struct Case {
     const char* name;
@@ -143,7 +166,8 @@ TEST_F(TransferListTest, AFailingAssetRestoreKeepsTheTransfer) {
   ScriptedPrompts prompts;
   prompts.answer(ui::Answer::Ok);
   w.delete_transfer_record();
-  EXPECT_TRUE(prompts.last().text.startsWith(u"恢复原资产信息失败!")) << prompts.last().text.toStdString();
+  EXPECT_TRUE(prompts.last().text.startsWith(u"恢复原资产信息失败!"))
+      << prompts.last().text.toStdString();
   EXPECT_TRUE(prompts.last().text.contains(u"拒绝恢复"));
   EXPECT_EQ(prompts.last().icon, ui::Icon::Error);
   EXPECT_EQ(rows(QStringLiteral("select ID from 资产调拨 order by ID")), ids_);
@@ -168,6 +192,37 @@ TEST_F(TransferListTest, DeletingWithoutARowOrCancelledChangesNothing) {
   EXPECT_EQ(rows(QStringLiteral("select ID from 资产调拨 order by ID")), ids_);
 }
 
+TEST_F(TransferListTest, TheDepartmentPickerFillsTheBoxOfTheButtonPressed) {
+  ModalScript modal;
+  // Picks the department of that path, its parents expanded on the way.
+  const auto pick = [](QStringList path) {
+    return [path](DepartmentEmployeeWindow* picker) {
+      QTreeWidgetItem* item = picker->tree()->topLevelItem(0);
+      for (const QString& name : path) {
+        picker->tree()->expandItem(item);
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < item->childCount(); ++i)
+          if (item->child(i)->text(0) == name) next = item->child(i);
+        ASSERT_TRUE(next) << name.toStdString();
+        item = next;
+      }
+      picker->tree()->setCurrentItem(item);
+      EXPECT_TRUE(picker->pick_department());
+    };
+  };
+  modal.on<Q>([](Q* q) {
+    QTest::mouseClick(ui::control<QPushButton>(q, Q::kInButton), Qt::LeftButton);
+    QTest::mouseClick(ui::control<QPushButton>(q, Q::kOutButton), Qt::LeftButton);
+    EXPECT_EQ(ui::control<QLineEdit>(q, Q::kInBox)->text(), u"办公室");
+    EXPECT_EQ(ui::control<QLineEdit>(q, Q::kOutBox)->text(), u"办公室\\财务科");
+    q->reject();
+  });
+  modal.on<DepartmentEmployeeWindow>(pick({u8("办公室")}));
+  modal.on<DepartmentEmployeeWindow>(pick({u8("办公室"), u8("财务科")}));
+  Q q;
+  ui::open_modal(&q);
+}
+
 TEST(TransferConditions, InTheirOrderWithTheTextsQuoted) {
   TransferCriteria c;
   c.by_to_department = true;
@@ -182,8 +237,8 @@ TEST(TransferConditions, InTheirOrderWithTheTextsQuoted) {
             (QStringList{u8("资产调拨.调拨日期 between #2024-3-1# and #2024-3-5#"),
                          u8("固定资产.资产名称 like '%电''脑%'"),
                          u8("资产调拨.调入部门 like '%财务%'")}));
-  EXPECT_TRUE(transfer_query_sql({u8("x=1"), u8("y=2")}).endsWith(u8(
-      "where 固定资产.资产编号=资产调拨.资产编号 and x=1 and y=2")));
+  EXPECT_TRUE(transfer_query_sql({u8("x=1"), u8("y=2")})
+                  .endsWith(u8("where 固定资产.资产编号=资产调拨.资产编号 and x=1 and y=2")));
 }
 
 TEST_F(TransferListTest, TheQueryWindowNarrowsTheListAndDeleteStillFindsTheRows) {
@@ -196,26 +251,30 @@ TEST_F(TransferListTest, TheQueryWindowNarrowsTheListAndDeleteStillFindsTheRows)
       {"nothing ticked", [](Q*) {}, "请选择并输入查询条件！", {}},
       {"a ticked empty name alone",
        [](Q* q) { ui::control<QCheckBox>(q, Q::kNameCheck)->setChecked(true); },
-       "没有设置查询条件！", {}},
+       "没有设置查询条件！",
+       {}},
       {"dates include both end days",
        [](Q* q) {
          ui::control<QCheckBox>(q, Q::kDateCheck)->setChecked(true);
          ui::control<QDateEdit>(q, Q::kFromDate)->setDate(QDate(2024, 3, 5));
          ui::control<QDateEdit>(q, Q::kToDate)->setDate(QDate(2024, 3, 10));
        },
-       "", {u8("D1|2024-3-5|财务科|仓库"), u8("D'2|2024-3-10|办公室|财务科")}},
+       "",
+       {u8("D1|2024-3-5|财务科|仓库"), u8("D'2|2024-3-10|办公室|财务科")}},
       {"a quote in the number",
        [](Q* q) {
          ui::control<QCheckBox>(q, Q::kNumberCheck)->setChecked(true);
          QTest::keyClicks(ui::control<QLineEdit>(q, Q::kNumberBox), QStringLiteral("'"));
        },
-       "", {u8("D'2|2024-3-10|办公室|财务科")}},
+       "",
+       {u8("D'2|2024-3-10|办公室|财务科")}},
       {"the source department",
        [](Q* q) {
          ui::control<QCheckBox>(q, Q::kOutCheck)->setChecked(true);
          ui::control<QLineEdit>(q, Q::kOutBox)->setText(QStringLiteral("财务"));
        },
-       "", {u8("D1|2024-3-5|财务科|仓库")}},
+       "",
+       {u8("D1|2024-3-5|财务科|仓库")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -253,8 +312,7 @@ TEST_F(TransferListTest, ThePrintTakesTheListShownGroupedByTargetDepartment) {
   EXPECT_EQ(request.query_sql, transfer_list_sql());
   // Listed 一号楼 (to 财务科), 二号楼 (to 仓库), 三号楼 (to 财务科): on the page the two of
   // 财务科 stand together.
-  const QStringList order =
-      printed_order(request, {u8("一号楼"), u8("二号楼"), u8("三号楼")});
+  const QStringList order = printed_order(request, {u8("一号楼"), u8("二号楼"), u8("三号楼")});
   ASSERT_EQ(order.size(), 3) << order.join(u',').toStdString();
   EXPECT_EQ(std::abs(order.indexOf(u8("一号楼")) - order.indexOf(u8("三号楼"))), 1)
       << order.join(u',').toStdString();

@@ -85,8 +85,9 @@ class AssetTransferTest : public MovementsTest {
   }
   static QTreeWidgetItem* office(W& w) { return w.tree()->topLevelItem(0)->child(0); }
   QStringList transfers() {
-    return rows(QStringLiteral("select 资产编号,资产名称,调拨日期,调出部门,调入部门,批准人,存放地点,"
-                               "使用人 from 资产调拨 order by ID"));
+    return rows(
+        QStringLiteral("select 资产编号,资产名称,调拨日期,调出部门,调入部门,批准人,存放地点,"
+                       "使用人 from 资产调拨 order by ID"));
   }
   QString asset(const char* number) {
     return rows(QStringLiteral("select 使用部门,存放地点,使用人 from 固定资产 where 资产编号='") +
@@ -151,8 +152,8 @@ TEST_F(AssetTransferTest, APersonPicksDepartmentAndLocationAndTheListShowsEveryA
   run_menu_command(QStringLiteral("资产调拨"));
   EXPECT_EQ(prompts.last().text,
             u8("您确定要将编号为【T1】的【资产T1】\r\n从办公室拨入办公室\\财务科吗"));
-  EXPECT_EQ(transfers(), QStringList{u8("T1|资产T1|") + today +
-                                     u8("|办公室|办公室\\财务科|张三|二号楼|王五")});
+  EXPECT_EQ(transfers(),
+            QStringList{u8("T1|资产T1|") + today + u8("|办公室|办公室\\财务科|张三|二号楼|王五")});
   EXPECT_EQ(asset("T1"), u"办公室\\财务科|二号楼|王五");
   EXPECT_FALSE(in_transaction());
   EXPECT_EQ(asset_list_state().shown_list_sql, u8(W::kListAfterTransfer));
@@ -164,7 +165,8 @@ TEST_F(AssetTransferTest, APersonPicksDepartmentAndLocationAndTheListShowsEveryA
     listed << current_asset_text(QStringLiteral("资产编号"));
   }
   listed.sort();
-  EXPECT_EQ(listed, (QStringList{QStringLiteral("A001"), QStringLiteral("T1"), QStringLiteral("T2")}));
+  EXPECT_EQ(listed,
+            (QStringList{QStringLiteral("A001"), QStringLiteral("T1"), QStringLiteral("T2")}));
 }
 
 TEST_F(AssetTransferTest, TheSameDepartmentPassesOnlyWithAnotherUser) {
@@ -211,6 +213,16 @@ TEST_F(AssetTransferTest, AFailingAssetUpdateTakesTheHistoryRowBack) {
   EXPECT_FALSE(in_transaction());
   EXPECT_TRUE(transfers().isEmpty());
   EXPECT_EQ(w.result(), 0);
+}
+
+TEST_F(AssetTransferTest, AnAssetGoneSinceTheWindowOpenedIsNotTransferred) {
+  W w;
+  ASSERT_TRUE(w.prepare_transfer_window());
+  exec({QStringLiteral("delete from 固定资产 where 资产编号='T1'")});
+  const QString box = transfer(w, QStringLiteral("办公室\\财务科"), QStringLiteral("王五"));
+  EXPECT_TRUE(box.startsWith(u"资产记录调拨失败！")) << box.toStdString();
+  EXPECT_TRUE(transfers().isEmpty());
+  EXPECT_FALSE(in_transaction());
 }
 
 TEST_F(AssetTransferTest, TheTopItemChangesNothingAndAMoveAloneLeavesTheUsers) {
@@ -282,10 +294,10 @@ TEST_F(AssetTransferTest, TheVoucherShowsWhatIsOnScreenAndTheListsFormerValues) 
             u8("调拨日期=2025-5-1\r\n填表人=管理员\r\n资产编号=T1\r\n资产名称=资产T1\r\n"
                "新使用人=王五\r\n新存放地点=二号楼\r\n原部门=办公室\r\n新部门=办公室\\财务科\r\n"
                "原存放地点=一号楼\r\n规格=DX-9&0\r\n数量=3"));
-  expect_printed_whole(request, {QStringLiteral("2025-5-1"), QStringLiteral("管理员"),
-                                 QStringLiteral("资产T1"), QStringLiteral("王五"),
-                                 QStringLiteral("二号楼"), QStringLiteral("办公室\\财务科"),
-                                 QStringLiteral("一号楼"), QStringLiteral("DX-9&0")});
+  expect_printed_whole(
+      request, {QStringLiteral("2025-5-1"), QStringLiteral("管理员"), QStringLiteral("资产T1"),
+                QStringLiteral("王五"), QStringLiteral("二号楼"), QStringLiteral("办公室\\财务科"),
+                QStringLiteral("一号楼"), QStringLiteral("DX-9&0")});
   // Printing changes nothing.
   EXPECT_TRUE(transfers().isEmpty());
 }
