@@ -33,7 +33,8 @@ QString cell(const QTableWidget* grid, int row, int column) {
 }  // namespace
 
 ItemImportWindow::ItemImportWindow(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QString());
+  // A blank, not an empty title: an empty one shows the program file's name instead.
+  setWindowTitle(QStringLiteral(" "));
   resize(900, 520);
   auto* column = new QVBoxLayout(this);
   column->addWidget(
