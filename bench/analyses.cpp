@@ -109,10 +109,18 @@ void bare_due(benchmark::State& state, const QString& department) {
 
 const QString kFinance = QStringLiteral("财务部");
 
-void BM_DueFill(benchmark::State& s) { due_fill(s, QString()); }
-void BM_BareDue(benchmark::State& s) { bare_due(s, QString()); }
-void BM_DueFillDepartment(benchmark::State& s) { due_fill(s, kFinance); }
-void BM_BareDueDepartment(benchmark::State& s) { bare_due(s, kFinance); }
+void BM_DueFill(benchmark::State& s) {
+  due_fill(s, QString());
+}
+void BM_BareDue(benchmark::State& s) {
+  bare_due(s, QString());
+}
+void BM_DueFillDepartment(benchmark::State& s) {
+  due_fill(s, kFinance);
+}
+void BM_BareDueDepartment(benchmark::State& s) {
+  bare_due(s, kFinance);
+}
 
 void BM_Composition(benchmark::State& state) {
   fixture();
@@ -125,7 +133,8 @@ void BM_Composition(benchmark::State& state) {
 void BM_BareComposition(benchmark::State& state) {
   Fixture& f = fixture();
   const QString sql = f.sqlite_sql(composition_sql(QStringLiteral("使用部门")));
-  for (auto _ : state) benchmark::DoNotOptimize(db_bench::bare_walk_columns(f.raw(), sql, {0, 1, 2}));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(db_bench::bare_walk_columns(f.raw(), sql, {0, 1, 2}));
 }
 
 // What the window reads of each row: five texts, two numbers and a whole number.
@@ -158,11 +167,15 @@ void bare_change_query(benchmark::State& state, const QString& jet) {
   }
 }
 
-void BM_ChangeAdditions(benchmark::State& s) { change_query(s, change_additions_sql(kAdditionsMonth)); }
+void BM_ChangeAdditions(benchmark::State& s) {
+  change_query(s, change_additions_sql(kAdditionsMonth));
+}
 void BM_BareChangeAdditions(benchmark::State& s) {
   bare_change_query(s, change_additions_sql(kAdditionsMonth));
 }
-void BM_ChangeDisposals(benchmark::State& s) { change_query(s, change_disposals_sql(kDisposalsMonth)); }
+void BM_ChangeDisposals(benchmark::State& s) {
+  change_query(s, change_disposals_sql(kDisposalsMonth));
+}
 void BM_BareChangeDisposals(benchmark::State& s) {
   bare_change_query(s, change_disposals_sql(kDisposalsMonth));
 }

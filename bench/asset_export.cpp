@@ -75,8 +75,7 @@ Fixture& fixture() {
   return *g_fixture;
 }
 
-bool export_assets(report::Report& r, sheet::FileKind kind, const QString& path,
-                   QString* error) {
+bool export_assets(report::Report& r, sheet::FileKind kind, const QString& path, QString* error) {
   Fixture& f = fixture();
   auto sums = std::make_shared<DepreciationSums>();
   if (!load_depreciation_sums(f.conn, sums.get(), error)) return false;
@@ -102,7 +101,8 @@ void collect_cells(report::Report& r) {
   for (int p = 0; p < rs->recordCount(); ++p) {
     for (int field : fields) {
       BareCell cell;
-      const report::FieldKind kind = field >= 0 ? rs->fieldAt(field)->kind : report::FieldKind::Text;
+      const report::FieldKind kind =
+          field >= 0 ? rs->fieldAt(field)->kind : report::FieldKind::Text;
       const QVariant v = field >= 0 ? rs->value(p, field) : QVariant();
       if (kind == report::FieldKind::Date && v.isValid()) {
         cell.kind = BareCell::Date;

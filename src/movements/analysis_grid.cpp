@@ -13,7 +13,8 @@ class FormatDelegate final : public QStyledItemDelegate {
   FormatDelegate(const QString& pattern, QObject* parent)
       : QStyledItemDelegate(parent), pattern_(pattern) {}
   QString displayText(const QVariant& value, const QLocale& locale) const override {
-    if (value.typeId() == QMetaType::QString) return formatted_cell_text(value.toString(), pattern_);
+    if (value.typeId() == QMetaType::QString)
+      return formatted_cell_text(value.toString(), pattern_);
     return QStyledItemDelegate::displayText(value, locale);
   }
 

@@ -37,7 +37,8 @@ QString u8(const char* s) {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kFirstDataRow = 2;
 const char kTopRow[] =
-    "|资产编号|资产名称|规格|增减原因|部门|本月增加|本月增加|本月增加|本月减少|本月减少|本月减少|备注";
+    "|资产编号|资产名称|规格|增减原因|部门|本月增加|本月增加|本月增加|本月减少|本月减少|本月减少|"
+    "备注";
 const char kBottomRow[] =
     "|资产编号|资产名称|规格|增减原因|部门|数量|金额|使用年限|数量|金额|使用年限|备注";
 const char kColumnsSql[] =
@@ -160,7 +161,10 @@ QString change_period_first_day(const ChangePeriod& p) {
 }
 
 QString change_period_last_day(const ChangePeriod& p) {
-  return QStringLiteral("#%1-%2-%3#").arg(p.year).arg(p.month).arg(QDate(p.year, p.month, 1).daysInMonth());
+  return QStringLiteral("#%1-%2-%3#")
+      .arg(p.year)
+      .arg(p.month)
+      .arg(QDate(p.year, p.month, 1).daysInMonth());
 }
 
 QString change_additions_sql(const ChangePeriod& p) {
@@ -192,8 +196,9 @@ ChangeAnalysisWindow::ChangeAnalysisWindow(QWidget* parent) : QDialog(parent) {
   white.setColor(QPalette::Window, Qt::white);
   banner_back->setPalette(white);
   auto* banner_layout = new QHBoxLayout(banner_back);
-  auto* banner = new QLabel(
-      QStringLiteral("资产变动分析功能用于统计指定月份固定资产的增加、减少的具体情况。"), banner_back);
+  auto* banner =
+      new QLabel(QStringLiteral("资产变动分析功能用于统计指定月份固定资产的增加、减少的具体情况。"),
+                 banner_back);
   banner->setObjectName(QStringLiteral("标签5"));
   banner_layout->addWidget(banner);
   top->addWidget(banner_back);
@@ -366,8 +371,8 @@ void ChangeAnalysisWindow::print_change_analysis() {
   r.parameter_text = QStringLiteral("单位名称=") + app_context().organisation_name +
                      QStringLiteral("\r\n月份=") + year_->currentText() + QStringLiteral("年") +
                      month_->currentText() + QStringLiteral("月");
-  const char* const fields[] = {"资产编号", "资产名称", "规格",         "增减原因",
-                                "部门",     "数量",     "金额",         "使用年限",
+  const char* const fields[] = {"资产编号",     "资产名称",     "规格",         "增减原因",
+                                "部门",         "数量",         "金额",         "使用年限",
                                 "本月减少数量", "本月减少金额", "本月减少年限", "备注"};
   for (int row = kFirstDataRow; row <= last_row(); ++row) {
     report::RecordSet::Record record;

@@ -38,8 +38,9 @@ const char* const kCriteria[] = {"资产来源", "使用部门", "使用情况"}
 
 QString composition_sql(const QString& column) {
   const QString c = quote_sql_name(column);
-  return QStringLiteral("select ") + c + QStringLiteral(",sum(资产数量),sum(资产总价) from 固定资产 group by ") +
-         c + QStringLiteral(" order by ") + c;
+  return QStringLiteral("select ") + c +
+         QStringLiteral(",sum(资产数量),sum(资产总价) from 固定资产 group by ") + c +
+         QStringLiteral(" order by ") + c;
 }
 
 int composition_grid_rows(int groups) {
@@ -51,7 +52,8 @@ CompositionAnalysisWindow::CompositionAnalysisWindow(QWidget* parent) : QDialog(
   resize(760, 560);
   auto* top = new QVBoxLayout(this);
   auto* banner = new QLabel(
-      QStringLiteral("    资产构成分析功能实现适用于从资产类别、使用部门等角度分析固定资产的构成情况！"),
+      QStringLiteral(
+          "    资产构成分析功能实现适用于从资产类别、使用部门等角度分析固定资产的构成情况！"),
       this);
   banner->setObjectName(QStringLiteral("标签_说明"));
   banner->setWordWrap(true);
@@ -80,7 +82,8 @@ CompositionAnalysisWindow::CompositionAnalysisWindow(QWidget* parent) : QDialog(
 
   grid_ = ui::make<QTableWidget>(this, kGrid);
   grid_->setColumnCount(kColumns);
-  grid_->setHorizontalHeaderLabels({QString(), u8("项目"), u8("数量"), u8("资产原值"), u8("构成比例")});
+  grid_->setHorizontalHeaderLabels(
+      {QString(), u8("项目"), u8("数量"), u8("资产原值"), u8("构成比例")});
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(20);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

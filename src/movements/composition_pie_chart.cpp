@@ -62,8 +62,7 @@ void CompositionPieChart::paintEvent(QPaintEvent*) {
   big.setBold(true);
   p.setFont(big);
   const qreal caption_height = QFontMetricsF(big).height() * 1.3;
-  p.drawText(QRectF(all.left(), all.top(), all.width(), caption_height), Qt::AlignCenter,
-             caption_);
+  p.drawText(QRectF(all.left(), all.top(), all.width(), caption_height), Qt::AlignCenter, caption_);
   p.setFont(font());
   const qreal title_height = QFontMetricsF(font()).height() * 1.4;
   p.drawText(QRectF(all.left(), all.top() + caption_height, all.width(), title_height),

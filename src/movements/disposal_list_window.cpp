@@ -42,7 +42,8 @@ QTableWidget* make_grid(QWidget* parent, const char* name) {
 
 DisposalListWindow::DisposalListWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("固定资产清理查询"));
-  resize(1000, 660);
+  // Wide enough for the five columns of 3000 twips without a scroll bar.
+  resize(1016, 660);
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(0, 0, 0, 0);
   toolbar_ = movements::make_caption_toolbar(
@@ -60,6 +61,7 @@ DisposalListWindow::DisposalListWindow(QWidget* parent) : QDialog(parent) {
   grid_->setColumnCount(6);
   grid_->setHorizontalHeaderLabels(
       {QString(), u8("资产编号"), u8("资产名称"), u8("资产原值"), u8("清理日期"), u8("清理方式")});
+  grid_->horizontalHeader()->setMinimumSectionSize(12);
   grid_->setColumnWidth(0, 12);
   for (int c = 1; c <= 5; ++c) grid_->setColumnWidth(c, movements::twips(3000));
   grid_->verticalHeader()->setDefaultSectionSize(movements::twips(350));

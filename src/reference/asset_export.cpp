@@ -36,8 +36,7 @@ bool AssetExportConditions::any_ticked() const {
 QString build_asset_export_query(const AssetExportConditions& c) {
   if (!c.any_ticked()) return QStringLiteral("select * from 固定资产 where 清理标志=no");
   QStringList conditions{QStringLiteral("a.清理标志=no")};
-  if (c.by_registration)
-    conditions << between("a.登记日期", c.registered_from, c.registered_to);
+  if (c.by_registration) conditions << between("a.登记日期", c.registered_from, c.registered_to);
   if (c.by_department && !c.department.isEmpty())
     conditions << path_condition(QStringLiteral("a.使用部门"), c.department);
   add_equal(&conditions, c.by_category, "a.资产类别", c.category);

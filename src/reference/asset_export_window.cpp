@@ -91,9 +91,9 @@ AssetExportWindow::AssetExportWindow(QWidget* parent) : QDialog(parent) {
   department_ = combo_box(this, kDepartment);
   by_category_ = ui::make<QCheckBox>(this, kByCategory, u8("资产类别："));
   category_ = combo_box(this, kCategory);
-  for (auto [box, combo] : {std::pair{by_source_, source_}, std::pair{by_state_, state_},
-                            std::pair{by_department_, department_},
-                            std::pair{by_category_, category_}}) {
+  for (auto [box, combo] :
+       {std::pair{by_source_, source_}, std::pair{by_state_, state_},
+        std::pair{by_department_, department_}, std::pair{by_category_, category_}}) {
     grid->addWidget(box, row, 0);
     grid->addWidget(combo, row++, 1);
   }
@@ -157,11 +157,10 @@ AssetExportConditions AssetExportWindow::conditions() const {
 }
 
 bool AssetExportWindow::export_assets() {
-  const FileType type = excel_->isChecked() ? FileType{report::ExportType::Excel, "xlsx",
-                                                       "Excel文件(*.xlsx)|*.xlsx"}
-                        : csv_->isChecked()
-                            ? FileType{report::ExportType::Csv, "csv", "CSV文件(*.csv)|*.csv"}
-                            : FileType{report::ExportType::Text, "txt", "文本文件(*.txt)|*.txt"};
+  const FileType type =
+      excel_->isChecked() ? FileType{report::ExportType::Excel, "xlsx", "Excel文件(*.xlsx)|*.xlsx"}
+      : csv_->isChecked() ? FileType{report::ExportType::Csv, "csv", "CSV文件(*.csv)|*.csv"}
+                          : FileType{report::ExportType::Text, "txt", "文本文件(*.txt)|*.txt"};
   auto failed = [this](const QString& why) {
     ui::message_box(u8("资产数据导出失败：") + why, ui::Buttons::Ok, ui::Icon::Warning,
                     u8("信息提示"), this);

@@ -128,8 +128,8 @@ CategoryImportWindow::CategoryImportWindow(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(leave);
   grid_ = ui::make<QTableWidget>(this, kGrid);
   grid_->setColumnCount(kFileColumns + 2);
-  grid_->setHorizontalHeaderLabels({u8("类别编码"), u8("类别名称"), u8("上级编码"),
-                                    u8("类别说明"), u8("检查结果"), u8("导入结果")});
+  grid_->setHorizontalHeaderLabels({u8("类别编码"), u8("类别名称"), u8("上级编码"), u8("类别说明"),
+                                    u8("检查结果"), u8("导入结果")});
   grid_->horizontalHeader()->setStretchLastSection(true);
   layout->addLayout(buttons);
   layout->addWidget(grid_, 1);
@@ -149,8 +149,7 @@ bool CategoryImportWindow::load_import_grid() {
     ui::message_box(error, ui::Buttons::Ok, ui::Icon::Warning, u8("信息提示"), this);
     return false;
   }
-  if (!fill_import_grid(grid_, lines, kFileColumns, {u8("检查结果"), u8("导入结果")}))
-    return false;
+  if (!fill_import_grid(grid_, lines, kFileColumns, {u8("检查结果"), u8("导入结果")})) return false;
   grid_->resizeColumnsToContents();
   check_->setEnabled(true);
   import_->setEnabled(false);
@@ -164,7 +163,8 @@ std::vector<CategoryImportRow> CategoryImportWindow::grid_rows() const {
   };
   std::vector<CategoryImportRow> rows;
   for (int r = 0; r < grid_->rowCount(); ++r)
-    rows.push_back({import_grid_file_row(grid_, r), text(r, 0), text(r, 1), text(r, 2), text(r, 3)});
+    rows.push_back(
+        {import_grid_file_row(grid_, r), text(r, 0), text(r, 1), text(r, 2), text(r, 3)});
   return rows;
 }
 

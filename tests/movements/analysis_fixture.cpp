@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "core/app_state.h"
+#include "core/schema_upgrade.h"
 #include "platform/report/report.h"
 #include "reporting/report_manager_window.h"
-#include "core/schema_upgrade.h"
 #include "reporting/report_viewer.h"
 #include "support/modal_script.h"
 
@@ -17,7 +17,8 @@ namespace movements_test {
 namespace {
 
 QString literal(const QString& s) {
-  return QStringLiteral("'") + QString(s).replace(u'\'', QStringLiteral("''")) + QStringLiteral("'");
+  return QStringLiteral("'") + QString(s).replace(u'\'', QStringLiteral("''")) +
+         QStringLiteral("'");
 }
 
 QString date_literal(const QDate& d) {
@@ -35,17 +36,18 @@ void AnalysisTest::SetUp() {
 }
 
 void AnalysisTest::add(const TestAsset& a) {
-  exec({QStringLiteral("insert into 自定数据 (资产编号) values (%1)").arg(literal(a.number)),
-        QStringLiteral("insert into 固定资产 (资产编号,资产名称,规格型号,资产来源,使用部门,使用情况,"
-                       "资产数量,资产总价,预计使用年限,入帐日期,清理日期,清理标志,mark,审核) values "
-                       "(%1,%2,'X',%3,%4,%5,%6,%7,%8,%9,%10,%11,0,0)")
-            .arg(literal(a.number), literal(QStringLiteral("资产") + a.number), literal(a.source),
-                 literal(a.department), literal(a.usage))
-            .arg(a.quantity, 0, 'g', 17)
-            .arg(a.total, 0, 'g', 17)
-            .arg(a.life_years)
-            .arg(date_literal(a.booked), date_literal(a.disposed),
-                 a.disposed.isValid() ? QStringLiteral("yes") : QStringLiteral("no"))});
+  exec(
+      {QStringLiteral("insert into 自定数据 (资产编号) values (%1)").arg(literal(a.number)),
+       QStringLiteral("insert into 固定资产 (资产编号,资产名称,规格型号,资产来源,使用部门,使用情况,"
+                      "资产数量,资产总价,预计使用年限,入帐日期,清理日期,清理标志,mark,审核) values "
+                      "(%1,%2,'X',%3,%4,%5,%6,%7,%8,%9,%10,%11,0,0)")
+           .arg(literal(a.number), literal(QStringLiteral("资产") + a.number), literal(a.source),
+                literal(a.department), literal(a.usage))
+           .arg(a.quantity, 0, 'g', 17)
+           .arg(a.total, 0, 'g', 17)
+           .arg(a.life_years)
+           .arg(date_literal(a.booked), date_literal(a.disposed),
+                a.disposed.isValid() ? QStringLiteral("yes") : QStringLiteral("no"))});
 }
 
 PrintRequest AnalysisTest::captured(const std::function<void()>& print) {

@@ -95,9 +95,8 @@ TEST_F(ChangeAnalysisTest, OpensWithTheHeaderAndTheCurrentMonth) {
   const QStringList top = {"",         "资产编号", "资产名称", "规格",     "增减原因",
                            "部门",     "本月增加", "本月增加", "本月增加", "本月减少",
                            "本月减少", "本月减少", "备注"};
-  const QStringList bottom = {"",     "资产编号", "资产名称", "规格",   "增减原因",
-                              "部门", "数量",     "金额",     "使用年限", "数量",
-                              "金额", "使用年限", "备注"};
+  const QStringList bottom = {"",     "资产编号", "资产名称", "规格", "增减原因", "部门", "数量",
+                              "金额", "使用年限", "数量",     "金额", "使用年限", "备注"};
   for (int c = 0; c < W::kColumns; ++c) {
     EXPECT_EQ(w.header_text(0, c), top[c]);
     EXPECT_EQ(w.header_text(1, c), bottom[c]);
@@ -105,18 +104,34 @@ TEST_F(ChangeAnalysisTest, OpensWithTheHeaderAndTheCurrentMonth) {
 }
 
 TEST_F(ChangeAnalysisTest, AdditionsThenDisposalsEachByDepartmentWithOneTotalRow) {
-  add({.number = "A2", .department = "人事部", .quantity = 2, .total = 12345678.91,
-       .life_years = 0, .booked = QDate(2016, 2, 29)});
-  add({.number = "A1", .department = "办公室", .quantity = 1, .total = 800.5,
+  add({.number = "A2",
+       .department = "人事部",
+       .quantity = 2,
+       .total = 12345678.91,
+       .life_years = 0,
+       .booked = QDate(2016, 2, 29)});
+  add({.number = "A1",
+       .department = "办公室",
+       .quantity = 1,
+       .total = 800.5,
        .booked = QDate(2016, 2, 1)});
   add({.number = "A3", .quantity = 1, .booked = QDate(2016, 3, 1)});
   add({.number = "A4", .quantity = 1, .booked = QDate(2016, 1, 31)});
   // Booked and disposed of in the month: only a reduction.
-  add({.number = "D1", .source = "调入", .department = "财务部", .quantity = 3,
-       .total = 9999999.99, .life_years = 8, .booked = QDate(2016, 2, 3),
+  add({.number = "D1",
+       .source = "调入",
+       .department = "财务部",
+       .quantity = 3,
+       .total = 9999999.99,
+       .life_years = 8,
+       .booked = QDate(2016, 2, 3),
        .disposed = QDate(2016, 2, 20)});
-  add({.number = "D2", .department = "人事部", .quantity = 1, .total = 0.01,
-       .booked = QDate(2010, 1, 1), .disposed = QDate(2016, 2, 29)});
+  add({.number = "D2",
+       .department = "人事部",
+       .quantity = 1,
+       .total = 0.01,
+       .booked = QDate(2010, 1, 1),
+       .disposed = QDate(2016, 2, 29)});
   W w;
   build(w, QStringLiteral("2016"), QStringLiteral("2"));
   ASSERT_EQ(w.grid()->rowCount(), 5);
@@ -176,16 +191,19 @@ TEST_F(ChangeAnalysisTest, ABadPeriodIsRefusedWithoutAQuery) {
 
 TEST_F(ChangeAnalysisTest, ThePrintSendsEveryRowAndTheTotalLast) {
   add({.number = "A1", .quantity = 2, .total = 12345678.91, .booked = QDate(2015, 2, 10)});
-  add({.number = "D1", .department = "总公司\\信息中心\\机房组", .total = 500,
-       .booked = QDate(2010, 1, 1), .disposed = QDate(2015, 2, 11)});
+  add({.number = "D1",
+       .department = "总公司\\信息中心\\机房组",
+       .total = 500,
+       .booked = QDate(2010, 1, 1),
+       .disposed = QDate(2015, 2, 11)});
   W w;
   build(w, QStringLiteral("2015"), QStringLiteral("2"));
   const PrintRequest r = captured([&] { w.print_change_analysis(); });
   EXPECT_EQ(r.template_code, QStringLiteral("GDZCBDB"));
   EXPECT_EQ(r.parameter_text, QStringLiteral("单位名称=示范单位\r\n月份=2015年2月"));
   ASSERT_EQ(r.records.size(), 3u);
-  const QStringList names = {"资产编号", "资产名称", "规格",         "增减原因",
-                             "部门",     "数量",     "金额",         "使用年限",
+  const QStringList names = {"资产编号",     "资产名称",     "规格",         "增减原因",
+                             "部门",         "数量",         "金额",         "使用年限",
                              "本月减少数量", "本月减少金额", "本月减少年限", "备注"};
   for (const auto& record : r.records) {
     ASSERT_EQ(int(record.size()), names.size());
@@ -210,8 +228,8 @@ TEST_F(ChangeAnalysisTest, ColumnsHiddenWithTheChooserStayHiddenOnReopening) {
       auto* list = ui::control<QListWidget>(c, ColumnChooserWindow::kList);
       ASSERT_EQ(list->count(), 12);
       EXPECT_EQ(list->item(6)->text().left(2), QStringLiteral("金额"));
-      list->item(2)->setCheckState(Qt::Unchecked);   // 规格
-      list->item(9)->setCheckState(Qt::Unchecked);   // 本月减少 金额
+      list->item(2)->setCheckState(Qt::Unchecked);  // 规格
+      list->item(9)->setCheckState(Qt::Unchecked);  // 本月减少 金额
       ui::control<QPushButton>(c, ColumnChooserWindow::kSaveButton)->click();
     });
     ui::control<QPushButton>(&w, W::kColumnsButton)->click();

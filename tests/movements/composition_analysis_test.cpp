@@ -62,7 +62,7 @@ TEST_F(CompositionTest, GroupRowsBlankRowsAndTheTotalWithThePrintsLines) {
   struct Case {
     const char* name;
     int groups;
-    int rows;        // Part rows, the header included
+    int rows;  // Part rows, the header included
     int print_lines;
     int blank_lines;
   };
@@ -113,7 +113,8 @@ TEST_F(CompositionTest, GroupRowsBlankRowsAndTheTotalWithThePrintsLines) {
     }
     const auto texts = drawn(r);
     if (c.groups > 0) {
-      EXPECT_TRUE(drawn_contains(texts, QStringLiteral("来源%1").arg(c.groups, 2, 10, QLatin1Char('0'))));
+      EXPECT_TRUE(
+          drawn_contains(texts, QStringLiteral("来源%1").arg(c.groups, 2, 10, QLatin1Char('0'))));
     }
     EXPECT_TRUE(drawn_contains(texts, QStringLiteral("示范单位")));
   }
@@ -174,9 +175,12 @@ TEST(CompositionFormats, TheColumnsShowTheirPatterns) {
     const char* shown;
   };
   const Case cases[] = {
-      {"1234567.5", "#,###.##", "1,234,567.5"}, {"2.675", "#,###.##", "2.68"},
-      {"100", "#,###.##", "100"},               {"0.333333333333333", "%##.##", "%33.33"},
-      {"1", "%##.##", "%100"},                  {"", "%##.##", ""},
+      {"1234567.5", "#,###.##", "1,234,567.5"},
+      {"2.675", "#,###.##", "2.68"},
+      {"100", "#,###.##", "100"},
+      {"0.333333333333333", "%##.##", "%33.33"},
+      {"1", "%##.##", "%100"},
+      {"", "%##.##", ""},
       {"合 计", "#,###.##", "合 计"},
   };
   for (const Case& c : cases)

@@ -8,10 +8,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <cstdlib>
+
 #include "core/app_state.h"
 #include "movements/disposal_list_window.h"
 #include "movements/disposal_query_window.h"
 #include "movements_fixture.h"
+#include "print_capture.h"
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
 #include "register/asset_list.h"
@@ -237,6 +240,23 @@ TEST_F(DisposalListTest, ThePrintTakesTheListShown) {
   EXPECT_EQ(got.query_sql,
             u"select * from 固定资产 where 资产名称 like '%资产%'and 清理标志=yes");
   EXPECT_EQ(got.query_sql, w.shown_sql());
+}
+
+TEST_F(DisposalListTest, ThePrintedListIsGroupedByTheKind) {
+  // In number order A002 报废, Q'3 出售, Q1 出售, Q2 报废: on the page the two 报废 stand
+  // together.
+  exec({QStringLiteral("update 固定资产 set 清理方式='出售' where 资产编号='Q''3'"),
+        QStringLiteral("update 固定资产 set 清理方式='报废' where 资产编号='Q2'")});
+  W w;
+  const PrintRequest request =
+      captured_request([&w] { w.dispatch_toolbar(QStringLiteral("打印")); });
+  ASSERT_EQ(request.template_code, u"GDZCQL");
+  const QStringList order = printed_order(request, {"A002", "Q'3", "Q1", "Q2"});
+  ASSERT_EQ(order.size(), 4) << order.join(u',').toStdString();
+  EXPECT_EQ(std::abs(order.indexOf(u"A002") - order.indexOf(u"Q2")), 1)
+      << order.join(u',').toStdString();
+  expect_printed_whole(request, {QStringLiteral("O'Neil 打印机"), QStringLiteral("某单位"),
+                                 QStringLiteral("报废"), QStringLiteral("出售")});
 }
 
 }  // namespace

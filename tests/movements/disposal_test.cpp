@@ -11,6 +11,7 @@
 #include "core/command_table.h"
 #include "movements/asset_disposal_window.h"
 #include "movements/batch_disposal_window.h"
+#include "movements/disposal_list_window.h"
 #include "movements/disposal_records.h"
 #include "movements_fixture.h"
 #include "platform/db/connection.h"
@@ -75,6 +76,21 @@ TEST_F(DisposalTest, TheKindsAndTheEmptyStart) {
   EXPECT_EQ(kind->currentText(), QString());
   EXPECT_EQ(ui::control<QLineEdit>(&w, AssetDisposalWindow::kNumberBox)->text(), u"D1");
   EXPECT_EQ(ui::control<QLineEdit>(&w, AssetDisposalWindow::kNameBox)->text(), u"资产D1");
+}
+
+TEST_F(DisposalTest, TheCommandsOpenTheirWindows) {
+  select_asset(QStringLiteral("D2"));
+  ModalScript modal;
+  modal.on<AssetDisposalWindow>([](AssetDisposalWindow* w) {
+    EXPECT_EQ(ui::control<QLineEdit>(w, AssetDisposalWindow::kNumberBox)->text(), u"D2");
+    w->reject();
+  });
+  modal.on<DisposalListWindow>([](DisposalListWindow* w) {
+    EXPECT_EQ(w->windowTitle(), u"固定资产清理查询");
+    w->reject();
+  });
+  run_menu_command(QStringLiteral("资产清理"));
+  run_menu_command(QStringLiteral("资产清理查询"));
 }
 
 TEST_F(DisposalTest, ASingleDisposalKeepsTheRowNumberClampedToTheShorterList) {

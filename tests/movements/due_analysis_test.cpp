@@ -34,8 +34,9 @@ class DueAnalysisTest : public AnalysisTest {
     add({.number = "R1", .department = "人事部"});
     add({.number = "P1", .department = "财务%"});
     // No custom-field row: not listed.
-    exec({QStringLiteral("insert into 固定资产 (资产编号,使用部门,清理标志,mark,审核) values "
-                         "('N1','财务部',0,0,0)")});
+    exec(
+        {QStringLiteral("insert into 固定资产 (资产编号,使用部门,清理标志,mark,审核) values "
+                        "('N1','财务部',0,0,0)")});
   }
   static QStringList numbers(const QString& sql) {
     QStringList out;
@@ -93,7 +94,10 @@ TEST_F(DueAnalysisTest, TheBlankQueryIsTheWholeActiveRegister) {
 // under the report manager: booked 2010-3-1 with five years, due on 2015-3-1.
 TEST_F(DueAnalysisTest, TheViewerReadsTheWindowsDateWhileTheReportRuns) {
   exec({QStringLiteral("delete from 固定资产"), QStringLiteral("delete from 自定数据")});
-  add({.number = "Z1", .department = "财务部", .quantity = 3, .life_years = 5,
+  add({.number = "Z1",
+       .department = "财务部",
+       .quantity = 3,
+       .life_years = 5,
        .booked = QDate(2010, 3, 1)});
   QStringList flags;
   auto run_at = [&flags](W* w, const QDate& day) {

@@ -124,7 +124,8 @@ TEST_F(AssetExportTest, AWorkbookReadByOpenpyxlHoldsNumbersAndTwoDecimalDeprecia
   add_asset("A003", 9876543.21);
   add_asset("A004", 1234.5);
   QStringList twelve;
-  for (int i = 0; i < 12; ++i) twelve << QStringLiteral("insert into 折旧 (资产编号,本月折旧) values ('a004',10.01)");
+  for (int i = 0; i < 12; ++i)
+    twelve << QStringLiteral("insert into 折旧 (资产编号,本月折旧) values ('a004',10.01)");
   exec(twelve);
   AssetExportWindow w;
   EXPECT_TRUE(database_handles().connection_string.startsWith(
@@ -193,7 +194,8 @@ TEST_F(AssetExportTest, CommaAndTabTextAreGbkWithCrLfLines) {
 
 TEST_F(AssetExportTest, ConditionsNarrowTheAssetsByTheirStoredForms) {
   exec({u8("insert into 部门 (部门,上级) values ('财务 部',0)"),
-        u8("insert into 资产类别 (类别名称,类别编码,类别说明,上级编码) values (' 办公 家具 ','102 ','JJ','')"),
+        u8("insert into 资产类别 (类别名称,类别编码,类别说明,上级编码) values (' 办公 家具 ','102 "
+           "','JJ','')"),
         u8("insert into 资产来源 (资产来源) values ('调入')"),
         u8("insert into 资产状态 (状态) values ('闲置')")});
   add_asset("B1", 1, "财务部", "102 办公 家具", true, "2021-3-1", "调入", "闲置");
@@ -207,20 +209,37 @@ TEST_F(AssetExportTest, ConditionsNarrowTheAssetsByTheirStoredForms) {
     const char* value;
     QStringList numbers;
   } cases[] = {
-      {"nothing ticked", nullptr, nullptr, nullptr,
+      {"nothing ticked",
+       nullptr,
+       nullptr,
+       nullptr,
        {u8("A001"), u8("B1"), u8("B2"), u8("B3"), u8("B4")}},
-      {"an empty combo ticked", AssetExportWindow::kBySource, AssetExportWindow::kSource, "",
+      {"an empty combo ticked",
+       AssetExportWindow::kBySource,
+       AssetExportWindow::kSource,
+       "",
        {u8("A001"), u8("B1"), u8("B2"), u8("B3")}},
-      {"a department and those below it", AssetExportWindow::kByDepartment,
-       AssetExportWindow::kDepartment, "财务部", {u8("B1"), u8("B2")}},
-      {"a category with blanks", AssetExportWindow::kByCategory, AssetExportWindow::kCategory,
-       "102 办公 家具", {u8("B1"), u8("B2")}},
+      {"a department and those below it",
+       AssetExportWindow::kByDepartment,
+       AssetExportWindow::kDepartment,
+       "财务部",
+       {u8("B1"), u8("B2")}},
+      {"a category with blanks",
+       AssetExportWindow::kByCategory,
+       AssetExportWindow::kCategory,
+       "102 办公 家具",
+       {u8("B1"), u8("B2")}},
       {"a source", AssetExportWindow::kBySource, AssetExportWindow::kSource, "调入", {u8("B1")}},
-      {"a usage state", AssetExportWindow::kByState, AssetExportWindow::kState, "闲置",
-       {u8("B1")}},
-      {"registration dates with the end day", AssetExportWindow::kByRegistration, nullptr,
-       nullptr, {u8("B1"), u8("B2")}},
-      {"booking dates with the end day", AssetExportWindow::kByBooking, nullptr, nullptr,
+      {"a usage state", AssetExportWindow::kByState, AssetExportWindow::kState, "闲置", {u8("B1")}},
+      {"registration dates with the end day",
+       AssetExportWindow::kByRegistration,
+       nullptr,
+       nullptr,
+       {u8("B1"), u8("B2")}},
+      {"booking dates with the end day",
+       AssetExportWindow::kByBooking,
+       nullptr,
+       nullptr,
        {u8("B1"), u8("B2")}},
   };
   for (const Case& c : cases) {
@@ -234,10 +253,9 @@ TEST_F(AssetExportTest, ConditionsNarrowTheAssetsByTheirStoredForms) {
       combo->setCurrentIndex(item);
       combo->setEditText(u8(c.value));
     }
-    for (auto [from, to] : {std::pair{AssetExportWindow::kRegisteredFrom,
-                                      AssetExportWindow::kRegisteredTo},
-                            std::pair{AssetExportWindow::kBookedFrom,
-                                      AssetExportWindow::kBookedTo}}) {
+    for (auto [from, to] :
+         {std::pair{AssetExportWindow::kRegisteredFrom, AssetExportWindow::kRegisteredTo},
+          std::pair{AssetExportWindow::kBookedFrom, AssetExportWindow::kBookedTo}}) {
       ui::control<QDateEdit>(&w, from)->setDate(QDate(2021, 3, 1));
       ui::control<QDateEdit>(&w, to)->setDate(QDate(2021, 3, 31));
     }
@@ -255,8 +273,7 @@ TEST_F(AssetExportTest, AFailureSaysWhyAndLeavesNoFile) {
   } cases[] = {
       {"no such folder", {}, false, "无此目录/d.xlsx", true},
       {"the query refused", {u8("drop table 自定数据")}, true, "c.xlsx", true},
-      {"no template", {u8("delete from 报表模板 where 文件名='GDZCDRLB'")}, false, "a.xlsx",
-       false},
+      {"no template", {u8("delete from 报表模板 where 文件名='GDZCDRLB'")}, false, "a.xlsx", false},
       {"the depreciation unreadable", {u8("drop table 折旧")}, false, "b.xlsx", false},
   };
   for (const Case& c : cases) {

@@ -27,8 +27,9 @@ QString u8(const char* s) {
 class CategoryImportTest : public reference_test::ReferenceTest {
  protected:
   QStringList categories() {
-    return rows(QStringLiteral("select 类别编码,类别名称,上级编码,类别说明 from 资产类别 "
-                               "order by 类别编码"));
+    return rows(
+        QStringLiteral("select 类别编码,类别名称,上级编码,类别说明 from 资产类别 "
+                       "order by 类别编码"));
   }
   bool import(const std::vector<CategoryImportRow>& rows, QStringList* results, ImportRun* run,
               QString* error) {
@@ -50,12 +51,15 @@ const Case kCases[] = {
     {"a code stored twice", {5, "107", "两行", "", ""}, "分类编码已经使用过！"},
     {"a code stored in other letter case", {6, "ab", "大小写", "", ""}, "分类编码已经使用过！"},
     {"a code earlier in the file", {7, "102", "再来", "", ""}, "分类编码在文件中重复！"},
-    {"a parent neither stored nor in the file", {8, "103001", "椅子", "103", ""},
+    {"a parent neither stored nor in the file",
+     {8, "103001", "椅子", "103", ""},
      "上级编码[103]不存在！"},
     {"an empty name", {9, "105", "", "", ""}, "类别名称为空，不能导入"},
-    {"a parent refused earlier in the file", {10, "105001", "子类", "105", ""},
+    {"a parent refused earlier in the file",
+     {10, "105001", "子类", "105", ""},
      "上级编码[105]不存在！"},
-    {"a code not beginning with its parent's", {11, "201002", "打印机", "101", ""},
+    {"a code not beginning with its parent's",
+     {11, "201002", "打印机", "101", ""},
      "下级编码前缀必须包括上级编码[101]！"},
     {"an empty code", {12, "", "无编码", "", ""}, "资产编码长度不等于0！"},
     {"below a stored category", {13, "101002", "打印机", "101", "DYJ"}, "OK"},
@@ -86,11 +90,10 @@ TEST_F(CategoryImportTest, EachRowIsCheckedByTheEditorsRules) {
     EXPECT_EQ(results[qsizetype(i)], check == u"OK" ? u8("导入成功！") : u8("导入失败！") + check)
         << kCases[i].name;
   }
-  EXPECT_EQ(categories(),
-            (QStringList{u8("101|电子设备||DZ"), u8("101001|计算机|101|JSJ"),
-                         u8("101002|打印机|101|DYJ"), u8("102|办公家具||JJ"),
-                         u8("102001|桌子|102|ZZ"), u8("106|O'Neil||O'"), u8("107|甲||"),
-                         u8("107|乙||"), u8("AB|丙||")}));
+  EXPECT_EQ(categories(), (QStringList{u8("101|电子设备||DZ"), u8("101001|计算机|101|JSJ"),
+                                       u8("101002|打印机|101|DYJ"), u8("102|办公家具||JJ"),
+                                       u8("102001|桌子|102|ZZ"), u8("106|O'Neil||O'"),
+                                       u8("107|甲||"), u8("107|乙||"), u8("AB|丙||")}));
   EXPECT_EQ(run.imported(), 4);
   ASSERT_EQ(run.refused().size(), std::size(kCases) - 4);
   EXPECT_EQ(run.refused()[0].file_row, 4);
@@ -100,8 +103,8 @@ TEST_F(CategoryImportTest, CellsAreTrimmedAsTheEditorTrimsThem) {
   ImportRun run(database_handles().connection);
   QStringList results;
   QString error;
-  ASSERT_TRUE(import({{2, u8("  104 "), u8(" 通用 设备 "), u8(" "), u8(" TY ")}}, &results, &run,
-                     &error));
+  ASSERT_TRUE(
+      import({{2, u8("  104 "), u8(" 通用 设备 "), u8(" "), u8(" TY ")}}, &results, &run, &error));
   EXPECT_EQ(rows(u8("select 类别名称,上级编码,类别说明 from 资产类别 where 类别编码='104'")),
             QStringList{u8("通用 设备||TY")});
 }
@@ -153,19 +156,21 @@ TEST_F(CategoryImportTest, AFailingCommitStoresNothingAndARerunAddsNothing) {
 
 // The same categories from each kind of file, through the window.
 TEST_F(CategoryImportTest, EachKindOfFileImportsThroughTheWindow) {
-  const std::vector<QStringList> table = {{u8("类别编码"), u8("类别名称"), u8("上级编码"), u8("类别说明")},
-                                          {u8("102"), u8("办公家具"), u8(""), u8("JJ")},
-                                          {},
-                                          {u8("102001"), u8("桌,椅"), u8("102"), u8("ZY")},
-                                          {u8("101"), u8("已有"), u8(""), u8("")}};
+  const std::vector<QStringList> table = {
+      {u8("类别编码"), u8("类别名称"), u8("上级编码"), u8("类别说明")},
+      {u8("102"), u8("办公家具"), u8(""), u8("JJ")},
+      {},
+      {u8("102001"), u8("桌,椅"), u8("102"), u8("ZY")},
+      {u8("101"), u8("已有"), u8(""), u8("")}};
   QTemporaryDir dir;
   const QString xls = dir.filePath(QStringLiteral("类别.XLS"));
   const QString xlsx = dir.filePath(QStringLiteral("类别.xlsx"));
   const QString csv = dir.filePath(QStringLiteral("类别.Csv"));
   ASSERT_TRUE(import_test::write_xls(xls, table));
   ASSERT_TRUE(import_test::write_xlsx(xlsx, import_test::typed_rows(table)));
-  ASSERT_TRUE(import_test::write_gbk(csv, u8("类别编码,类别名称,上级编码,类别说明\r\n102,办公家具,,JJ\r\n"
-                                            "\r\n102001,\"桌,椅\",102,ZY\r\n101,已有,,\r\n")));
+  ASSERT_TRUE(
+      import_test::write_gbk(csv, u8("类别编码,类别名称,上级编码,类别说明\r\n102,办公家具,,JJ\r\n"
+                                     "\r\n102001,\"桌,椅\",102,ZY\r\n101,已有,,\r\n")));
   for (const QString& file : {xls, xlsx, csv}) {
     SCOPED_TRACE(file.toStdString());
     exec({u8("delete from 资产类别 where 类别编码 like '102%'")});

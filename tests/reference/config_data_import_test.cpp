@@ -36,8 +36,9 @@ class ConfigImportTest : public reference_test::ReferenceTest {
   }
   // Every stored value as "asset|item|value".
   QStringList values() {
-    return rows(u8("select zcbh, itemname, pztext from 资产配置 left join 类别配置 on "
-                   "资产配置.pzid=类别配置.id order by zcbh, itemname"));
+    return rows(
+        u8("select zcbh, itemname, pztext from 资产配置 left join 类别配置 on "
+           "资产配置.pzid=类别配置.id order by zcbh, itemname"));
   }
   bool import(const std::vector<ConfigImportRow>& rows, QStringList* results, ImportRun* run,
               QString* error) {
@@ -55,7 +56,9 @@ TEST_F(ConfigImportTest, EachLineIsCheckedItemByItem) {
       {"two defined items", {2, "A001", "A:1|B:2"}, "OK"},
       {"full-width separators", {2, "A001", "A：1｜B：2"}, "OK"},
       {"a value of fifty characters", {2, "A001", "A:" + fifty}, "OK"},
-      {"a value of fifty-one", {2, "A001", "A:" + fifty + u'值'}, u8("【A】的配置值超过50个字符！")},
+      {"a value of fifty-one",
+       {2, "A001", "A:" + fifty + u'值'},
+       u8("【A】的配置值超过50个字符！")},
       {"an item without a colon", {2, "A001", "A1|B:2"}, u8("项目【A1】填写不正确！")},
       {"an item with two colons", {2, "A001", "A:1:2"}, u8("项目【A:1:2】填写不正确！")},
       {"an asset not stored", {2, "X999", "A:1"}, u8("资产档案不存在！")},
@@ -66,8 +69,11 @@ TEST_F(ConfigImportTest, EachLineIsCheckedItemByItem) {
        u8("资产分类：101001 计算机 没有定义【C】配置项。")},
       {"each undefined item listed",
        {2, "A001", "C:1|D:2"},
-       u8("资产分类：101001 计算机 没有定义【C】配置项。,资产分类：101001 计算机 没有定义【D】配置项。")},
-      {"more than two fields", {2, "A001", "A:1", true}, u8("每行只能填写资产编号和配置信息两项！")},
+       u8("资产分类：101001 计算机 没有定义【C】配置项。,资产分类：101001 计算机 "
+          "没有定义【D】配置项。")},
+      {"more than two fields",
+       {2, "A001", "A:1", true},
+       u8("每行只能填写资产编号和配置信息两项！")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,8 +87,8 @@ TEST_F(ConfigImportTest, AnAcceptedLineReplacesTheAssetsValuesInHalfWidth) {
   ImportRun run(database_handles().connection);
   QStringList results;
   QString error;
-  ASSERT_TRUE(import({{2, u8("A001"), u8("Ａ：１２｜B:x y")}, {3, u8("X999"), u8("A:1")}},
-                     &results, &run, &error))
+  ASSERT_TRUE(import({{2, u8("A001"), u8("Ａ：１２｜B:x y")}, {3, u8("X999"), u8("A:1")}}, &results,
+                     &run, &error))
       << error.toStdString();
   EXPECT_EQ(results, (QStringList{u8("导入完全成功！"), u8("导入失败！资产档案不存在！")}));
   EXPECT_EQ(values(), (QStringList{u8("A001|A|12"), u8("A001|B|x y")}));
@@ -98,8 +104,8 @@ TEST_F(ConfigImportTest, AnInsertTheDatabaseRefusesKeepsTheAssetsOldValues) {
   ImportRun run(database_handles().connection);
   QStringList results;
   QString error;
-  ASSERT_TRUE(import({{2, u8("A001"), u8("A:1|B:坏")}, {3, u8("A003"), u8("A:3")}}, &results,
-                     &run, &error));
+  ASSERT_TRUE(import({{2, u8("A001"), u8("A:1|B:坏")}, {3, u8("A003"), u8("A:3")}}, &results, &run,
+                     &error));
   EXPECT_TRUE(results[0].contains(u8("不收坏"))) << results[0].toStdString();
   // The delete before the failed insert is undone with it.
   EXPECT_EQ(values(), (QStringList{u8("A001|CPU|i5"), u8("A003|A|3")}));
