@@ -64,7 +64,8 @@ ItemImportWindow::ItemImportWindow(QWidget* parent) : QDialog(parent) {
 ItemImportWindow::~ItemImportWindow() = default;
 
 void ItemImportWindow::load_item_spreadsheet() {
-  const QString path = ui::open_file_name(this, QString(), QString(), u8(kFileFilter));
+  // The title a file dialog without one has on the desktop the program came from.
+  const QString path = ui::open_file_name(this, u8("打开"), QString(), u8(kFileFilter));
   if (!path.isEmpty()) load_item_file(path);
 }
 

@@ -49,9 +49,8 @@ ItemListPanel add_item_list_panel(QWidget* window, QVBoxLayout* column,
                                      QStringLiteral("单位"), QStringLiteral("均价"),
                                      QStringLiteral("当前库存"), QStringLiteral("备注")});
   p.grid->verticalHeader()->hide();
-  // Names and specifications take the spare width, so that they show whole.
+  // The name takes the spare width, so that it shows whole.
   p.grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-  p.grid->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 4);
   split->setSizes({180, 720});

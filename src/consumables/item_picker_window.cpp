@@ -37,7 +37,7 @@ const char* const kDocumentKinds[] = {"StockInWindow", "StockIssueWindow", "Stoc
 
 ItemPickerWindow::ItemPickerWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(u8("选择低耗品"));
-  resize(860, 520);
+  resize(900, 520);
   auto* column = new QVBoxLayout(this);
   const ItemListPanel panel = add_item_list_panel(
       this, column, [this] { find_by_name(); }, [this] { find_by_code(); });
