@@ -22,6 +22,7 @@ const char* const kAssetImportColumns[21] = {
 namespace {
 
 constexpr int kProgressEvery = 500;
+constexpr int kBatchRows = 100;
 
 QString u8(const char* s) {
   return QString::fromUtf8(s);
@@ -233,6 +234,25 @@ bool import_asset_lines(const std::vector<AssetImportField>& fields,
     return false;
   const size_t width = lines.empty() ? 0 : lines[0].cells.size();
   QHash<QString, int> seen;
+  // Lines that passed the checks, stored a batch at a time.
+  std::vector<int> batch_rows;
+  std::vector<QString> batch_numbers;
+  std::vector<std::vector<QVariant>> batch_values;
+  auto store_batch = [&] {
+    run->run_rows(batch_rows, [&](size_t b, QString*) {
+      const std::vector<QVariant>& values = batch_values[b];
+      int n = 1;
+      for (int m : inserts.asset_fields) inserts.asset->bind(n++, values[size_t(m)]);
+      if (!inserts.asset->execute()) return false;
+      inserts.custom->bind(1, batch_numbers[b]);
+      n = 2;
+      for (int m : inserts.custom_fields) inserts.custom->bind(n++, values[size_t(m)]);
+      return inserts.custom->execute();
+    });
+    batch_rows.clear();
+    batch_numbers.clear();
+    batch_values.clear();
+  };
   std::vector<QVariant> values(mapped.size());
   for (size_t i = 1; i < lines.size(); ++i) {
     const ImportLine& line = lines[i];
@@ -249,16 +269,12 @@ bool import_asset_lines(const std::vector<AssetImportField>& fields,
       run->refuse(line.file_row, reason);
       continue;
     }
-    run->run_row(line.file_row, [&](QString*) {
-      int n = 1;
-      for (int m : inserts.asset_fields) inserts.asset->bind(n++, values[size_t(m)]);
-      if (!inserts.asset->execute()) return false;
-      inserts.custom->bind(1, number);
-      n = 2;
-      for (int m : inserts.custom_fields) inserts.custom->bind(n++, values[size_t(m)]);
-      return inserts.custom->execute();
-    });
+    batch_rows.push_back(line.file_row);
+    batch_numbers.push_back(number);
+    batch_values.push_back(values);
+    if (int(batch_rows.size()) == kBatchRows) store_batch();
   }
+  store_batch();
   if (progress) progress(int(lines.size()) - 1, run->imported());
   return run->commit(error);
 }

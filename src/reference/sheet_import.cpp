@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include <algorithm>
+
 #include "platform/db/connection.h"
 #include "platform/sheet/reader.h"
 #include "platform/ui/file_dialogs.h"
@@ -97,6 +99,9 @@ bool ImportRun::begin(QString* error) {
 }
 
 bool ImportRun::run_row(int file_row, const std::function<bool(QString* reason)>& body) {
+  // Never a transaction of its own: without the import's, the row would land alone.
+  if (lost_reason_.isEmpty() && !connection_->inTransaction())
+    lost_reason_ = QStringLiteral("导入的事务已经结束。");
   if (!lost_reason_.isEmpty()) {
     refuse(file_row, lost_reason_);
     return false;
@@ -124,11 +129,33 @@ bool ImportRun::run_row(int file_row, const std::function<bool(QString* reason)>
   return true;
 }
 
+void ImportRun::run_rows(const std::vector<int>& file_rows,
+                         const std::function<bool(size_t index, QString* reason)>& body) {
+  if (file_rows.size() > 1 && lost_reason_.isEmpty() && connection_->inTransaction() &&
+      connection_->beginTrans()) {
+    QString reason;
+    bool ok = true;
+    for (size_t i = 0; ok && i < file_rows.size(); ++i) ok = body(i, &reason);
+    if (!ok && reason.isEmpty()) reason = connection_->lastError();
+    if (ok && connection_->commitTrans()) {
+      imported_ += int(file_rows.size());
+      return;
+    }
+    connection_->rollbackTrans();
+    if (!connection_->inTransaction())
+      lost_reason_ = reason.isEmpty() ? connection_->lastError() : reason;
+  }
+  for (size_t i = 0; i < file_rows.size(); ++i)
+    run_row(file_rows[i], [&](QString* reason) { return body(i, reason); });
+}
+
 void ImportRun::refuse(int file_row, const QString& reason) {
   refused_.push_back({file_row, reason});
 }
 
 bool ImportRun::commit(QString* error) {
+  std::stable_sort(refused_.begin(), refused_.end(),
+                   [](const RefusedRow& a, const RefusedRow& b) { return a.file_row < b.file_row; });
   if (!open_) {
     if (error) *error = QStringLiteral("没有活动的事务。");
     return false;

@@ -63,12 +63,18 @@ class ImportRun {
   // empty: the connection's last error) everything the row wrote is undone and the row is
   // refused; otherwise it counts as imported.
   bool run_row(int file_row, const std::function<bool(QString* reason)>& body);
+  // Runs body(i) for each of the rows in one savepoint (cheaper than one each); when one fails,
+  // that savepoint is undone and each row runs alone as run_row does, so that a failure still
+  // takes only its own row.
+  void run_rows(const std::vector<int>& file_rows,
+                const std::function<bool(size_t index, QString* reason)>& body);
   // A row refused before any statement ran.
   void refuse(int file_row, const QString& reason);
   // Stores every imported row, or nothing: on failure *error holds the database's reason.
   bool commit(QString* error);
 
   int imported() const { return imported_; }
+  // In the order they were refused; by file row once commit() ran.
   const std::vector<RefusedRow>& refused() const { return refused_; }
 
  private:

@@ -101,7 +101,8 @@ TEST(SheetImportRead, EachKindOfFile) {
   }
 }
 
-class SheetImportRun : public test_support::MainWindowTest {
+class SheetImportRun : public test_support::MainWindowTest,
+                       public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
@@ -111,16 +112,22 @@ class SheetImportRun : public test_support::MainWindowTest {
                           QStringLiteral("create trigger 乙拒绝 before insert on 乙 when "
                                          "new.名称 = '坏' begin select raise(abort, '乙拒绝坏'); end"));
   }
-  // Each name a row of two inserts, 甲 then 乙; file rows from 2.
+  // Each name a row of two inserts, 甲 then 乙; file rows from 2. In one batch, or row by row.
   bool import(const QStringList& names, ImportRun* run, QString* error) {
     db::Connection* c = database_handles().connection;
     if (!run->begin(error)) return false;
-    for (int i = 0; i < names.size(); ++i) {
-      run->run_row(i + 2, [&](QString*) {
-        const QString v = QStringLiteral("'") + names[i] + QStringLiteral("'");
-        return c->execute(QStringLiteral("insert into 甲 (名称) values (") + v + ")") &&
-               c->execute(QStringLiteral("insert into 乙 (名称) values (") + v + ")");
-      });
+    auto row = [&](size_t i, QString*) {
+      const QString v = QStringLiteral("'") + names[int(i)] + QStringLiteral("'");
+      return c->execute(QStringLiteral("insert into 甲 (名称) values (") + v + ")") &&
+             c->execute(QStringLiteral("insert into 乙 (名称) values (") + v + ")");
+    };
+    if (GetParam()) {
+      std::vector<int> file_rows;
+      for (int i = 0; i < names.size(); ++i) file_rows.push_back(i + 2);
+      run->run_rows(file_rows, row);
+    } else {
+      for (int i = 0; i < names.size(); ++i)
+        run->run_row(i + 2, [&](QString* r) { return row(size_t(i), r); });
     }
     return run->commit(error);
   }
@@ -130,7 +137,7 @@ class SheetImportRun : public test_support::MainWindowTest {
   }
 };
 
-TEST_F(SheetImportRun, ARowFailingItsSecondStatementStoresNothingOfItAndKeepsTheRest) {
+TEST_P(SheetImportRun, ARowFailingItsSecondStatementStoresNothingOfItAndKeepsTheRest) {
   ImportRun run(database_handles().connection);
   QString error;
   ASSERT_TRUE(import({QStringLiteral("一"), QStringLiteral("坏"), QStringLiteral("三")}, &run,
@@ -149,7 +156,7 @@ TEST_F(SheetImportRun, ARowFailingItsSecondStatementStoresNothingOfItAndKeepsThe
   EXPECT_FALSE(database_handles().connection->inTransaction());
 }
 
-TEST_F(SheetImportRun, AFailureThatEndsTheTransactionStoresNothing) {
+TEST_P(SheetImportRun, AFailureThatEndsTheTransactionStoresNothing) {
   test_support::raw_sql(database(),
                         QStringLiteral("create trigger 甲撤销 before insert on 甲 when "
                                        "new.名称 = '撤' begin select raise(rollback, '撤销'); end"));
@@ -159,10 +166,11 @@ TEST_F(SheetImportRun, AFailureThatEndsTheTransactionStoresNothing) {
                       &error));
   EXPECT_TRUE(error.contains(QStringLiteral("撤销"))) << error.toStdString();
   EXPECT_TRUE(stored("甲").isEmpty());
-  EXPECT_EQ(run.refused().size(), 2u);  // the row and every one after it
+  // The row and every one after it; in a batch, the rows before it in the batch too.
+  EXPECT_EQ(run.refused().size(), GetParam() ? 3u : 2u);
 }
 
-TEST_F(SheetImportRun, AFailingCommitChangesNothing) {
+TEST_P(SheetImportRun, AFailingCommitChangesNothing) {
   const QString before = test_support::dump_database(database());
   ImportRun run(database_handles().connection);
   QString error;
@@ -178,7 +186,7 @@ TEST_F(SheetImportRun, AFailingCommitChangesNothing) {
   EXPECT_TRUE(import_commit_failed_text(error).startsWith(QStringLiteral("导入失败，没有保存任何数据")));
 }
 
-TEST_F(SheetImportRun, TheChooserOffersWorkbooksAndCommaText) {
+TEST_P(SheetImportRun, TheChooserOffersWorkbooksAndCommaText) {
   test_support::ScriptedFileDialogs dialogs;
   dialogs.cancel();
   EXPECT_TRUE(choose_import_file(window(), QStringLiteral("标题")).isEmpty());
@@ -187,5 +195,8 @@ TEST_F(SheetImportRun, TheChooserOffersWorkbooksAndCommaText) {
   EXPECT_EQ(r.title, QStringLiteral("标题"));
   EXPECT_EQ(r.filter, QStringLiteral("电子表格(*.xls *.xlsx);;CSV文件(*.csv)"));
 }
+
+INSTANTIATE_TEST_SUITE_P(RowByRowAndInABatch, SheetImportRun, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "batch" : "row_by_row"; });
 
 }  // namespace
