@@ -1,16 +1,10 @@
 #include "analysis_fixture.h"
 
-#include <QImage>
-#include <QPainter>
-
 #include <algorithm>
 
 #include "core/app_state.h"
-#include "core/schema_upgrade.h"
 #include "platform/report/report.h"
-#include "reporting/report_manager_window.h"
-#include "reporting/report_viewer.h"
-#include "support/modal_script.h"
+#include "print_capture.h"
 
 namespace movements_test {
 
@@ -51,48 +45,13 @@ void AnalysisTest::add(const TestAsset& a) {
 }
 
 PrintRequest AnalysisTest::captured(const std::function<void()>& print) {
-  PrintRequest got;
-  test_support::ModalScript modal;
-  modal.on<ReportManagerWindow>([&got](ReportManagerWindow* m) {
-    got = print_request();
-    m->reject();
-  });
-  print();
-  return got;
+  return captured_request(print);
 }
 
 std::vector<report::DrawnText> AnalysisTest::drawn(const PrintRequest& request) {
-  ReportViewerRequest v;
-  v.template_text = load_template_file_text(QStringLiteral(GDZC_SOURCE_DIR "/resources/report/") +
-                                            request.template_code + QStringLiteral(".grf"));
-  v.template_code = request.template_code;
-  v.parameter_text = request.parameter_text;
-  v.records = request.records;
-  v.records_text = request.records_text;
-  if (!request.has_records()) {
-    v.connection_text = database_handles().connection_string;
-    v.query_sql = request.query_sql;
-  }
-  std::vector<report::DrawnText> out;
-  report::Report r;
-  QString error;
-  if (!bind_viewer_request(r, v, database_handles().connection_string, &error)) {
-    ADD_FAILURE() << error.toStdString();
-    return out;
-  }
-  auto pages = report::makePageSource(r, &error);
-  if (!pages) {
-    ADD_FAILURE() << error.toStdString();
-    return out;
-  }
-  pages->setDrawReport(&out);
-  for (int i = 0; pages->ensurePage(i); ++i) {
-    QImage image(300, 300, QImage::Format_RGB32);
-    QPainter p(&image);
-    pages->paintPage(i, p, QRectF(0, 0, image.width(), image.height()));
-  }
-  pages->setDrawReport(nullptr);
-  EXPECT_TRUE(pages->notes().empty()) << report::print_notice(pages->notes()).toStdString();
+  report::PrintNotes notes;
+  std::vector<report::DrawnText> out = drawn_texts(request, &notes);
+  EXPECT_TRUE(notes.empty()) << report::print_notice(notes).toStdString();
   for (const report::DrawnText& d : out) EXPECT_FALSE(d.clipped) << d.text.toStdString();
   return out;
 }

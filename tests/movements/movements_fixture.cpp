@@ -1,8 +1,11 @@
 #include "movements_fixture.h"
 
 #include "core/app_state.h"
+#include "core/command_table.h"
 #include "movements/movements_parts.h"
 #include "register/asset_list.h"
+#include "support/modal_script.h"
+#include "support/scripted_prompts.h"
 
 namespace movements_test {
 
@@ -50,6 +53,16 @@ QString MovementsTest::usage_of(const QString& number) {
   return rows(QStringLiteral("select 使用情况 from 固定资产 where 资产编号='") +
               QString(number).replace(u'\'', QStringLiteral("''")) + QStringLiteral("'"))
       .value(0);
+}
+
+QStringList MovementsTest::refusals_of(const QString& command, const QString& number,
+                                       const QString& change) {
+  select_asset(number);
+  exec({change});
+  test_support::ScriptedPrompts prompts;
+  test_support::ModalScript modal;  // no window may open
+  run_menu_command(command);
+  return prompts.texts();
 }
 
 }  // namespace movements_test

@@ -2,6 +2,7 @@
 // The register's main window with the movement commands, the list loaded with every asset.
 
 #include <QString>
+#include <QStringList>
 
 #include "support/main_window_fixture.h"
 
@@ -17,6 +18,9 @@ class MovementsTest : public test_support::MainWindowTest {
   // An open loan of the asset (returned when `returned`).
   void add_loan(const QString& number, int quantity, bool returned = false);
   QString usage_of(const QString& number);
+  // Selects the asset, runs `change` on the database behind the loaded list, then the command,
+  // which must open no window; the texts of the boxes it showed.
+  QStringList refusals_of(const QString& command, const QString& number, const QString& change);
 };
 
 }  // namespace movements_test

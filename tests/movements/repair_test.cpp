@@ -142,12 +142,8 @@ TEST_F(RepairTest, TheCommandRefusesADisposedOrMissingAsset) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    select_asset(u8(c.number));
-    exec({u8(c.change)});
-    ScriptedPrompts prompts;
-    ModalScript modal;  // no window may open
-    run_menu_command(QStringLiteral("资产维修"));
-    EXPECT_EQ(prompts.texts(), QStringList{u8(c.refusal)});
+    EXPECT_EQ(refusals_of(QStringLiteral("资产维修"), u8(c.number), u8(c.change)),
+              QStringList{u8(c.refusal)});
   }
 }
 
@@ -199,37 +195,19 @@ TEST_F(RepairTest, TheQueryWindowNarrowsTheList) {
   add_repair("R''2", "2024-3-10", "30");
   struct Case {
     const char* name;
-    std::function<void(Q*)> fill;
+    QueryInput input;
     const char* refusal;
     QStringList dates;
   } cases[] = {
-      {"nothing ticked", [](Q*) {}, "请选择并输入查询条件！", {}},
-      {"a ticked empty name alone",
-       [](Q* q) { ui::control<QCheckBox>(q, Q::kNameCheck)->setChecked(true); },
-       "没有设置查询条件！",
-       {}},
+      {"nothing ticked", {}, "请选择并输入查询条件！", {}},
+      {"a ticked empty name alone", {{Q::kNameCheck}}, "没有设置查询条件！", {}},
       {"dates include both end days",
-       [](Q* q) {
-         ui::control<QCheckBox>(q, Q::kDateCheck)->setChecked(true);
-         ui::control<QDateEdit>(q, Q::kFromDate)->setDate(QDate(2024, 3, 1));
-         ui::control<QDateEdit>(q, Q::kToDate)->setDate(QDate(2024, 3, 5));
-       },
+       {{Q::kDateCheck}, {}, QDate(2024, 3, 1), QDate(2024, 3, 5)},
        "",
        {u8("2024-3-1"), u8("2024-3-5")}},
-      {"a quote in the name",
-       [](Q* q) {
-         ui::control<QCheckBox>(q, Q::kNameCheck)->setChecked(true);
-         QTest::keyClicks(ui::control<QLineEdit>(q, Q::kNameBox), QStringLiteral("R'"));
-       },
-       "",
-       {u8("2024-3-10")}},
+      {"a quote in the name", {{Q::kNameCheck}, {{Q::kNameBox, u8("R'")}}}, "", {u8("2024-3-10")}},
       {"name and number",
-       [](Q* q) {
-         ui::control<QCheckBox>(q, Q::kNameCheck)->setChecked(true);
-         ui::control<QLineEdit>(q, Q::kNameBox)->setText(QStringLiteral("资产"));
-         ui::control<QCheckBox>(q, Q::kNumberCheck)->setChecked(true);
-         ui::control<QLineEdit>(q, Q::kNumberBox)->setText(QStringLiteral("R1"));
-       },
+       {{Q::kNameCheck, Q::kNumberCheck}, {{Q::kNameBox, u8("资产")}, {Q::kNumberBox, u8("R1")}}},
        "",
        {u8("2024-3-1"), u8("2024-3-5")}},
   };
@@ -238,10 +216,12 @@ TEST_F(RepairTest, TheQueryWindowNarrowsTheList) {
     ScriptedPrompts prompts;
     QStringList dates;
     QString shown_sql;
-    run_list_query<L, Q>(QStringLiteral("资产维修查询"), c.fill, [&](L* w) {
-      for (int r = 0; r < w->grid()->rowCount(); ++r) dates << w->grid()->item(r, 3)->text();
-      shown_sql = w->shown_sql();
-    });
+    run_list_query<L, Q>(
+        QStringLiteral("资产维修查询"), [&c](Q* q) { enter_query(q, c.input); },
+        [&](L* w) {
+          for (int r = 0; r < w->grid()->rowCount(); ++r) dates << w->grid()->item(r, 3)->text();
+          shown_sql = w->shown_sql();
+        });
     if (*c.refusal) {
       EXPECT_EQ(prompts.texts(), QStringList{u8(c.refusal)});
       EXPECT_EQ(shown_sql, u8(kRepairListSql));

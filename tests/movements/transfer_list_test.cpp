@@ -244,35 +244,22 @@ TEST(TransferConditions, InTheirOrderWithTheTextsQuoted) {
 TEST_F(TransferListTest, TheQueryWindowNarrowsTheListAndDeleteStillFindsTheRows) {
   struct Case {
     const char* name;
-    std::function<void(Q*)> fill;
+    QueryInput input;
     const char* refusal;
     QStringList rows;
   } cases[] = {
-      {"nothing ticked", [](Q*) {}, "请选择并输入查询条件！", {}},
-      {"a ticked empty name alone",
-       [](Q* q) { ui::control<QCheckBox>(q, Q::kNameCheck)->setChecked(true); },
-       "没有设置查询条件！",
-       {}},
+      {"nothing ticked", {}, "请选择并输入查询条件！", {}},
+      {"a ticked empty name alone", {{Q::kNameCheck}}, "没有设置查询条件！", {}},
       {"dates include both end days",
-       [](Q* q) {
-         ui::control<QCheckBox>(q, Q::kDateCheck)->setChecked(true);
-         ui::control<QDateEdit>(q, Q::kFromDate)->setDate(QDate(2024, 3, 5));
-         ui::control<QDateEdit>(q, Q::kToDate)->setDate(QDate(2024, 3, 10));
-       },
+       {{Q::kDateCheck}, {}, QDate(2024, 3, 5), QDate(2024, 3, 10)},
        "",
        {u8("D1|2024-3-5|财务科|仓库"), u8("D'2|2024-3-10|办公室|财务科")}},
       {"a quote in the number",
-       [](Q* q) {
-         ui::control<QCheckBox>(q, Q::kNumberCheck)->setChecked(true);
-         QTest::keyClicks(ui::control<QLineEdit>(q, Q::kNumberBox), QStringLiteral("'"));
-       },
+       {{Q::kNumberCheck}, {{Q::kNumberBox, u8("'")}}},
        "",
        {u8("D'2|2024-3-10|办公室|财务科")}},
       {"the source department",
-       [](Q* q) {
-         ui::control<QCheckBox>(q, Q::kOutCheck)->setChecked(true);
-         ui::control<QLineEdit>(q, Q::kOutBox)->setText(QStringLiteral("财务"));
-       },
+       {{Q::kOutCheck}, {{Q::kOutBox, u8("财务")}}},
        "",
        {u8("D1|2024-3-5|财务科|仓库")}},
   };
@@ -281,15 +268,17 @@ TEST_F(TransferListTest, TheQueryWindowNarrowsTheListAndDeleteStillFindsTheRows)
     ScriptedPrompts prompts;
     if (!c.rows.isEmpty()) prompts.answer(ui::Answer::Ok);  // the delete's question
     QStringList listed;
-    run_list_query<W, Q>(QStringLiteral("资产调拨查询"), c.fill, [&](W* w) {
-      listed = shown(*w);
-      if (!c.rows.isEmpty()) {
-        // The first row shown is deleted by its own record id.
-        w->grid()->setCurrentCell(0, 1);
-        w->delete_transfer_record();
-        EXPECT_EQ(w->grid()->rowCount(), 2);
-      }
-    });
+    run_list_query<W, Q>(
+        QStringLiteral("资产调拨查询"), [&c](Q* q) { enter_query(q, c.input); },
+        [&](W* w) {
+          listed = shown(*w);
+          if (!c.rows.isEmpty()) {
+            // The first row shown is deleted by its own record id.
+            w->grid()->setCurrentCell(0, 1);
+            w->delete_transfer_record();
+            EXPECT_EQ(w->grid()->rowCount(), 2);
+          }
+        });
     if (*c.refusal) {
       EXPECT_EQ(prompts.texts(), QStringList{u8(c.refusal)});
       EXPECT_EQ(listed.size(), 3);

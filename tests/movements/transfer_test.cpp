@@ -266,13 +266,8 @@ TEST_F(AssetTransferTest, ADisposedOrMissingAssetIsRefusedBeforeTheWindowShows) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    select_asset(u8(c.number));
-    exec({u8(c.change)});  // after the list was loaded
-    ScriptedPrompts prompts;
-    ModalScript modal;  // no window may open
-    run_menu_command(QStringLiteral("资产调拨"));
-    EXPECT_EQ(prompts.texts(), QStringList{u8(c.refusal)});
-    EXPECT_EQ(modal.kinds_shown(), QStringList());
+    EXPECT_EQ(refusals_of(QStringLiteral("资产调拨"), u8(c.number), u8(c.change)),
+              QStringList{u8(c.refusal)});
   }
 }
 

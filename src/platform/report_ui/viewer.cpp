@@ -1,5 +1,7 @@
 #include "platform/report_ui/viewer.h"
 
+#include "platform/report_ui/band_text_fit.h"
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -494,6 +496,9 @@ void paint_boxes(QPainter& p, const Section& section, const QRect& area, const R
                  int record, const std::function<bool(const Box&, QRect*)>& place,
                  const std::function<QString(const Box&)>& summary, const QFont& base) {
   const double px_per_cm = p.device()->logicalDpiX() / 2.54;
+  // Texts are placed together, so that a wide one does not run into its neighbour.
+  std::vector<BandText> texts;
+  std::vector<const Box*> text_boxes;
   for (const auto& b : section.boxes) {
     if (!b || !b->visible) continue;
     QRect r(area.left() + int(b->left * px_per_cm), area.top() + int(b->top * px_per_cm),
@@ -502,7 +507,6 @@ void paint_boxes(QPainter& p, const Section& section, const QRect& area, const R
     if (!place(*b, &r)) continue;
     if (b->back_color.isValid()) p.fillRect(r, b->back_color);
     p.setPen(b->fore_color.isValid() ? b->fore_color : QColor(Qt::black));
-    p.setFont(font_of(b->font, base));
     QString text;
     switch (b->kind) {
       case BoxKind::StaticText:
@@ -534,27 +538,23 @@ void paint_boxes(QPainter& p, const Section& section, const QRect& area, const R
       default:
         continue;
     }
-    const Qt::Alignment align = alignment_of(b->h_align, b->v_align);
-    int flags = int(align);
-    if (b->word_wrap) {
-      flags |= Qt::TextWordWrap;
-    } else {
-      // A figure wider than its box would lose its leading digits: the box grows away from
-      // its alignment, within the band.
-      const int need = p.fontMetrics().horizontalAdvance(text) + 1;
-      if (need > r.width()) {
-        const int extra = need - r.width();
-        if (align & Qt::AlignRight)
-          r.setLeft(r.left() - extra);
-        else if (align & Qt::AlignHCenter)
-          r.adjust(-extra / 2, 0, extra - extra / 2, 0);
-        else
-          r.setRight(r.right() + extra);
-        if (r.left() < area.left()) r.moveLeft(area.left());
-        if (r.right() > area.right()) r.moveRight(area.right());
-      }
-    }
-    p.drawText(r, flags, text);
+    BandText t;
+    t.box = r;
+    t.text = text;
+    t.font = font_of(b->font, base);
+    t.align = alignment_of(b->h_align, b->v_align);
+    t.wraps = b->word_wrap;
+    texts.push_back(std::move(t));
+    text_boxes.push_back(b.get());
+  }
+  fit_band_texts(texts, area);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const Box* b = text_boxes[i];
+    p.setPen(b->fore_color.isValid() ? b->fore_color : QColor(Qt::black));
+    p.setFont(texts[i].drawn_font);
+    int flags = int(texts[i].align);
+    if (texts[i].wraps) flags |= Qt::TextWordWrap;
+    p.drawText(texts[i].rect, flags, texts[i].text);
   }
 }
 
