@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class GridColumns;
 class QTableWidget;
 class QWidget;
 
@@ -113,6 +114,7 @@ struct WindowHandoff {
   QPointer<QWidget> column_chooser_window;  // the column chooser: window, grid and section
   QPointer<QTableWidget> column_chooser_grid;
   QString column_chooser_section;
+  GridColumns* column_chooser_columns = nullptr;  // instead of the grid: a view over a model
   int stocktake_source_mode = 0;  // 1 while StocktakeFileWindow reads "其他Excel格式"
 };
 

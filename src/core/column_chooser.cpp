@@ -91,6 +91,18 @@ void open_column_chooser(QWidget* window, QTableWidget* grid, const QString& nam
   handoff.column_chooser_section = use_name ? name : ui::tag(grid);
   handoff.column_chooser_window = window;
   handoff.column_chooser_grid = grid;
+  handoff.column_chooser_columns = nullptr;
   ColumnChooserWindow chooser(window);
   ui::open_modal(&chooser);
+}
+
+void open_column_chooser(QWidget* window, GridColumns& grid, const QString& name, bool use_name) {
+  WindowHandoff& handoff = window_handoff();
+  handoff.column_chooser_section = use_name ? name : grid.tag();
+  handoff.column_chooser_window = window;
+  handoff.column_chooser_grid = nullptr;
+  handoff.column_chooser_columns = &grid;
+  ColumnChooserWindow chooser(window);
+  ui::open_modal(&chooser);
+  handoff.column_chooser_columns = nullptr;
 }

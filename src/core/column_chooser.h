@@ -61,3 +61,5 @@ bool save_column_visibility(const QString& section, const QList<bool>& shown, QS
 
 // Hands the window, the grid and the section to ColumnChooserWindow and opens it modally.
 void open_column_chooser(QWidget* window, QTableWidget* grid, const QString& name, bool use_name);
+// The same for a grid that is no QTableWidget (a view over a model); `grid` lives until it closes.
+void open_column_chooser(QWidget* window, GridColumns& grid, const QString& name, bool use_name);

@@ -10,6 +10,21 @@
 #include "platform/ui/form.h"
 #include "platform/ui/prompts.h"
 
+namespace {
+
+// The handed grid: a view's columns when one was handed, else the table widget.
+template <class F>
+void with_handed_grid(F f) {
+  if (GridColumns* columns = window_handoff().column_chooser_columns) {
+    f(*columns);
+    return;
+  }
+  TableGridColumns grid(window_handoff().column_chooser_grid);
+  f(grid);
+}
+
+}  // namespace
+
 ColumnChooserWindow::ColumnChooserWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ColumnChooserWindow"));
   setWindowTitle(QStringLiteral("选择显示表格数据："));
@@ -35,13 +50,14 @@ ColumnChooserWindow::ColumnChooserWindow(QWidget* parent) : QDialog(parent) {
 
 void ColumnChooserWindow::fill_column_checklist() {
   list_->clear();
-  TableGridColumns grid(window_handoff().column_chooser_grid);
-  // Item k stands for grid column k + 1.
-  for (int i = 1; i < grid.column_count(); ++i) {
-    auto* item = new QListWidgetItem(column_caption(grid, i), list_);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(grid.is_hidden(i) ? Qt::Unchecked : Qt::Checked);
-  }
+  with_handed_grid([this](GridColumns& grid) {
+    // Item k stands for grid column k + 1.
+    for (int i = 1; i < grid.column_count(); ++i) {
+      auto* item = new QListWidgetItem(column_caption(grid, i), list_);
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+      item->setCheckState(grid.is_hidden(i) ? Qt::Unchecked : Qt::Checked);
+    }
+  });
 }
 
 void ColumnChooserWindow::set_all_ticks(bool ticked) {
@@ -50,12 +66,13 @@ void ColumnChooserWindow::set_all_ticks(bool ticked) {
 }
 
 void ColumnChooserWindow::save_column_visibility() {
-  TableGridColumns grid(window_handoff().column_chooser_grid);
   QList<bool> shown;
-  for (int k = 0; k < list_->count(); ++k) {
-    shown << (list_->item(k)->checkState() == Qt::Checked);
-    grid.set_hidden(k + 1, !shown.last());
-  }
+  with_handed_grid([this, &shown](GridColumns& grid) {
+    for (int k = 0; k < list_->count(); ++k) {
+      shown << (list_->item(k)->checkState() == Qt::Checked);
+      grid.set_hidden(k + 1, !shown.last());
+    }
+  });
   QString error;
   if (!::save_column_visibility(window_handoff().column_chooser_section, shown, &error)) {
     // The grid shows the choice for now; the file keeps the old one.

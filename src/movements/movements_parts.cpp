@@ -20,6 +20,7 @@
 #include "movements/loan_list_window.h"
 #include "movements/repair_entry_window.h"
 #include "movements/repair_list_window.h"
+#include "movements/stocktake_window.h"
 #include "movements/transfer_list_window.h"
 #include "platform/ui/windows.h"
 #include "register/asset_commands.h"
@@ -92,6 +93,7 @@ void register_movements_commands(MainWindow* w) {
                    [window] { open_modal_window<DepreciationWindow>(window); });
   set_menu_command(QStringLiteral("固定资产分类表(动态分类)"),
                    [window] { open_modal_window<DynamicCategoryReportWindow>(window); });
+  register_stocktake_commands(w);
 }
 
 void install_movements_main_window_parts() {

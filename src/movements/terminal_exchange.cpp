@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "core/data_utilities.h"
+#include "core/installation.h"
 #include "platform/db/recordset.h"
 #include "platform/sheet/reader.h"
 #include "platform/text/format.h"
 #include "platform/text/gbk.h"
+#include "platform/terminal/link.h"
 #include "platform/text/values.h"
 
 namespace {
@@ -193,4 +195,12 @@ bool load_stocktake_xls_rows(const QString& path, StocktakeSheet* sheet, QString
     sheet->push_back(cells);
   }
   return true;
+}
+
+terminal::Link& stocktake_terminal_link() {
+  return terminal::current_link(installation_folder(installation_settings().terminal_device_root));
+}
+
+QString drive_c_folder() {
+  return installation_folder(installation_settings().drive_c_folder);
 }

@@ -77,3 +77,12 @@ bool load_stocktake_csv_rows(const QString& path, StocktakeSheet* sheet, int* sk
 bool load_stocktake_sdb_rows(const QString& path, StocktakeSheet* sheet, QString* error);
 // The first worksheet of a workbook, every cell as text, row 0 the file's first row.
 bool load_stocktake_xls_rows(const QString& path, StocktakeSheet* sheet, QString* error);
+
+namespace terminal {
+class Link;
+}
+
+// The link the terminal windows use, over the installation's 盘点机目录.
+terminal::Link& stocktake_terminal_link();
+// The folder that stands for drive C: of this computer (C盘目录).
+QString drive_c_folder();

@@ -69,9 +69,6 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
   expect_same_captions(menu_items, u8list({
                 // 低值易耗品管理(&L)
                 // 数据管理(&T)
-                // 统计分析(&C)
-                "资产盘点",
-                "下载盘点数据到盘点机",
             }));
 
   QStringList main_buttons;
