@@ -40,8 +40,8 @@ QVariant TextGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TextGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
-  return header_.value(section);
+  if (role != Qt::DisplayRole) return QVariant();
+  return orientation == Qt::Horizontal ? QVariant(header_.value(section)) : QVariant(section + 1);
 }
 
 void TextGridModel::set_header(const QStringList& header) {

@@ -4,12 +4,15 @@
 #include "movements/stocktake_window.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
 #include "core/app_state.h"
+#include "core/column_chooser.h"
+#include "core/column_chooser_window.h"
 #include "core/command_table.h"
 #include "core/status_panels.h"
 #include "analysis_fixture.h"
@@ -17,6 +20,7 @@
 #include "movements/stocktake_grid_model.h"
 #include "movements/terminal_exchange.h"
 #include "platform/text/gbk.h"
+#include "platform/text/ini.h"
 #include "platform/ui/form.h"
 #include "platform/ui/windows.h"
 #include "stocktake_fixture.h"
@@ -233,6 +237,26 @@ TEST_F(StocktakeWindowTest, ReadingFromTheTerminalOpensThePortWindow) {
     port->close();
   });
   ui::control<QPushButton>(w_, W::kReadButton)->click();
+}
+
+TEST_F(StocktakeWindowTest, TheColumnChooserHidesAndRemembersColumns) {
+  ASSERT_TRUE(open());
+  test_support::ModalScript modal;
+  modal.on<ColumnChooserWindow>([](ColumnChooserWindow* c) {
+    auto* list = ui::control<QListWidget>(c, ColumnChooserWindow::kList);
+    ASSERT_EQ(list->count(), 8);
+    EXPECT_EQ(list->item(6)->text(), u"差   异");
+    list->item(2)->setCheckState(Qt::Unchecked);  // 规格型号
+    ui::control<QPushButton>(c, ColumnChooserWindow::kSaveButton)->click();
+  });
+  ui::control<QPushButton>(w_, W::kColumnsButton)->click();
+  EXPECT_TRUE(w_->grid()->isColumnHidden(col::kModel));
+  EXPECT_EQ(text::IniFile(grid_settings_path()).value(QStringLiteral("表格_盘点表"), QStringLiteral("3")),
+            u"假");
+  delete w_.data();
+  ASSERT_TRUE(open());
+  EXPECT_TRUE(w_->grid()->isColumnHidden(col::kModel));
+  EXPECT_FALSE(w_->grid()->isColumnHidden(col::kName));
 }
 
 }  // namespace
