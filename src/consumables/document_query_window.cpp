@@ -63,6 +63,8 @@ DocumentQueryWindow::DocumentQueryWindow(QWidget* parent) : QDialog(parent) {
                                     u8("领用部门"), u8("领用人"), u8("操作员"), u8("备注")});
   grid_->setColumnHidden(0, true);
   grid_->horizontalHeader()->setStretchLastSection(true);
+  // A document number whole: prefix, hyphen, eight date digits and the serial.
+  grid_->setColumnWidth(2, grid_->fontMetrics().horizontalAdvance(QStringLiteral("PKD-202612319999")));
   column->addWidget(grid_, 1);
   column->addWidget(ui::make<QStatusBar>(this, "状态条1"));
 

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "consumables/stock_document_opener.h"
+#include "consumables/report_windows.h"
 #include "core/app_state.h"
 #include "core/data_utilities.h"
 #include "core/database_errors.h"
@@ -48,25 +48,11 @@ IssueStatisticsWindow::IssueStatisticsWindow(QWidget* parent) : QDialog(parent) 
   row->addWidget(ui::make<QLabel>(this, "标签3", u8("领用部门：")));
   row->addWidget(department_, 1);
   row->addWidget(pick);
-  const struct {
-    const char* name;
-    const char* caption;
-    void (IssueStatisticsWindow::*handler)();
-  } buttons[] = {
-      {kRunButton, "开始统计", &IssueStatisticsWindow::run_issue_statistics},
-      {kOpenButton, "查看单据", &IssueStatisticsWindow::open_document_of_issue_report_row},
-      {kPreviewButton, "打印明细表", &IssueStatisticsWindow::preview_issue_report},
-  };
-  for (const auto& b : buttons) {
-    auto* button = ui::make<QPushButton>(this, b.name, u8(b.caption));
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, b.handler);
-    row->addWidget(button);
-  }
-  auto* leave = ui::make<QPushButton>(this, kLeaveButton, u8("离开"));
-  leave->setAutoDefault(false);
-  connect(leave, &QPushButton::clicked, this, &QDialog::reject);
-  row->addWidget(leave);
+  add_window_buttons(this, row,
+                     {{kRunButton, "开始统计", [this] { run_issue_statistics(); }},
+                      {kOpenButton, "查看单据", [this] { open_document_of_issue_report_row(); }},
+                      {kPreviewButton, "打印明细表", [this] { preview_issue_report(); }}},
+                     kLeaveButton);
   column->addLayout(row);
   viewer_ = ui::make<report::DisplayViewer>(this, kViewer);
   column->addWidget(viewer_, 1);
@@ -113,33 +99,18 @@ QString IssueStatisticsWindow::issue_statistics_sql() const {
 void IssueStatisticsWindow::run_issue_statistics() {
   if (viewer_->isRunning()) viewer_->stop();
   report::Report& r = report();
-  QString error;
-  if (!r.loadFromText(load_report_template_text(QStringLiteral("Lyhz")), &error)) {
-    report_database_error(error);
-    return;
-  }
-  if (report::Parameter* p = r.parameter(u8("制表单位")))
-    p->setText(app_context().organisation_name);
-  r.connection_text = database_handles().connection_string;
-  if (r.grid()) {
-    r.recordSet()->connection_text = database_handles().connection_string;
-    r.recordSet()->query_sql = issue_statistics_sql();
-  }
+  if (!load_consumables_report(r, QStringLiteral("Lyhz"))) return;
+  if (r.grid()) r.recordSet()->query_sql = issue_statistics_sql();
   viewer_->setReport(&r);
+  QString error;
   if (!viewer_->start(&error)) report_database_error(error);
 }
 
 void IssueStatisticsWindow::open_document_of_issue_report_row() {
-  if (!viewer_->isRunning() || viewer_->currentRow() < 0) return;
-  const report::Field* kind = report().field(u8("类别"));
-  const report::Field* number = report().field(u8("单号"));
-  if (!kind || !number) return;
-  open_stock_document(static_cast<int>(kind->integer()), number->text(), this);
+  open_document_of_viewer_row(viewer_, report(), this);
 }
 
 void IssueStatisticsWindow::preview_issue_report() {
   if (!viewer_->isRunning()) return;
-  QString error;
-  if (!preview_report(report(), this, &error) && !error.isEmpty())
-    ui::message_box(error, ui::Buttons::Ok, ui::Icon::Warning);
+  preview_consumables_report(report(), this);
 }

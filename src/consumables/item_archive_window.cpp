@@ -40,40 +40,14 @@ ItemArchiveWindow::ItemArchiveWindow(QWidget* parent) : QDialog(parent) {
       {{"离开", "关闭窗口"}, {"编辑", "修改选中的物品"}, {"新建", "增加物品"},
        {"删除", "删除选中的物品"}, {"导入", "从电子表格导入物品"}},
       [this](const QString& caption) { run_command(caption); }));
-  auto* finds = new QGridLayout;
-  name_ = ui::make<QLineEdit>(this, kNameBox);
-  code_ = ui::make<QLineEdit>(this, kCodeBox);
-  auto* name_find = ui::make<QPushButton>(this, kNameFind, u8("查找"));
-  auto* code_find = ui::make<QPushButton>(this, kCodeFind, u8("查找"));
-  for (QPushButton* b : {name_find, code_find}) b->setAutoDefault(false);
-  finds->addWidget(ui::make<QLabel>(this, "标签1", u8("名称：")), 0, 0);
-  finds->addWidget(name_, 0, 1);
-  finds->addWidget(name_find, 0, 2);
-  finds->addWidget(ui::make<QLabel>(this, "标签2", u8("编号：")), 0, 3);
-  finds->addWidget(code_, 0, 4);
-  finds->addWidget(code_find, 0, 5);
-  finds->setColumnStretch(1, 1);
-  finds->setColumnStretch(4, 1);
-  column->addLayout(finds);
-
-  auto* split = new QSplitter(this);
-  tree_ = ui::make<QTreeWidget>(split, kTree);
-  tree_->setHeaderHidden(true);
-  grid_ = ui::make<QTableWidget>(split, kGrid);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setColumnCount(9);
-  grid_->setHorizontalHeaderLabels({QString(), u8("编号"), u8("名称"), u8("分类"), u8("规格"),
-                                    u8("单位"), u8("均价"), u8("当前库存"), u8("备注")});
-  grid_->verticalHeader()->hide();
-  split->setSizes({180, 720});
-  column->addWidget(split, 1);
+  const ItemListPanel panel = add_item_list_panel(
+      this, column, [this] { find_item_list_by_name(); }, [this] { find_item_list_by_code(); });
+  name_ = panel.name;
+  code_ = panel.code;
+  tree_ = panel.tree;
+  grid_ = panel.grid;
   column->addWidget(make_panel_status_bar(this, kItemWindowStatusBar, 1));
 
-  connect(name_find, &QPushButton::clicked, this, &ItemArchiveWindow::find_item_list_by_name);
-  connect(name_, &QLineEdit::returnPressed, this, &ItemArchiveWindow::find_item_list_by_name);
-  connect(code_find, &QPushButton::clicked, this, &ItemArchiveWindow::find_item_list_by_code);
-  connect(code_, &QLineEdit::returnPressed, this, &ItemArchiveWindow::find_item_list_by_code);
   connect(grid_, &QTableWidget::cellDoubleClicked, this,
           &ItemArchiveWindow::open_item_card_for_edit);
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "consumables/item_lists.h"
+
 class QLineEdit;
 class QTableWidget;
 class QTreeWidget;
@@ -13,12 +15,12 @@ class ItemArchiveWindow : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr char kTree[] = "树型框1";
-  static constexpr char kGrid[] = "表格_低耗品";
-  static constexpr char kNameBox[] = "编辑框_名称";
-  static constexpr char kNameFind[] = "按钮_品名查找";
-  static constexpr char kCodeBox[] = "编辑框_编号";
-  static constexpr char kCodeFind[] = "按钮_编号查找";
+  static constexpr const char* kTree = kItemTree;
+  static constexpr const char* kGrid = kItemGrid;
+  static constexpr const char* kNameBox = kItemNameBox;
+  static constexpr const char* kNameFind = kItemNameFind;
+  static constexpr const char* kCodeBox = kItemCodeBox;
+  static constexpr const char* kCodeFind = kItemCodeFind;
   static constexpr char kToolbar[] = "工具条";
 
   explicit ItemArchiveWindow(QWidget* parent = nullptr);

@@ -33,7 +33,8 @@ QString cell(const QTableWidget* grid, int row, int column) {
 }  // namespace
 
 ItemImportWindow::ItemImportWindow(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QString());
+  // A blank, not an empty title: an empty one shows the program file's name instead.
+  setWindowTitle(QStringLiteral(" "));
   resize(900, 520);
   auto* column = new QVBoxLayout(this);
   column->addWidget(
@@ -63,7 +64,8 @@ ItemImportWindow::ItemImportWindow(QWidget* parent) : QDialog(parent) {
 ItemImportWindow::~ItemImportWindow() = default;
 
 void ItemImportWindow::load_item_spreadsheet() {
-  const QString path = ui::open_file_name(this, QString(), QString(), u8(kFileFilter));
+  // The title a file dialog without one has on the desktop the program came from.
+  const QString path = ui::open_file_name(this, u8("打开"), QString(), u8(kFileFilter));
   if (!path.isEmpty()) load_item_file(path);
 }
 

@@ -37,41 +37,17 @@ const char* const kDocumentKinds[] = {"StockInWindow", "StockIssueWindow", "Stoc
 
 ItemPickerWindow::ItemPickerWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(u8("选择低耗品"));
-  resize(860, 520);
+  resize(900, 520);
   auto* column = new QVBoxLayout(this);
-  auto* finds = new QGridLayout;
-  name_ = ui::make<QLineEdit>(this, kNameBox);
-  code_ = ui::make<QLineEdit>(this, kCodeBox);
+  const ItemListPanel panel = add_item_list_panel(
+      this, column, [this] { find_by_name(); }, [this] { find_by_code(); });
+  name_ = panel.name;
+  code_ = panel.code;
+  tree_ = panel.tree;
+  grid_ = panel.grid;
   initials_ = ui::make<QLineEdit>(this, kInitialsBox);
-  auto* name_find = ui::make<QPushButton>(this, kNameFind, u8("查找"));
-  auto* code_find = ui::make<QPushButton>(this, kCodeFind, u8("查找"));
-  for (QPushButton* b : {name_find, code_find}) b->setAutoDefault(false);
-  finds->addWidget(new QLabel(u8("名称："), this), 0, 0);
-  finds->addWidget(name_, 0, 1);
-  finds->addWidget(name_find, 0, 2);
-  finds->addWidget(new QLabel(u8("编号："), this), 0, 3);
-  finds->addWidget(code_, 0, 4);
-  finds->addWidget(code_find, 0, 5);
-  finds->addWidget(new QLabel(u8("输入名称首拼快速过虑："), this), 1, 0, 1, 2);
-  finds->addWidget(initials_, 1, 2, 1, 3);
-  finds->setColumnStretch(1, 1);
-  finds->setColumnStretch(4, 1);
-  column->addLayout(finds);
-
-  auto* split = new QSplitter(this);
-  tree_ = ui::make<QTreeWidget>(split, kTree);
-  tree_->setHeaderHidden(true);
-  grid_ = ui::make<QTableWidget>(split, kGrid);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setColumnCount(9);
-  grid_->setHorizontalHeaderLabels({QString(), u8("编号"), u8("名称"), u8("分类"), u8("规格"),
-                                    u8("单位"), u8("均价"), u8("当前库存"), u8("备注")});
-  grid_->verticalHeader()->hide();
-  split->setStretchFactor(0, 1);
-  split->setStretchFactor(1, 4);
-  split->setSizes({160, 680});
-  column->addWidget(split, 1);
+  panel.finds->addWidget(ui::make<QLabel>(this, "标签3", u8("输入名称首拼快速过虑：")), 1, 0, 1, 2);
+  panel.finds->addWidget(initials_, 1, 2, 1, 3);
 
   auto* buttons = new QHBoxLayout;
   auto* pick = ui::make<QPushButton>(this, kPickButton, u8("选择"));
@@ -83,10 +59,6 @@ ItemPickerWindow::ItemPickerWindow(QWidget* parent) : QDialog(parent) {
   column->addLayout(buttons);
   column->addWidget(make_panel_status_bar(this, kItemWindowStatusBar, 1));
 
-  connect(name_find, &QPushButton::clicked, this, &ItemPickerWindow::find_by_name);
-  connect(name_, &QLineEdit::returnPressed, this, &ItemPickerWindow::find_by_name);
-  connect(code_find, &QPushButton::clicked, this, &ItemPickerWindow::find_by_code);
-  connect(code_, &QLineEdit::returnPressed, this, &ItemPickerWindow::find_by_code);
   connect(initials_, &QLineEdit::textChanged, this, &ItemPickerWindow::filter_by_initials);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, &ItemPickerWindow::pick_current_item);
   connect(pick, &QPushButton::clicked, this, &ItemPickerWindow::pick_current_item);

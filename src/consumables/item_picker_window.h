@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "consumables/item_lists.h"
+
 class QLineEdit;
 class QTableWidget;
 class QTreeWidget;
@@ -14,12 +16,12 @@ class ItemPickerWindow : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr char kTree[] = "树型框1";
-  static constexpr char kGrid[] = "表格_低耗品";
-  static constexpr char kNameBox[] = "编辑框_名称";
-  static constexpr char kNameFind[] = "按钮_品名查找";
-  static constexpr char kCodeBox[] = "编辑框_编号";
-  static constexpr char kCodeFind[] = "按钮_编号查找";
+  static constexpr const char* kTree = kItemTree;
+  static constexpr const char* kGrid = kItemGrid;
+  static constexpr const char* kNameBox = kItemNameBox;
+  static constexpr const char* kNameFind = kItemNameFind;
+  static constexpr const char* kCodeBox = kItemCodeBox;
+  static constexpr const char* kCodeFind = kItemCodeFind;
   static constexpr char kInitialsBox[] = "编辑框_拼音";
   static constexpr char kPickButton[] = "按钮_选择";
   static constexpr char kLeaveButton[] = "按钮_离开";

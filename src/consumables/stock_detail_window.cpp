@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "consumables/stock_document_opener.h"
+#include "consumables/report_windows.h"
 #include "consumables/stock_statistics.h"
 #include "consumables/stock_statistics_window.h"
 #include "core/app_state.h"
@@ -58,26 +58,12 @@ StockDetailWindow::StockDetailWindow(StockStatisticsWindow* statistics)
   row->addWidget(ui::make<QLabel>(this, "标签2", u8("到")));
   row->addWidget(end_);
   row->addStretch(1);
-  const struct {
-    const char* name;
-    const char* caption;
-    void (StockDetailWindow::*handler)();
-  } buttons[] = {
-      {kRunButton, "开始统计", &StockDetailWindow::run_item_movement_report},
-      {kOpenButton, "查看单据", &StockDetailWindow::open_document_of_report_row},
-      {kExportButton, "导出电子表格", &StockDetailWindow::export_item_movement_report},
-      {kPreviewButton, "打印明细表", &StockDetailWindow::preview_item_movement_report},
-  };
-  for (const auto& b : buttons) {
-    auto* button = ui::make<QPushButton>(this, b.name, u8(b.caption));
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, b.handler);
-    row->addWidget(button);
-  }
-  auto* leave = ui::make<QPushButton>(this, kLeaveButton, u8("离开"));
-  leave->setAutoDefault(false);
-  connect(leave, &QPushButton::clicked, this, &QDialog::reject);
-  row->addWidget(leave);
+  add_window_buttons(this, row,
+                     {{kRunButton, "开始统计", [this] { run_item_movement_report(); }},
+                      {kOpenButton, "查看单据", [this] { open_document_of_report_row(); }},
+                      {kExportButton, "导出电子表格", [this] { export_item_movement_report(); }},
+                      {kPreviewButton, "打印明细表", [this] { preview_item_movement_report(); }}},
+                     kLeaveButton);
   column->addLayout(row);
   viewer_ = ui::make<report::DisplayViewer>(this, kViewer);
   column->addWidget(viewer_, 1);
@@ -93,13 +79,7 @@ report::Report& StockDetailWindow::report() const {
 void StockDetailWindow::run_item_movement_report() {
   if (viewer_->isRunning()) viewer_->stop();
   report::Report& r = report();
-  QString error;
-  if (!r.loadFromText(load_report_template_text(QStringLiteral("JxcDetail")), &error)) {
-    report_database_error(error);
-    return;
-  }
-  r.connection_text = database_handles().connection_string;
-  if (r.grid()) r.recordSet()->connection_text = database_handles().connection_string;
+  if (!load_consumables_report(r, QStringLiteral("JxcDetail"))) return;
   const int current = statistics_->current_row();
   const QString code = statistics_->cell(current, 1);
   const double stock =
@@ -108,9 +88,6 @@ void StockDetailWindow::run_item_movement_report() {
   const double opening = compute_item_opening_quantity(code, stock, start_->date(), end_->date());
   if (report::Parameter* p = r.parameter(u8("期初数量")))
     p->setText(QString::number(static_cast<qint64>(std::trunc(opening))));
-  // The page header prints the organisation.
-  if (report::Parameter* p = r.parameter(u8("制表单位")))
-    p->setText(app_context().organisation_name);
   if (r.grid())
     r.recordSet()->query_sql =
         QStringLiteral(" select b.类别,b.单号,b.日期,b.供货单位,b.领用部门,b.领用人,a.编号,a.品名,"
@@ -120,16 +97,13 @@ void StockDetailWindow::run_item_movement_report() {
         format_date_ymd(start_->date()) + QStringLiteral("# and #") +
         format_date_ymd(end_->date()) + QStringLiteral("# order by b.id");
   viewer_->setReport(&r);
+  QString error;
   if (!viewer_->start(&error)) report_database_error(error);
   viewer_->refresh();
 }
 
 void StockDetailWindow::open_document_of_report_row() {
-  if (!viewer_->isRunning() || viewer_->currentRow() < 0) return;
-  const report::Field* kind = report().field(u8("类别"));
-  const report::Field* number = report().field(u8("单号"));
-  if (!kind || !number) return;
-  open_stock_document(static_cast<int>(kind->integer()), number->text(), this);
+  open_document_of_viewer_row(viewer_, report(), this);
 }
 
 void StockDetailWindow::export_item_movement_report() {
@@ -147,8 +121,4 @@ void StockDetailWindow::export_item_movement_report() {
   if (!notice.isEmpty()) ui::message_box(notice, ui::Buttons::Ok, ui::Icon::Information);
 }
 
-void StockDetailWindow::preview_item_movement_report() {
-  QString error;
-  if (!preview_report(report(), this, &error) && !error.isEmpty())
-    ui::message_box(error, ui::Buttons::Ok, ui::Icon::Warning);
-}
+void StockDetailWindow::preview_item_movement_report() { preview_consumables_report(report(), this); }

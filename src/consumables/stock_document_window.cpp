@@ -222,7 +222,9 @@ void StockDocumentWindow::build_grids() {
     for (int c = 0; c < 7; ++c) g->setColumnWidth(c, movements::twips(widths[c]));
   }
   lines_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  lines_->horizontalHeader()->setStretchLastSection(true);
+  // The spare width goes to the texts that run long, not to the amount.
+  lines_->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+  lines_->horizontalHeader()->setSectionResizeMode(kSpecColumn, QHeaderView::Stretch);
   lines_->setSelectionBehavior(QAbstractItemView::SelectItems);
   lines_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
@@ -631,6 +633,8 @@ void StockDocumentWindow::end_window() { close(); }
 void StockDocumentWindow::refill_recipients(const QString& department) {
   if (!recipient_) return;
   recipient_->clear();
+  // A person of the department chosen before is no recipient of this one.
+  recipient_->setEditText(QString());
   fill_combo_from_table(this, recipient_, u8("员工"), u8("姓名"),
                         u8("部门名称=") + quote_sql_text(department), true);
 }

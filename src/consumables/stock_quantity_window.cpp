@@ -50,47 +50,23 @@ StockQuantityWindow::StockQuantityWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(u8("库存数量"));
   resize(900, 560);
   auto* column = new QVBoxLayout(this);
-  auto* finds = new QGridLayout;
-  name_ = ui::make<QLineEdit>(this, kNameBox);
-  code_ = ui::make<QLineEdit>(this, kCodeBox);
-  auto* name_find = ui::make<QPushButton>(this, kNameFind, u8("查找"));
-  auto* code_find = ui::make<QPushButton>(this, kCodeFind, u8("查找"));
-  finds->addWidget(ui::make<QLabel>(this, "标签1", u8("名称：")), 0, 0);
-  finds->addWidget(name_, 0, 1);
-  finds->addWidget(name_find, 0, 2);
-  finds->addWidget(ui::make<QLabel>(this, "标签2", u8("编号：")), 0, 3);
-  finds->addWidget(code_, 0, 4);
-  finds->addWidget(code_find, 0, 5);
-  finds->setColumnStretch(1, 1);
-  finds->setColumnStretch(4, 1);
-  column->addLayout(finds);
-
-  auto* split = new QSplitter(this);
-  tree_ = ui::make<QTreeWidget>(split, kTree);
-  tree_->setHeaderHidden(true);
-  grid_ = ui::make<QTableWidget>(split, kGrid);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setColumnCount(9);
-  grid_->setHorizontalHeaderLabels({QString(), u8("编号"), u8("名称"), u8("分类"), u8("规格"),
-                                    u8("单位"), u8("均价"), u8("当前库存"), u8("备注")});
-  grid_->verticalHeader()->hide();
-  split->setSizes({180, 720});
-  column->addWidget(split, 1);
+  const ItemListPanel panel = add_item_list_panel(
+      this, column, [this] { find_by_name(); }, [this] { find_by_code(); });
+  name_ = panel.name;
+  code_ = panel.code;
+  tree_ = panel.tree;
+  grid_ = panel.grid;
 
   auto* buttons = new QHBoxLayout;
   auto* export_grid = ui::make<QPushButton>(this, kExportButton, u8("导出电子表格"));
   auto* export_sheet = ui::make<QPushButton>(this, kSheetButton, u8("导出盘点表"));
   auto* leave = ui::make<QPushButton>(this, kLeaveButton, u8("离开"));
   buttons->addStretch(1);
-  for (QPushButton* b : {name_find, code_find, export_grid, export_sheet, leave}) b->setAutoDefault(false);
+  for (QPushButton* b : {export_grid, export_sheet, leave}) b->setAutoDefault(false);
   for (QPushButton* b : {export_grid, export_sheet, leave}) buttons->addWidget(b);
   column->addLayout(buttons);
   column->addWidget(make_panel_status_bar(this, kItemWindowStatusBar, 1));
 
-  connect(name_find, &QPushButton::clicked, this, &StockQuantityWindow::find_by_name);
-  connect(name_, &QLineEdit::returnPressed, this, &StockQuantityWindow::find_by_name);
-  connect(code_find, &QPushButton::clicked, this, &StockQuantityWindow::find_by_code);
-  connect(code_, &QLineEdit::returnPressed, this, &StockQuantityWindow::find_by_code);
   connect(export_grid, &QPushButton::clicked, this, &StockQuantityWindow::export_stock_grid);
   connect(export_sheet, &QPushButton::clicked, this, &StockQuantityWindow::export_stocktaking_sheet);
   connect(leave, &QPushButton::clicked, this, &QDialog::reject);

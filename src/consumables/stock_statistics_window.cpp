@@ -113,6 +113,8 @@ void StockStatisticsWindow::show_columns() {
   grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   grid_->setColumnWidth(0, movements::twips(440));
   for (int c = 1; c < 10; ++c) grid_->setColumnWidth(c, movements::twips(1450));
+  // The name takes the spare width, so that it shows whole.
+  grid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
   grid_->setColumnHidden(0, false);
   grid_->setColumnHidden(kStockColumn, true);
 }

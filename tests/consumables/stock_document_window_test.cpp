@@ -256,6 +256,60 @@ TEST_F(StockWindowTest, TheRequisitionTakesItsDepartmentFromTheTree) {
   EXPECT_EQ(recipient->findText(QStringLiteral("李四")), 0);
 }
 
+TEST_F(StockWindowTest, EachStateOffersItsCommandsAndCancelShowsTheStoredDocument) {
+  exec({QStringLiteral("insert into 部门 (部门, 上级) values ('仓储部', 0)"),
+        QStringLiteral("insert into 进销主表 (单号, 类别, 领用部门, 领用人) values ('CKD-1', 1, '财务部', '张三')"),
+        QStringLiteral("insert into 进销主表 (单号, 类别, 领用部门, 领用人) values ('CKD-2', 1, '办公室', '王五')")});
+  const QStringList ids = rows(QStringLiteral("select id from 进销主表 order by id"));
+  for (int i = 0; i < 2; ++i)
+    exec({QStringLiteral("insert into 进销明细 (masterid, 编号, 品名, 数量, 单价) values (%1, '1001', "
+                         "'中国地图', 1, 5)").arg(ids[i])});
+  exec({QStringLiteral("insert into 进销明细 (masterid, 编号, 品名, 数量, 单价) values (%1, '1002', "
+                       "'电脑包', 1, 5)").arg(ids[0])});
+  auto w = open<StockIssueWindow>();
+  auto* department = ui::control<QLineEdit>(w.get(), StockDocumentWindow::kDepartmentBox);
+  auto* backup = ui::control<QTableWidget>(w.get(), StockDocumentWindow::kBackupGrid);
+  {
+    ModalScript modal;  // no picker while browsing
+    w->run_command(QStringLiteral("增行"));
+    lines(w.get())->setCurrentCell(0, 0);
+    EXPECT_TRUE(modal.kinds_shown().isEmpty());
+  }
+  const QStringList editing{"保存", "取消", "增行", "删行", "退出"};
+  const struct {
+    const char* command;
+    const char* state;
+  } steps[] = {{"修改", "1"}, {"取消", nullptr}, {"新单", "0"}, {"取消", nullptr}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.command);
+    if (s.state) {
+      w->run_command(QString::fromUtf8(s.command));
+      EXPECT_EQ(w->state(), QString::fromUtf8(s.state));
+      EXPECT_EQ(enabled_commands(w.get()), editing) << "打印 too is off";
+      // A department chosen, then dropped by 取消.
+      auto* tree = ui::control<QTreeWidget>(w.get(), StockDocumentWindow::kDepartmentTree);
+      QTreeWidgetItem* root = tree->topLevelItem(0);
+      tree->setCurrentItem(root);
+      for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->text(0) == QStringLiteral("仓储部")) tree->setCurrentItem(root->child(i));
+      EXPECT_EQ(department->text(), QStringLiteral("仓储部"));
+      continue;
+    }
+    w->run_command(QString::fromUtf8(s.command));
+    EXPECT_EQ(w->state(), ids[1]);
+    EXPECT_EQ(department->text(), QStringLiteral("办公室"));
+    EXPECT_EQ(ui::control<QComboBox>(w.get(), StockDocumentWindow::kRecipientBox)->currentText(),
+              QStringLiteral("王五"));
+  }
+  // From two lines to one: nothing of the earlier document is left in either grid.
+  w->run_command(QStringLiteral("首条"));
+  ASSERT_EQ(lines(w.get())->rowCount(), 2);
+  w->run_command(QStringLiteral("后条"));
+  EXPECT_EQ(lines(w.get())->rowCount(), 1);
+  EXPECT_EQ(backup->rowCount(), 1);
+  EXPECT_EQ(cell(w.get(), 0, 0), QStringLiteral("1001"));
+}
+
 TEST_F(StockWindowTest, ThePickerFindsAndFiltersByInitials) {
   auto w = open<StockSurplusWindow>();
   w->run_command(QStringLiteral("新单"));
@@ -277,6 +331,11 @@ TEST_F(StockWindowTest, ThePickerFindsAndFiltersByInitials) {
     EXPECT_EQ(shown(), QStringList{"1001"});
     initials->setText(QStringLiteral("ZG"));
     EXPECT_EQ(shown(), QStringList());
+    initials->setText(QStringLiteral("dn"));
+    EXPECT_EQ(shown(), QStringList{"1002"});
+    p->list_category(QString());  // the new rows are not filtered until the text changes
+    EXPECT_EQ(initials->text(), QStringLiteral("dn"));
+    EXPECT_EQ(shown(), (QStringList{"1001", "1002"}));
     initials->clear();
     ui::control<QLineEdit>(p, ItemPickerWindow::kNameBox)->setText(QStringLiteral("包"));
     p->find_by_name();
