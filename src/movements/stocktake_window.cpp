@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,7 +24,6 @@
 #include "movements/stocktake_grid_model.h"
 #include "movements/terminal_download_window.h"
 #include "movements/terminal_port_window.h"
-#include "platform/text/gbk.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/prompts.h"
@@ -194,13 +194,15 @@ void StocktakeWindow::analyse_stocktake_file() {
   info(u8("开始分析盘点机数据!"), this);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   model_->clear_rows();
-  QString text;
   const QString path = ui::run_path(QStringLiteral("zc_total.dat"));
-  const bool read = text::read_gbk_file(path, &text);
-  const std::vector<CountLine> lines = parse_count_lines(text);
+  std::vector<CountLine> lines;
+  QString error;
+  const bool read = read_count_list(path, &lines, &error);
   if (!read || lines.empty()) {
     QApplication::restoreOverrideCursor();
-    info(read ? u8("没有盘点数据资料!") : u8("没有盘点数据资料!\r\n读不出文件 ") + path, this);
+    info(read ? u8("没有盘点数据资料!")
+              : u8("没有盘点数据资料!\r\n") + QDir::toNativeSeparators(path) + u8("：") + error,
+         this);
     return;
   }
   stocktake_analysis_running() = true;

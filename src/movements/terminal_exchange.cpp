@@ -138,6 +138,30 @@ std::vector<CountLine> parse_count_lines(const QString& text) {
   return lines;
 }
 
+namespace {
+
+bool too_big(const QFile& file, QString* error) {
+  if (file.size() <= kMaxStocktakeFileBytes) return false;
+  if (error)
+    *error = QStringLiteral("文件太大（超过%1MB），不是盘点数据文件。")
+                 .arg(kMaxStocktakeFileBytes / (1024 * 1024));
+  return true;
+}
+
+}  // namespace
+
+bool read_count_list(const QString& path, std::vector<CountLine>* lines, QString* error) {
+  lines->clear();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  if (too_big(file, error)) return false;
+  *lines = parse_count_lines(text::gbk_to_qstring(file.readAll()));
+  return true;
+}
+
 QByteArray count_lines_bytes(const std::vector<CountLine>& lines) {
   QStringList out;
   for (const CountLine& l : lines) out << l.code + u',' + l.count;
@@ -159,6 +183,7 @@ bool load_stocktake_csv_rows(const QString& path, StocktakeSheet* sheet, int* sk
     if (error) *error = file.errorString();
     return false;
   }
+  if (too_big(file, error)) return false;
   const QString text = QString::fromUtf8(file.readAll());
   QStringList lines = text.split(u'\n');
   for (qsizetype i = 1; i < lines.size(); ++i) {

@@ -57,6 +57,10 @@ struct CountLine {
 };
 // Lines split at CR LF; the empty piece after the last CR LF gives no line.
 std::vector<CountLine> parse_count_lines(const QString& text);
+// A count list or result file larger than this is refused unread: no stocktake comes near it.
+inline constexpr qint64 kMaxStocktakeFileBytes = 64 * 1024 * 1024;
+// The count list of a GBK file. False with the reason when it is missing, unreadable or too big.
+bool read_count_list(const QString& path, std::vector<CountLine>* lines, QString* error);
 // The list as the terminal writes it back: "code,count" lines, GBK, CR LF after every line.
 QByteArray count_lines_bytes(const std::vector<CountLine>& lines);
 

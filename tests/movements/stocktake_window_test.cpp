@@ -4,6 +4,7 @@
 #include "movements/stocktake_window.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -131,6 +132,10 @@ TEST_F(StocktakeWindowTest, AnEmptyCountListLeavesAnEmptyGrid) {
   write_counts(QString());
   EXPECT_EQ(analyse(), QStringList({"开始分析盘点机数据!", "没有盘点数据资料!"}));
   EXPECT_EQ(w_->model()->rowCount(), 0);
+  QFile::remove(path(QStringLiteral("zc_total.dat")));
+  const QStringList shown = analyse();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("没有盘点数据资料!\r\n"))) << shown[1].toStdString();
 }
 
 TEST_F(StocktakeWindowTest, TheFilterShowsTheKindsOfResult) {

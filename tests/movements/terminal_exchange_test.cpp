@@ -3,6 +3,7 @@
 
 #include "movements/terminal_exchange.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include "platform/db/recordset.h"
@@ -169,6 +170,36 @@ wb.save(sys.argv[1])
   EXPECT_EQ(sheet[2].value(0), QStringLiteral("G1"));
   EXPECT_FALSE(load_stocktake_xls_rows(path(QStringLiteral("none.xls")), &sheet, &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(TerminalExchangeTest, FilesTooBigForAStocktakeAreRefusedUnread) {
+  for (const char* name : {"big.csv", "big.dat"}) {
+    const QString file = path(QString::fromUtf8(name));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(kMaxStocktakeFileBytes + 1));  // sparse: nothing is written
+    f.close();
+    QString error;
+    StocktakeSheet sheet;
+    std::vector<CountLine> lines;
+    int skipped = 0;
+    const bool read = QString::fromUtf8(name).endsWith(u"csv")
+                          ? load_stocktake_csv_rows(file, &sheet, &skipped, &error)
+                          : read_count_list(file, &lines, &error);
+    EXPECT_FALSE(read) << name;
+    EXPECT_TRUE(error.contains(QStringLiteral("文件太大"))) << error.toStdString();
+  }
+  // At the limit it is read.
+  QString error;
+  std::vector<CountLine> lines;
+  const QString file = path(QStringLiteral("ok.dat"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("A,1\r\n");
+  ASSERT_TRUE(f.resize(kMaxStocktakeFileBytes));
+  f.close();
+  EXPECT_TRUE(read_count_list(file, &lines, &error));
+  EXPECT_EQ(lines.front().code, u"A");
 }
 
 }  // namespace
