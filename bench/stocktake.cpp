@@ -105,8 +105,8 @@ void BM_CsvComparison(benchmark::State& state) {
 // The file's lines into a table, joined with the register, every value read as text.
 qsizetype bare_join(const QStringList& lines, int fields, const char* condition) {
   sqlite3* h = fixture->reg.raw();
-  sqlite3_exec(h, "create temp table counted (n integer primary key, code text, qty text)",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(h, "create temp table counted (n integer primary key, code text, qty text)", nullptr,
+               nullptr, nullptr);
   sqlite3_exec(h, "begin", nullptr, nullptr, nullptr);
   sqlite3_stmt* ins = nullptr;
   sqlite3_prepare_v2(h, "insert into counted (code, qty) values (?, ?)", -1, &ins, nullptr);
@@ -123,8 +123,9 @@ qsizetype bare_join(const QStringList& lines, int fields, const char* condition)
   sqlite3_finalize(ins);
   sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
   const std::string sql =
-      std::string("select c.code, c.qty, a.资产名称, a.规格型号, a.存放地点, a.资产数量, a.使用部门 "
-                  "from counted c left join 固定资产 a on a.资产编号 = c.code") +
+      std::string(
+          "select c.code, c.qty, a.资产名称, a.规格型号, a.存放地点, a.资产数量, a.使用部门 "
+          "from counted c left join 固定资产 a on a.资产编号 = c.code") +
       condition + " order by c.n";
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
@@ -146,8 +147,8 @@ QByteArray file_bytes(const QString& path) {
 
 void BM_BareCountJoin(benchmark::State& state) {
   for (auto _ : state) {
-    const QStringList lines = text::gbk_to_qstring(file_bytes(fixture->count_file))
-                                  .split(QStringLiteral("\r\n"));
+    const QStringList lines =
+        text::gbk_to_qstring(file_bytes(fixture->count_file)).split(QStringLiteral("\r\n"));
     benchmark::DoNotOptimize(bare_join(lines, 2, ""));
   }
 }
@@ -170,8 +171,8 @@ BENCHMARK(BM_BareCsvJoin)->Unit(benchmark::kMillisecond)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench_util::RatioReporter reporter({{"BM_TerminalAnalysis", "BM_BareCountJoin"},
-                                      {"BM_CsvComparison", "BM_BareCsvJoin"}},
-                                     {2.0, 2.0});
+  bench_util::RatioReporter reporter(
+      {{"BM_TerminalAnalysis", "BM_BareCountJoin"}, {"BM_CsvComparison", "BM_BareCsvJoin"}},
+      {2.0, 2.0});
   return bench_util::run_with_widgets(argc, argv, &reporter, prepare);
 }

@@ -31,15 +31,14 @@ bool BookRegister::read(db::Connection* connection, bool active_only) {
   assets_.clear();
   index_.clear();
   db::Recordset rs(connection);
-  QString sql =
-      QStringLiteral("select 资产编号,资产名称,规格型号,存放地点,资产数量,使用部门,清理标志 from 固定资产");
+  QString sql = QStringLiteral(
+      "select 资产编号,资产名称,规格型号,存放地点,资产数量,使用部门,清理标志 from 固定资产");
   if (active_only) sql += QStringLiteral(" where 清理标志=no");
   if (!open_checked(rs, sql)) return false;
   assets_.reserve(size_t(rs.recordCount()));
   index_.reserve(rs.recordCount());
   for (; !rs.eof(); rs.moveNext()) {
-    BookAsset a{rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(5), rs.dbl(4),
-                rs.yesNo(6)};
+    BookAsset a{rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(5), rs.dbl(4), rs.yesNo(6)};
     const QString key = fold_asset_number(a.number);
     if (!index_.contains(key)) index_.insert(key, int(assets_.size()));
     assets_.push_back(std::move(a));
@@ -106,8 +105,8 @@ QStringList comparison_row(const QString& code, const QString& counted,
   row[col::kLocation] = a->location;
   row[col::kBook] = text::number_text(a->quantity);
   const bool not_counted = counted == u"-" || counted.isEmpty() || counted == u"0";
-  row[col::kDifference] = not_counted ? u8(kNotCounted)
-                                      : text::number_text(text::to_number(counted) - a->quantity);
+  row[col::kDifference] =
+      not_counted ? u8(kNotCounted) : text::number_text(text::to_number(counted) - a->quantity);
   row[col::kDepartment] = a->department;
   return row;
 }
@@ -120,8 +119,8 @@ QStringList missing_asset_row(const BookAsset& a) {
 }
 
 QStringList stocktake_filter_items() {
-  return {u8("盘盈列表"),       u8("盘亏列表"), u8("帐实相符列表"), u8("未盘点列表"),
-          u8("未登记资产列表"), u8("全部列表")};
+  return {u8("盘盈列表"),   u8("盘亏列表"),       u8("帐实相符列表"),
+          u8("未盘点列表"), u8("未登记资产列表"), u8("全部列表")};
 }
 
 bool stocktake_row_shown(const QString& item, const QString& difference) {

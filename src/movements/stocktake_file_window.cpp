@@ -140,8 +140,8 @@ void StocktakeFileWindow::compute_stocktake_differences() {
   const bool empty = mode == 1 ? sheet_.empty() : sheet_.size() <= 1;
   if (empty) {
     // Cutting the stocktake grid for nothing would lose the result it shows.
-    ui::message_box(u8("没有可以比较的盘点数据！"), ui::Buttons::Ok, ui::Icon::Information,
-                    kInfo, this);
+    ui::message_box(u8("没有可以比较的盘点数据！"), ui::Buttons::Ok, ui::Icon::Information, kInfo,
+                    this);
     return;
   }
   stocktake_comparison_running() = true;
@@ -160,9 +160,9 @@ void StocktakeFileWindow::compute_stocktake_differences() {
       const SheetCount& c = counts[i];
       rows.push_back(comparison_row(c.code, c.counted, sheet_[size_t(c.source_row)], active));
       if (i % kEventsEvery == kEventsEvery - 1 || i + 1 == counts.size()) {
-        set_status_panel_text(stocktake, StocktakeWindow::kStatusBar, 0,
-                              u8("共") + total + u8("条数据,正在计算:第") +
-                                  QString::number(i + 1) + u8("条数据"));
+        set_status_panel_text(
+            stocktake, StocktakeWindow::kStatusBar, 0,
+            u8("共") + total + u8("条数据,正在计算:第") + QString::number(i + 1) + u8("条数据"));
         QApplication::processEvents();
       }
     }
@@ -182,16 +182,15 @@ void StocktakeFileWindow::compute_stocktake_differences() {
   stocktake->set_busy(false);
   QApplication::restoreOverrideCursor();
   if (skipped > 0)
-    ui::message_box(u8("有") + QString::number(skipped) +
-                        u8("行数据不是“资产编号,盘点数量”的格式，没有计算。"),
-                    ui::Buttons::Ok, ui::Icon::Warning, kInfo, this);
+    ui::message_box(
+        u8("有") + QString::number(skipped) + u8("行数据不是“资产编号,盘点数量”的格式，没有计算。"),
+        ui::Buttons::Ok, ui::Icon::Warning, kInfo, this);
   accept();
 }
 
 void StocktakeFileWindow::leave() {
   if (stocktake_comparison_running()) {
-    ui::message_box(u8("数据统计中,不允许退出!"), ui::Buttons::Ok, ui::Icon::None, QString(),
-                    this);
+    ui::message_box(u8("数据统计中,不允许退出!"), ui::Buttons::Ok, ui::Icon::None, QString(), this);
     return;
   }
   reject();

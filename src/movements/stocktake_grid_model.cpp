@@ -31,9 +31,8 @@ int TextGridModel::row_data(int row) const {
 QVariant TextGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
   if (role == Qt::DisplayRole) return cell(index.row(), index.column());
-  if (role == Qt::TextAlignmentRole &&
-      std::find(right_aligned_.begin(), right_aligned_.end(), index.column()) !=
-          right_aligned_.end())
+  if (role == Qt::TextAlignmentRole && std::find(right_aligned_.begin(), right_aligned_.end(),
+                                                 index.column()) != right_aligned_.end())
     return int(Qt::AlignRight | Qt::AlignVCenter);
   if (role == Qt::UserRole && index.column() == 0) return row_data(index.row());
   return QVariant();

@@ -221,9 +221,9 @@ void StocktakeWindow::analyse_stocktake_file() {
   stocktake_analysis_running() = false;
   set_busy(false);
   info(u8("盘点机数据分析完毕!"), this);
-  set_status_panel_text(this, kStatusBar, 0,
-                        QStringLiteral("共有数据") + QString::number(model_->rowCount()) +
-                            QStringLiteral("条"));
+  set_status_panel_text(
+      this, kStatusBar, 0,
+      QStringLiteral("共有数据") + QString::number(model_->rowCount()) + QStringLiteral("条"));
 }
 
 void StocktakeWindow::apply_filter(const QString& item) {

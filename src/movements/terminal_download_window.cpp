@@ -147,8 +147,8 @@ void TerminalDownloadWindow::build_controls() {
   top->addLayout(query);
   for (QPushButton* b : {query_button, send, leave}) b->setAutoDefault(false);
   model_ = new TextGridModel(download_header(), this);
-  model_->set_right_aligned({download_column::kPrice, download_column::kTotal,
-                             download_column::kSalvage});
+  model_->set_right_aligned(
+      {download_column::kPrice, download_column::kTotal, download_column::kSalvage});
   grid_ = make_grid_view(this, kGrid, model_);
   grid_->setColumnWidth(0, 19);  // 280 twips
   top->addWidget(grid_, 1);
@@ -208,9 +208,9 @@ void TerminalDownloadWindow::load_assets_for_download(const QString& sql) {
   // Sizing to the contents reads a sample of rows, not the whole register.
   grid_->horizontalHeader()->setResizeContentsPrecision(200);
   for (int c = 1; c < model_->columnCount(); ++c) grid_->resizeColumnToContents(c);
-  set_status_panel_text(this, kStatusBar, 0,
-                        QStringLiteral("  数据量：") + QString::number(rows_.size()) +
-                            QStringLiteral("条"));
+  set_status_panel_text(
+      this, kStatusBar, 0,
+      QStringLiteral("  数据量：") + QString::number(rows_.size()) + QStringLiteral("条"));
   setWindowTitle(kCaption);
 }
 
@@ -219,9 +219,10 @@ bool TerminalDownloadWindow::refuse_unsafe_numbers() {
   if (unsafe.isEmpty()) return false;
   QStringList shown = unsafe.mid(0, 20);
   for (QString& s : shown) s = u8("【") + s + u8("】");
-  QString text = u8("下列资产编号含有逗号、回车、换行或GBK不能表示的字符，盘点机传回后会变成别的编号，"
-                    "请先修改这些资产编号再下载：\r\n") +
-                 shown.join(QStringLiteral("\r\n"));
+  QString text =
+      u8("下列资产编号含有逗号、回车、换行或GBK不能表示的字符，盘点机传回后会变成别的编号，"
+         "请先修改这些资产编号再下载：\r\n") +
+      shown.join(QStringLiteral("\r\n"));
   if (unsafe.size() > shown.size())
     text += QStringLiteral("\r\n……共") + QString::number(unsafe.size()) + QStringLiteral("个");
   ui::message_box(text, ui::Buttons::Ok, ui::Icon::Warning, kInfo, this);
@@ -233,8 +234,8 @@ void TerminalDownloadWindow::send_grid() {
   if (index == 0) {
     if (refuse_unsafe_numbers()) return;
     terminal::Link& link = stocktake_terminal_link();
-    if (link.AL_OpenPort(interface_->currentData().toInt(), port_->currentData().toInt(), 13, 0,
-                         0, 1) != terminal::kSuccess) {
+    if (link.AL_OpenPort(interface_->currentData().toInt(), port_->currentData().toInt(), 13, 0, 0,
+                         1) != terminal::kSuccess) {
       info(u8("连接到盘点机失败！"), this);
       return;
     }
@@ -252,13 +253,13 @@ void TerminalDownloadWindow::download_grid_to_terminal() {
   if (!write_exchange_file(total, zc_total_bytes(rows_), &error) ||
       !write_exchange_file(index, zc_index_bytes(rows_), &error)) {
     link.AL_ClosePort();
-    ui::message_box(u8("写入盘点数据文件失败！\r\n") + error, ui::Buttons::Ok,
-                    ui::Icon::Warning, kInfo, this);
+    ui::message_box(u8("写入盘点数据文件失败！\r\n") + error, ui::Buttons::Ok, ui::Icon::Warning,
+                    kInfo, this);
     return;
   }
   // The port is closed after a refused transfer too, so that the next send opens it afresh.
-  int code = link.Req_DownloadMultiFile(QDir::toNativeSeparators(total), QStringLiteral("c:\\Data"),
-                                        2, 0);
+  int code =
+      link.Req_DownloadMultiFile(QDir::toNativeSeparators(total), QStringLiteral("c:\\Data"), 2, 0);
   if (code != terminal::kSuccess) {
     link.AL_ClosePort();
     info(u8("下载zc_total.dat失败!返回码:") + QString::number(code), this);

@@ -9,9 +9,9 @@
 #include "core/installation.h"
 #include "platform/db/recordset.h"
 #include "platform/sheet/reader.h"
+#include "platform/terminal/link.h"
 #include "platform/text/format.h"
 #include "platform/text/gbk.h"
-#include "platform/terminal/link.h"
 #include "platform/text/values.h"
 
 namespace {
@@ -85,10 +85,10 @@ QByteArray zc_index_bytes(const std::vector<DownloadRow>& rows) {
   QStringList lines;
   lines.reserve(qsizetype(rows.size()));
   for (const DownloadRow& r : rows) {
-    lines << QStringList{r[col::kNumber].trimmed(),   r[col::kTotal],
-                         r[col::kName].trimmed(),     r[col::kModel].trimmed(),
-                         r[col::kQuantity],           r[col::kLocation].trimmed(),
-                         r[col::kUser].trimmed(),     r[col::kDepartment].trimmed()}
+    lines << QStringList{r[col::kNumber].trimmed(), r[col::kTotal],
+                         r[col::kName].trimmed(),   r[col::kModel].trimmed(),
+                         r[col::kQuantity],         r[col::kLocation].trimmed(),
+                         r[col::kUser].trimmed(),   r[col::kDepartment].trimmed()}
                  .join(u',');
   }
   return gbk_lines(lines);
@@ -100,18 +100,18 @@ QStringList unsafe_asset_numbers(const std::vector<DownloadRow>& rows) {
     const QString& number = r[col::kNumber];
     bool lossless = true;
     text::qstring_to_gbk(number, &lossless);
-    const bool bad = !lossless || number.contains(u',') || number.contains(u'\r') ||
-                     number.contains(u'\n');
+    const bool bad =
+        !lossless || number.contains(u',') || number.contains(u'\r') || number.contains(u'\n');
     if (bad && !unsafe.contains(number)) unsafe << number;
   }
   return unsafe;
 }
 
 terminal::ZcRecord zc_record(const DownloadRow& r) {
-  return {r[col::kNumber],   r[col::kName],     r[col::kModel],      r[col::kQuantity],
-          r[col::kTotal],    r[col::kLocation], r[col::kDepartment], r[col::kUser],
-          r[col::kMaker],    r[col::kMadeDate], r[col::kUsage],      r[col::kSource],
-          r[col::kBookedDate], r[col::kLife],   r[col::kRemark]};
+  return {r[col::kNumber],     r[col::kName],     r[col::kModel],      r[col::kQuantity],
+          r[col::kTotal],      r[col::kLocation], r[col::kDepartment], r[col::kUser],
+          r[col::kMaker],      r[col::kMadeDate], r[col::kUsage],      r[col::kSource],
+          r[col::kBookedDate], r[col::kLife],     r[col::kRemark]};
 }
 
 bool write_exchange_file(const QString& path, const QByteArray& bytes, QString* error) {

@@ -20,10 +20,10 @@ class Recordset;
 // Columns of 表格_资产表 that the exchange files copy.
 namespace download_column {
 inline constexpr int kRegisterDate = 1, kRegisteredBy = 2, kNumber = 3, kCategory = 4, kName = 5,
-                     kModel = 6, kMaker = 7, kMadeDate = 8, kUnit = 9, kQuantity = 10,
-                     kPrice = 11, kTotal = 12, kDepartment = 13, kLocation = 14, kUser = 15,
-                     kUsage = 16, kSource = 17, kBookedDate = 18, kLife = 19, kSalvage = 20,
-                     kRemark = 21, kCount = 22;
+                     kModel = 6, kMaker = 7, kMadeDate = 8, kUnit = 9, kQuantity = 10, kPrice = 11,
+                     kTotal = 12, kDepartment = 13, kLocation = 14, kUser = 15, kUsage = 16,
+                     kSource = 17, kBookedDate = 18, kLife = 19, kSalvage = 20, kRemark = 21,
+                     kCount = 22;
 }
 
 // The cells of one 表格_资产表 row (column 0, the fixed one, empty).

@@ -143,6 +143,15 @@ TEST_F(StockWindowTest, EditingRemovesAndChangesLinesAndKeepsTheShownDocument) {
   lines(w.get())->item(1, 4)->setText(QStringLiteral("9"));
   lines(w.get())->setCurrentCell(1, 0);
   w->run_command(QStringLiteral("删行"));
+  {
+    // A line picked and removed again within the edit leaves no trace.
+    ModalScript modal;
+    pick_rows(modal, {1});
+    w->run_command(QStringLiteral("增行"));
+  }
+  ASSERT_EQ(lines(w.get())->rowCount(), 2);
+  lines(w.get())->setCurrentCell(1, 0);
+  w->run_command(QStringLiteral("删行"));
   lines(w.get())->item(0, 4)->setText(QStringLiteral("3"));
   w->run_command(QStringLiteral("保存"));
   EXPECT_EQ(w->state(), id);

@@ -51,9 +51,8 @@ wb.save(sys.argv[1])
     for (QString cell : row) cells << u'"' + cell.replace(u'"', QStringLiteral("\\\"")) + u'"';
     json_rows << u'[' + cells.join(u',') + u']';
   }
-  run_tool(QStringLiteral("/usr/bin/python3"),
-           {QStringLiteral("-c"), QString::fromUtf8(kWrite), path,
-            u'[' + json_rows.join(u',') + u']'});
+  run_tool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kWrite),
+                                                path, u'[' + json_rows.join(u',') + u']'});
 }
 
 class StocktakeFileTest : public StocktakeTest {
@@ -61,7 +60,9 @@ class StocktakeFileTest : public StocktakeTest {
   void SetUp() override {
     StocktakeTest::SetUp();
     if (HasFatalFailure()) return;
-    add({.number = QStringLiteral("B1"), .name = QStringLiteral("柜子"), .quantity = 3,
+    add({.number = QStringLiteral("B1"),
+         .name = QStringLiteral("柜子"),
+         .quantity = 3,
          .department = QStringLiteral("办公室\\财务科")});
     add({.number = QStringLiteral("B 2"), .quantity = 2});
     run_menu_command(QStringLiteral("资产盘点"));
@@ -111,15 +112,14 @@ TEST_F(StocktakeFileTest, AnExcelFileIsComparedWithTheActiveAssets) {
   EXPECT_EQ(read(1, xls), QStringList());
   EXPECT_EQ(last_dialog_.title, u"请选择盘点数据文件");
   EXPECT_EQ(last_dialog_.filter_index, 0);
-  EXPECT_EQ(result(),
-            QStringList({"A001|台式电脑|T1|一号楼|1|1|0|办公室",
-                         // "0" and "-" are not counted in this comparison
-                         "B1|柜子|X1|一号楼|3|0|未盘点|办公室\\财务科",
-                         "B 2|桌子|X1|一号楼|2|-|未盘点|办公室",
-                         // only active assets are looked up
-                         "A002|复印机|C2|一号楼|-|2|无此资产|",
-                         "B1|柜子|X1|一号楼|3|2.5|-0.5|办公室\\财务科",
-                         "ZZ|新椅子|Y|库房|-||无此资产|"}));
+  EXPECT_EQ(result(), QStringList({"A001|台式电脑|T1|一号楼|1|1|0|办公室",
+                                   // "0" and "-" are not counted in this comparison
+                                   "B1|柜子|X1|一号楼|3|0|未盘点|办公室\\财务科",
+                                   "B 2|桌子|X1|一号楼|2|-|未盘点|办公室",
+                                   // only active assets are looked up
+                                   "A002|复印机|C2|一号楼|-|2|无此资产|",
+                                   "B1|柜子|X1|一号楼|3|2.5|-0.5|办公室\\财务科",
+                                   "ZZ|新椅子|Y|库房|-||无此资产|"}));
   EXPECT_EQ(window_handoff().stocktake_source_mode, 0);
 }
 
@@ -127,17 +127,15 @@ TEST_F(StocktakeFileTest, TheOtherLayoutAppendsTheActiveAssetsMissingFromIt) {
   const QString xls = path(QStringLiteral("其他.xls"));
   write_xls(xls, {{"A001,2"}, {"B 2,1"}, {"no comma"}, {"ZZ,1"}});
   int mode_inside = -1;
-  const QStringList shown = read(3, xls, [&mode_inside](F*) {
-    mode_inside = window_handoff().stocktake_source_mode;
-  });
+  const QStringList shown =
+      read(3, xls, [&mode_inside](F*) { mode_inside = window_handoff().stocktake_source_mode; });
   EXPECT_EQ(mode_inside, 1);
   EXPECT_EQ(last_dialog_.filter_index, 0);
   EXPECT_EQ(shown, QStringList({"有1行数据不是“资产编号,盘点数量”的格式，没有计算。"}));
   // The first line is data: the layout has no header. "B 2" is listed and is not appended again.
-  EXPECT_EQ(result(), QStringList({"A001|台式电脑|T1|一号楼|1|2|1|办公室",
-                                   "B 2|桌子|X1|一号楼|2|1|-1|办公室",
-                                   "ZZ||||-|1|无此资产|",
-                                   "B1|柜子|X1|一号楼|3||未盘点|办公室\\财务科"}));
+  EXPECT_EQ(result(),
+            QStringList({"A001|台式电脑|T1|一号楼|1|2|1|办公室", "B 2|桌子|X1|一号楼|2|1|-1|办公室",
+                         "ZZ||||-|1|无此资产|", "B1|柜子|X1|一号楼|3||未盘点|办公室\\财务科"}));
   EXPECT_EQ(window_handoff().stocktake_source_mode, 0);
 }
 
@@ -152,7 +150,8 @@ TEST_F(StocktakeFileTest, ACsvLosesItsFirstLineAndSaysWhatItSkipped) {
   const QStringList shown = read(1, csv, [&sheet](F* f) { sheet = f->sheet(); });
   ASSERT_EQ(sheet.size(), 3u);
   EXPECT_EQ(sheet[0], stocktake_sheet_header(6));
-  EXPECT_EQ(shown, QStringList({"有1行数据不是六个用逗号分开的字段（名称等中含有逗号），没有读入。"}));
+  EXPECT_EQ(shown,
+            QStringList({"有1行数据不是六个用逗号分开的字段（名称等中含有逗号），没有读入。"}));
   EXPECT_EQ(result(), QStringList({"B1|柜子|X1|一号楼|3|4|1|办公室\\财务科",
                                    "B 2|桌子|X1|一号楼|2|0|未盘点|办公室"}));
 }
@@ -215,7 +214,8 @@ TEST_F(StocktakeFileTest, WhileComparingTheWindowStaysAndTheStocktakeCommandsWai
       EXPECT_FALSE(ui::control<QPushButton>(w_, W::kPrintButton)->isEnabled());
       ui::control<QPushButton>(f, F::kLeaveButton)->click();
       EXPECT_FALSE(f->close());
-      EXPECT_TRUE(status_panel_text(w_, W::kStatusBar, 0).startsWith(QStringLiteral("共1201条数据")));
+      EXPECT_TRUE(
+          status_panel_text(w_, W::kStatusBar, 0).startsWith(QStringLiteral("共1201条数据")));
     });
     ui::control<QPushButton>(f, F::kCompareButton)->click();
   });

@@ -36,15 +36,16 @@ void StocktakeTest::TearDown() {
 }
 
 void StocktakeTest::add(const StocktakeAsset& a) {
-  exec({QStringLiteral("insert into 自定数据 (资产编号) values (%1)").arg(q(a.number)),
-        QStringLiteral("insert into 固定资产 (资产编号,资产名称,规格型号,资产数量,资产总价,存放地点,"
-                       "使用部门,使用人,使用情况,清理标志,mark,审核,预计使用年限,净残值率) values "
-                       "(%1,%2,%3,%4,%5,%6,%7,%8,'正常使用',%9,0,0,5,0.05)")
-            .arg(q(a.number), q(a.name), q(a.model))
-            .arg(a.quantity, 0, 'g', 15)
-            .arg(a.total, 0, 'g', 15)
-            .arg(q(a.location), q(a.department), q(a.user))
-            .arg(a.disposed ? 1 : 0)});
+  exec(
+      {QStringLiteral("insert into 自定数据 (资产编号) values (%1)").arg(q(a.number)),
+       QStringLiteral("insert into 固定资产 (资产编号,资产名称,规格型号,资产数量,资产总价,存放地点,"
+                      "使用部门,使用人,使用情况,清理标志,mark,审核,预计使用年限,净残值率) values "
+                      "(%1,%2,%3,%4,%5,%6,%7,%8,'正常使用',%9,0,0,5,0.05)")
+           .arg(q(a.number), q(a.name), q(a.model))
+           .arg(a.quantity, 0, 'g', 15)
+           .arg(a.total, 0, 'g', 15)
+           .arg(q(a.location), q(a.department), q(a.user))
+           .arg(a.disposed ? 1 : 0)});
 }
 
 QString StocktakeTest::make_terminal(int interface_value, int port) {
@@ -68,8 +69,8 @@ void StocktakeTest::write_bytes(const QString& p, const QByteArray& bytes) const
 QString run_tool(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
-  const bool ok = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit &&
-                  p.exitCode() == 0;
+  const bool ok =
+      p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   EXPECT_TRUE(ok) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
   return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -11,12 +11,12 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "analysis_fixture.h"
 #include "core/app_state.h"
 #include "core/column_chooser.h"
 #include "core/column_chooser_window.h"
 #include "core/command_table.h"
 #include "core/status_panels.h"
-#include "analysis_fixture.h"
 #include "movements/stocktake_analysis.h"
 #include "movements/stocktake_grid_model.h"
 #include "movements/terminal_exchange.h"
@@ -49,7 +49,9 @@ class StocktakeWindowTest : public StocktakeTest {
   void SetUp() override {
     StocktakeTest::SetUp();
     if (HasFatalFailure()) return;
-    add({.number = QStringLiteral("B1"), .name = QStringLiteral("柜子"), .quantity = 3,
+    add({.number = QStringLiteral("B1"),
+         .name = QStringLiteral("柜子"),
+         .quantity = 3,
          .location = QStringLiteral("一号楼\\二层")});
     add({.number = QStringLiteral("B2"), .quantity = 1.5});
     add({.number = QStringLiteral("b3"), .quantity = 2});
@@ -97,8 +99,9 @@ TEST_F(StocktakeWindowTest, OpensModelessWithTheBookList) {
 
 TEST_F(StocktakeWindowTest, TheAnalysisOfTheCountList) {
   ASSERT_TRUE(open());
-  write_counts(QStringLiteral("A001,\r\nB1,0\r\nB2,1.5\r\nA002,2\r\nZZ9,4\r\nB1,5\r\nB3,2\r\nQQ\r\n"
-                              "ZZ8,1\r\n"));
+  write_counts(
+      QStringLiteral("A001,\r\nB1,0\r\nB2,1.5\r\nA002,2\r\nZZ9,4\r\nB1,5\r\nB3,2\r\nQQ\r\n"
+                     "ZZ8,1\r\n"));
   EXPECT_EQ(analyse(), QStringList({"开始分析盘点机数据!", "盘点机数据分析完毕!"}));
   struct Case {
     QStringList cells;
@@ -135,7 +138,8 @@ TEST_F(StocktakeWindowTest, AnEmptyCountListLeavesAnEmptyGrid) {
   QFile::remove(path(QStringLiteral("zc_total.dat")));
   const QStringList shown = analyse();
   ASSERT_EQ(shown.size(), 2);
-  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("没有盘点数据资料!\r\n"))) << shown[1].toStdString();
+  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("没有盘点数据资料!\r\n")))
+      << shown[1].toStdString();
 }
 
 TEST_F(StocktakeWindowTest, TheFilterShowsTheKindsOfResult) {
@@ -210,16 +214,20 @@ TEST_F(StocktakeWindowTest, PrintsTheShownRowsByLocation) {
   auto* filter = ui::control<QComboBox>(w_, W::kFilter);
   filter->setCurrentIndex(1);
   emit filter->activated(1);  // 盘亏列表
-  const PrintRequest got = Printed::captured([this] {
-    ui::control<QPushButton>(w_, W::kPrintButton)->click();
-  });
+  const PrintRequest got =
+      Printed::captured([this] { ui::control<QPushButton>(w_, W::kPrintButton)->click(); });
   EXPECT_EQ(got.template_code, u"GDZCPDB");
   EXPECT_EQ(got.parameter_text, u"单位名称=某单位");
   ASSERT_EQ(got.records.size(), 2u);
   using Pairs = report::RecordSet::Record;
-  EXPECT_EQ(got.records[0], (Pairs{{"资产编号", "B1"}, {"资产名称", "柜子"}, {"规格型号", "X1"},
-                                   {"存放地点", "一号楼\\二层"}, {"帐面数量", "3"},
-                                   {"盘点数量", "1"}, {"差异", "-2"}, {"使用部门", ""}}));
+  EXPECT_EQ(got.records[0], (Pairs{{"资产编号", "B1"},
+                                   {"资产名称", "柜子"},
+                                   {"规格型号", "X1"},
+                                   {"存放地点", "一号楼\\二层"},
+                                   {"帐面数量", "3"},
+                                   {"盘点数量", "1"},
+                                   {"差异", "-2"},
+                                   {"使用部门", ""}}));
   EXPECT_EQ(got.records[1][0].second, u"B2");
   const auto texts = Printed::drawn(got);
   for (const char* value : {"某单位", "柜子", "一号楼\\二层", "-2", "-1"})
@@ -256,8 +264,9 @@ TEST_F(StocktakeWindowTest, TheColumnChooserHidesAndRemembersColumns) {
   });
   ui::control<QPushButton>(w_, W::kColumnsButton)->click();
   EXPECT_TRUE(w_->grid()->isColumnHidden(col::kModel));
-  EXPECT_EQ(text::IniFile(grid_settings_path()).value(QStringLiteral("表格_盘点表"), QStringLiteral("3")),
-            u"假");
+  EXPECT_EQ(
+      text::IniFile(grid_settings_path()).value(QStringLiteral("表格_盘点表"), QStringLiteral("3")),
+      u"假");
   delete w_.data();
   ASSERT_TRUE(open());
   EXPECT_TRUE(w_->grid()->isColumnHidden(col::kModel));

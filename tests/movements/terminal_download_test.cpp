@@ -34,9 +34,11 @@ class TerminalDownloadTest : public StocktakeTest {
     exec({QStringLiteral("insert into 存放地点 (存放地点,上级) values ('二 层',1)"),
           QStringLiteral("insert into 存放地点 (存放地点,上级) values ('一号楼附属',0)"),
           QStringLiteral("insert into 部门 (部门,上级) values ('李''s 部',0)")});
-    add({.number = QStringLiteral("B1"), .location = QStringLiteral("一号楼\\二层"),
+    add({.number = QStringLiteral("B1"),
+         .location = QStringLiteral("一号楼\\二层"),
          .department = QStringLiteral("办公室\\财务科")});
-    add({.number = QStringLiteral("B2"), .location = QStringLiteral("一号楼附属"),
+    add({.number = QStringLiteral("B2"),
+         .location = QStringLiteral("一号楼附属"),
          .department = QStringLiteral("李's 部")});
     add({.number = QStringLiteral("B3"), .disposed = true});
     w_ = std::make_unique<W>(window());
@@ -89,10 +91,8 @@ TEST_F(TerminalDownloadTest, TheChoicesOfferPathsAndTakeWhatLiesBelow) {
     const char* item;
     QStringList numbers;
   } cases[] = {
-      {W::kByLocation, "一号楼", {"A001", "B1"}},
-      {W::kByLocation, "一号楼\\二层", {"B1"}},
-      {W::kByDepartment, "办公室", {"A001", "B1"}},
-      {W::kByDepartment, "李's 部", {"B2"}},
+      {W::kByLocation, "一号楼", {"A001", "B1"}},   {W::kByLocation, "一号楼\\二层", {"B1"}},
+      {W::kByDepartment, "办公室", {"A001", "B1"}}, {W::kByDepartment, "李's 部", {"B2"}},
       {W::kAll, "", {"A001", "B1", "B2"}},
   };
   for (const Case& c : cases) {
@@ -119,18 +119,19 @@ TEST_F(TerminalDownloadTest, SendsBothFilesAndTheSamePortWorksAfterARefusal) {
   link().refuse_next(-7, QStringLiteral("Req_DownloadMultiFile"));
   EXPECT_EQ(send(), QStringList({"下载zc_total.dat失败!返回码:-7"}));
   EXPECT_FALSE(link().is_open());
-  EXPECT_EQ(link().calls(), QStringList({"AL_OpenPort(0,1,13,0,0,1)",
-                                         "Req_DownloadMultiFile(zc_total.dat,c:\\Data,2,0)",
-                                         "AL_ClosePort()"}));
+  EXPECT_EQ(link().calls(),
+            QStringList({"AL_OpenPort(0,1,13,0,0,1)",
+                         "Req_DownloadMultiFile(zc_total.dat,c:\\Data,2,0)", "AL_ClosePort()"}));
   EXPECT_TRUE(QFile::exists(path(QStringLiteral("zc_total.dat"))));  // the local files stay
   // Then everything goes.
   link().clear_calls();
   EXPECT_EQ(send(), QStringList({"下载数据成功!"}));
-  EXPECT_EQ(link().calls(), QStringList({"AL_OpenPort(0,1,13,0,0,1)",
-                                         "Req_DownloadMultiFile(zc_total.dat,c:\\Data,2,0)",
-                                         "Req_DownloadMultiFile(zc_index.dat,d:\\LookUp,2,1)",
-                                         "AL_ClosePort()"}));
-  EXPECT_EQ(file_bytes(terminal_file("c/Data/zc_total.dat")), QByteArray("A001,0\r\nB1,0\r\nB2,0\r\n"));
+  EXPECT_EQ(
+      link().calls(),
+      QStringList({"AL_OpenPort(0,1,13,0,0,1)", "Req_DownloadMultiFile(zc_total.dat,c:\\Data,2,0)",
+                   "Req_DownloadMultiFile(zc_index.dat,d:\\LookUp,2,1)", "AL_ClosePort()"}));
+  EXPECT_EQ(file_bytes(terminal_file("c/Data/zc_total.dat")),
+            QByteArray("A001,0\r\nB1,0\r\nB2,0\r\n"));
   EXPECT_EQ(file_bytes(terminal_file("d/LookUp/zc_index.dat")),
             file_bytes(path(QStringLiteral("zc_index.dat"))));
   EXPECT_FALSE(link().is_open());
@@ -153,7 +154,8 @@ TEST_F(TerminalDownloadTest, ARefusedIndexFileClosesThePortToo) {
   second.install();
   EXPECT_EQ(send(), QStringList({"下载zc_index失败!返回码:-8"}));
   EXPECT_FALSE(second.is_open());
-  EXPECT_TRUE(QFile::exists(QDir(device_root()).filePath(QStringLiteral("RS-232-3/c/Data/zc_total.dat"))));
+  EXPECT_TRUE(
+      QFile::exists(QDir(device_root()).filePath(QStringLiteral("RS-232-3/c/Data/zc_total.dat"))));
   link().install();
 }
 
@@ -171,7 +173,8 @@ TEST_F(TerminalDownloadTest, NumbersTheTerminalWouldGarbleAreRefusedByName) {
   ui::control<QRadioButton>(w_.get(), W::kAll)->click();
   const QStringList shown = send();
   ASSERT_EQ(shown.size(), 1);
-  EXPECT_TRUE(shown[0].contains(QStringLiteral("【C,1】\r\n【C\uD55C2】"))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("【C,1】\r\n【C\uD55C2】")))
+      << shown[0].toStdString();
   EXPECT_TRUE(link().calls().isEmpty());  // no port opened, nothing written
   EXPECT_FALSE(QFile::exists(path(QStringLiteral("zc_total.dat"))));
 }
@@ -188,14 +191,16 @@ TEST_F(TerminalDownloadTest, WinCeBuildsTheDatabaseFileAndCopiesItToDriveC) {
   EXPECT_TRUE(link().calls().isEmpty());  // no port for WinCE
   const QString copy = QDir(drive_c()).filePath(QStringLiteral("zc.sdb"));
   EXPECT_EQ(file_bytes(copy), file_bytes(path(QStringLiteral("zc.sdb"))));
-  EXPECT_EQ(run_tool(QStringLiteral("/usr/bin/sqlite3"), {copy, QStringLiteral("select group_concat(zcbh) from zc")}),
+  EXPECT_EQ(run_tool(QStringLiteral("/usr/bin/sqlite3"),
+                     {copy, QStringLiteral("select group_concat(zcbh) from zc")}),
             QStringLiteral("A001,B1,B2\n"));
   // Again: both files are replaced.
   ui::control<QRadioButton>(w_.get(), W::kByLocation)->click();
   ui::control<QComboBox>(w_.get(), W::kItem)->setEditText(QStringLiteral("一号楼\\二层"));
   ui::control<QPushButton>(w_.get(), W::kQueryButton)->click();
   ui::control<QPushButton>(w_.get(), W::kSendButton)->click();
-  EXPECT_EQ(run_tool(QStringLiteral("/usr/bin/sqlite3"), {copy, QStringLiteral("select group_concat(zcbh) from zc")}),
+  EXPECT_EQ(run_tool(QStringLiteral("/usr/bin/sqlite3"),
+                     {copy, QStringLiteral("select group_concat(zcbh) from zc")}),
             QStringLiteral("B1\n"));
 }
 

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QProcess>
 
-#include "platform/db/recordset.h"
 #include "core/app_state.h"
+#include "platform/db/recordset.h"
 #include "stocktake_fixture.h"
 
 namespace movements_test {
@@ -19,8 +19,8 @@ class TerminalExchangeTest : public StocktakeTest {
  protected:
   std::vector<DownloadRow> active_rows() {
     db::Recordset rs(database_handles().connection);
-    EXPECT_TRUE(rs.open(QStringLiteral(
-        "select * from 固定资产 where 清理标志=no order by 资产编号 asc")));
+    EXPECT_TRUE(
+        rs.open(QStringLiteral("select * from 固定资产 where 清理标志=no order by 资产编号 asc")));
     std::vector<DownloadRow> rows;
     for (; !rs.eof(); rs.moveNext()) rows.push_back(download_row(rs));
     return rows;
@@ -32,20 +32,28 @@ TEST_F(TerminalExchangeTest, TheCellsOfTheDownloadGrid) {
   add({.number = QStringLiteral("B1"), .quantity = 1, .total = 1234.5});
   add({.number = QStringLiteral("B2"), .quantity = 2.25, .total = 0});
   add({.number = QStringLiteral("B3"), .quantity = 0, .total = 0.004});
-  exec({QStringLiteral("update 固定资产 set 净残值率=0, 预计使用年限=0, 资产单价=99.999, "
-                       "出厂日期=#2019-3-7#, 登记日期=#2020-11-5# where 资产编号='B3'")});
+  exec(
+      {QStringLiteral("update 固定资产 set 净残值率=0, 预计使用年限=0, 资产单价=99.999, "
+                      "出厂日期=#2019-3-7#, 登记日期=#2020-11-5# where 资产编号='B3'")});
   const std::vector<DownloadRow> rows = active_rows();
   ASSERT_EQ(rows.size(), 3u);
   struct Case {
     int row, column;
     const char* text;
-  } cases[] = {{0, col::kQuantity, "1"},       {0, col::kTotal, "1234.50"},
-               {0, col::kSalvage, "0.05"},     {0, col::kLife, "5"},
-               {1, col::kQuantity, "2.25"},    {1, col::kTotal, ""},
-               {2, col::kQuantity, ""},        {2, col::kTotal, "0.00"},
-               {2, col::kPrice, "100.00"},     {2, col::kSalvage, ""},
-               {2, col::kLife, "0"},           {2, col::kMadeDate, "2019-3-7"},
-               {2, col::kRegisterDate, "2020-11-5"}, {2, col::kBookedDate, ""}};
+  } cases[] = {{0, col::kQuantity, "1"},
+               {0, col::kTotal, "1234.50"},
+               {0, col::kSalvage, "0.05"},
+               {0, col::kLife, "5"},
+               {1, col::kQuantity, "2.25"},
+               {1, col::kTotal, ""},
+               {2, col::kQuantity, ""},
+               {2, col::kTotal, "0.00"},
+               {2, col::kPrice, "100.00"},
+               {2, col::kSalvage, ""},
+               {2, col::kLife, "0"},
+               {2, col::kMadeDate, "2019-3-7"},
+               {2, col::kRegisterDate, "2020-11-5"},
+               {2, col::kBookedDate, ""}};
   for (const Case& c : cases)
     EXPECT_EQ(rows[size_t(c.row)][size_t(c.column)], QString::fromUtf8(c.text))
         << "row " << c.row << " column " << c.column;
@@ -53,9 +61,13 @@ TEST_F(TerminalExchangeTest, TheCellsOfTheDownloadGrid) {
 
 TEST_F(TerminalExchangeTest, TheTwoTextFilesAsPythonReadsThem) {
   exec({QStringLiteral("delete from 固定资产")});
-  add({.number = QStringLiteral(" C-1 "), .name = QStringLiteral(" 书柜 "),
-       .model = QStringLiteral(" 木,质 "), .quantity = 1.5, .total = 0,
-       .location = QStringLiteral(" 一号楼\\二层 "), .department = QStringLiteral(" 财务部 "),
+  add({.number = QStringLiteral(" C-1 "),
+       .name = QStringLiteral(" 书柜 "),
+       .model = QStringLiteral(" 木,质 "),
+       .quantity = 1.5,
+       .total = 0,
+       .location = QStringLiteral(" 一号楼\\二层 "),
+       .department = QStringLiteral(" 财务部 "),
        .user = QStringLiteral(" 李四 ")});
   add({.number = QStringLiteral("C-2"), .quantity = 1, .total = 80.1});
   const std::vector<DownloadRow> rows = active_rows();
@@ -64,8 +76,7 @@ TEST_F(TerminalExchangeTest, TheTwoTextFilesAsPythonReadsThem) {
   const QString index = path(QStringLiteral("zc_index.dat"));
   ASSERT_TRUE(write_exchange_file(total, zc_total_bytes(rows), &error));
   ASSERT_TRUE(write_exchange_file(index, zc_index_bytes(rows), &error));
-  EXPECT_EQ(python_gbk_lines(total),
-            QStringList({"no-bom", "crlf", " C-1 |0", "C-2|0"}));
+  EXPECT_EQ(python_gbk_lines(total), QStringList({"no-bom", "crlf", " C-1 |0", "C-2|0"}));
   EXPECT_EQ(python_gbk_lines(index),
             QStringList({"no-bom", "crlf", "C-1||书柜|木|质|1.5|一号楼\\二层|李四|财务部",
                          "C-2|80.10|桌子|X1|1|一号楼|张三|办公室"}));
@@ -77,26 +88,29 @@ TEST_F(TerminalExchangeTest, TheTwoTextFilesAsPythonReadsThem) {
 
 TEST_F(TerminalExchangeTest, TheDatabaseFileAsSqliteReadsIt) {
   exec({QStringLiteral("delete from 固定资产")});
-  add({.number = QStringLiteral(" D-1 "), .name = QStringLiteral(" 书柜 "), .quantity = 1.5,
-       .total = 0, .location = QStringLiteral(" 二层 ")});
-  exec({QStringLiteral("update 固定资产 set 出厂日期=#2019-12-31#, 备注='旧' where 资产编号=' D-1 '")});
+  add({.number = QStringLiteral(" D-1 "),
+       .name = QStringLiteral(" 书柜 "),
+       .quantity = 1.5,
+       .total = 0,
+       .location = QStringLiteral(" 二层 ")});
+  exec({QStringLiteral(
+      "update 固定资产 set 出厂日期=#2019-12-31#, 备注='旧' where 资产编号=' D-1 '")});
   std::vector<terminal::ZcRecord> records;
   for (const DownloadRow& r : active_rows()) records.push_back(zc_record(r));
   const QString sdb = path(QStringLiteral("zc.sdb"));
   QString error;
   ASSERT_TRUE(terminal::write_zc_database(sdb, records, &error));
   const QString sqlite = QStringLiteral("/usr/bin/sqlite3");
-  EXPECT_EQ(run_tool(sqlite, {sdb, QStringLiteral("select name||':'||type from pragma_table_info('zc')")})
-                .split(u'\n', Qt::SkipEmptyParts),
-            QStringList({"zcbh:varchar(20)", "zcmc:varchar(50)", "ggxh:varchar(50)", "sl:double",
-                         "zj:double", "cfdd:varchar(50)", "sybm:varchar(50)", "syr:varchar(50)",
-                         "pdsl:double", "sccj:varchar(50)", "ccrq:varchar(8)", "syqk:varchar(50)",
-                         "zcly:varchar(50)", "rzrq:varchar(50)", "synx:varchar(50)",
-                         "bz:varchar(50)"}));
-  EXPECT_EQ(run_tool(sqlite, {sdb, QStringLiteral(
-                                       "select '['||zcbh||']', '['||zcmc||']', sl, "
-                                       "typeof(zj)||':'||zj, typeof(pdsl)||':'||pdsl, "
-                                       "'['||cfdd||']', ccrq, synx, bz from zc")}),
+  EXPECT_EQ(
+      run_tool(sqlite, {sdb, QStringLiteral("select name||':'||type from pragma_table_info('zc')")})
+          .split(u'\n', Qt::SkipEmptyParts),
+      QStringList({"zcbh:varchar(20)", "zcmc:varchar(50)", "ggxh:varchar(50)", "sl:double",
+                   "zj:double", "cfdd:varchar(50)", "sybm:varchar(50)", "syr:varchar(50)",
+                   "pdsl:double", "sccj:varchar(50)", "ccrq:varchar(8)", "syqk:varchar(50)",
+                   "zcly:varchar(50)", "rzrq:varchar(50)", "synx:varchar(50)", "bz:varchar(50)"}));
+  EXPECT_EQ(run_tool(sqlite, {sdb, QStringLiteral("select '['||zcbh||']', '['||zcmc||']', sl, "
+                                                  "typeof(zj)||':'||zj, typeof(pdsl)||':'||pdsl, "
+                                                  "'['||cfdd||']', ccrq, synx, bz from zc")}),
             QStringLiteral("[ D-1 ]|[ 书柜 ]|1.5|text:|real:0.0|[ 二层 ]|2019-12-31|5|旧\n"));
 }
 
@@ -161,7 +175,8 @@ for r, row in enumerate(rows):
         ws.write(r, c, v)
 wb.save(sys.argv[1])
 )";
-  run_tool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kWrite), xls});
+  run_tool(QStringLiteral("/usr/bin/python3"),
+           {QStringLiteral("-c"), QString::fromUtf8(kWrite), xls});
   StocktakeSheet sheet;
   QString error;
   ASSERT_TRUE(load_stocktake_xls_rows(xls, &sheet, &error)) << error.toStdString();

@@ -71,9 +71,9 @@ TEST_F(TerminalUploadTest, NoTerminalLeavesTheWindowOpenForAnotherChoice) {
     ok(p);  // RS-232 2 answers, but holds no count list
   });
   EXPECT_EQ(shown, QStringList({"连接到盘点机失败！", "没有发现盘点机上的盘点数据文件"}));
-  EXPECT_EQ(link().calls(), QStringList({"AL_OpenPort(1,1,13,0,0,1)", "AL_OpenPort(0,2,13,0,0,1)",
-                                         "Req_FileExist(c:\\data\\zc_total.dat)",
-                                         "AL_ClosePort()"}));
+  EXPECT_EQ(link().calls(),
+            QStringList({"AL_OpenPort(1,1,13,0,0,1)", "AL_OpenPort(0,2,13,0,0,1)",
+                         "Req_FileExist(c:\\data\\zc_total.dat)", "AL_ClosePort()"}));
   EXPECT_FALSE(link().is_open());
   EXPECT_EQ(w_->model()->cell(0, 6), u"-");  // the book list, not analysed
   EXPECT_EQ(file_bytes(path(QStringLiteral("zc_total.dat"))), QByteArray("A001,1\r\n"));
@@ -115,7 +115,8 @@ TEST_F(TerminalUploadTest, DownloadCountUploadAndAnalyse) {
     EXPECT_EQ(prompts.texts(), QStringList({"下载数据成功!"}));
   }
   // The person counts on the terminal (RS-232 1): a count, an empty field, an unknown code.
-  const QString on_terminal = QDir(device_root()).filePath(QStringLiteral("RS-232-1/c/Data/zc_total.dat"));
+  const QString on_terminal =
+      QDir(device_root()).filePath(QStringLiteral("RS-232-1/c/Data/zc_total.dat"));
   count_on_terminal(on_terminal, {{"B1", "2"}, {"B2", ""}}, {QStringLiteral("NEW-1")});
   read([](P* p) {
     ui::control<QComboBox>(p, P::kInterface)->setCurrentIndex(1);

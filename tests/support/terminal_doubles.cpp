@@ -79,9 +79,9 @@ int ScriptedLink::Req_DownloadMultiFile(const QString& local_path, const QString
 }
 
 bool make_terminal_folder(const QString& device_root, int interface_value, int port) {
-  return QDir().mkpath(QDir(device_root)
-                           .filePath(terminal::interface_name(interface_value) + u'-' +
-                                     QString::number(port)));
+  return QDir().mkpath(
+      QDir(device_root)
+          .filePath(terminal::interface_name(interface_value) + u'-' + QString::number(port)));
 }
 
 }  // namespace test_support

@@ -58,9 +58,12 @@ bool copy_file(const QString& from, const QString& to) {
 
 QString interface_name(int interface_value) {
   switch (interface_value) {
-    case kInterfaceRs232: return QStringLiteral("RS-232");
-    case kInterfaceUsb: return QStringLiteral("USB");
-    default: return QString();
+    case kInterfaceRs232:
+      return QStringLiteral("RS-232");
+    case kInterfaceUsb:
+      return QStringLiteral("USB");
+    default:
+      return QString();
   }
 }
 
@@ -101,8 +104,7 @@ int Link::Req_FileExist(const QString& terminal_path) {
   return !local.isEmpty() && QFileInfo(local).isFile() ? kSuccess : 0;
 }
 
-int Link::Req_UploadMultiFile(const QString& terminal_path, const QString& local_path, int,
-                              int) {
+int Link::Req_UploadMultiFile(const QString& terminal_path, const QString& local_path, int, int) {
   if (!is_open()) return kPortNotOpen;
   const QStringList parts = terminal_parts(terminal_path);
   if (parts.size() < 2 || local_path.isEmpty()) return kBadPath;

@@ -12,11 +12,11 @@ namespace terminal {
 
 // Results: 1 is success, as the library has it; the others are this layer's own codes.
 inline constexpr int kSuccess = 1;
-inline constexpr int kNoConnection = 0;      // no terminal on that interface and port
-inline constexpr int kPortNotOpen = -1;      // a call before AL_OpenPort
-inline constexpr int kNoSuchFile = -2;       // the file to send or fetch is not there
-inline constexpr int kTransferFailed = -3;   // the copy could not be written
-inline constexpr int kBadPath = -4;          // not "<drive letter>:\..." or no file name
+inline constexpr int kNoConnection = 0;     // no terminal on that interface and port
+inline constexpr int kPortNotOpen = -1;     // a call before AL_OpenPort
+inline constexpr int kNoSuchFile = -2;      // the file to send or fetch is not there
+inline constexpr int kTransferFailed = -3;  // the copy could not be written
+inline constexpr int kBadPath = -4;         // not "<drive letter>:\..." or no file name
 
 // The interface values of AL_OpenPort.
 inline constexpr int kInterfaceRs232 = 0;
@@ -40,8 +40,8 @@ class Link {
   // 1 when the terminal holds that file, 0 when not.
   virtual int Req_FileExist(const QString& terminal_path);
   // Copies the terminal's file to the local path (replacing it).
-  virtual int Req_UploadMultiFile(const QString& terminal_path, const QString& local_path,
-                                  int mode, int sequence);
+  virtual int Req_UploadMultiFile(const QString& terminal_path, const QString& local_path, int mode,
+                                  int sequence);
   // Copies the local file into the terminal folder (made when missing; a file of the same name
   // in any letter case is replaced).
   virtual int Req_DownloadMultiFile(const QString& local_path, const QString& terminal_folder,

@@ -41,8 +41,9 @@ bool insert_records(sqlite3* h, const std::vector<ZcRecord>& records) {
     return false;
   bool ok = true;
   for (const ZcRecord& r : records) {
-    const QString* values[] = {&r.zcbh, &r.zcmc, &r.ggxh, &r.sl,   &r.zj,   &r.cfdd, &r.sybm, &r.syr,
-                               &r.sccj, &r.ccrq, &r.syqk, &r.zcly, &r.rzrq, &r.synx, &r.bz};
+    const QString* values[] = {&r.zcbh, &r.zcmc, &r.ggxh, &r.sl,   &r.zj,
+                               &r.cfdd, &r.sybm, &r.syr,  &r.sccj, &r.ccrq,
+                               &r.syqk, &r.zcly, &r.rzrq, &r.synx, &r.bz};
     int index = 1;
     for (const QString* v : values) bind_text(st, index++, *v);
     ok = sqlite3_step(st) == SQLITE_DONE;
@@ -56,9 +57,11 @@ bool insert_records(sqlite3* h, const std::vector<ZcRecord>& records) {
 // A value as the comparison reads it: numbers by their shortest decimal text.
 QString value_text(sqlite3_stmt* st, int column) {
   switch (sqlite3_column_type(st, column)) {
-    case SQLITE_NULL: return QString();
+    case SQLITE_NULL:
+      return QString();
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return text::number_text(sqlite3_column_double(st, column));
+    case SQLITE_FLOAT:
+      return text::number_text(sqlite3_column_double(st, column));
     default:
       return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
                                sqlite3_column_bytes(st, column));

@@ -80,9 +80,9 @@ TEST_F(LinkTest, DownloadThenUploadCopiesByteForByteWhateverTheLetterCase) {
   EXPECT_EQ(link.Req_FileExist(QStringLiteral("d:\\data\\zc_total.dat")), 0);
   EXPECT_EQ(link.Req_FileExist(QStringLiteral("c:\\data")), 0);  // a folder is no file
   ASSERT_TRUE(write_all(local("back.dat"), "old contents"));
-  EXPECT_EQ(link.Req_UploadMultiFile(QStringLiteral("c:\\data\\zc_total.dat"), local("back.dat"),
-                                     1, 0),
-            terminal::kSuccess);
+  EXPECT_EQ(
+      link.Req_UploadMultiFile(QStringLiteral("c:\\data\\zc_total.dat"), local("back.dat"), 1, 0),
+      terminal::kSuccess);
   EXPECT_EQ(read_all(local("back.dat")), bytes);
   // A second download replaces the file, also one spelled otherwise on the terminal.
   ASSERT_TRUE(QFile::rename(port1("c/Data/zc_total.dat"), port1("c/Data/ZC_TOTAL.DAT")));
@@ -97,9 +97,9 @@ TEST_F(LinkTest, MissingFilesAndBadPathsAreRefused) {
   Link link(root_);
   ASSERT_EQ(link.AL_OpenPort(terminal::kInterfaceRs232, 1, 13, 0, 0, 1), terminal::kSuccess);
   ASSERT_TRUE(write_all(local("keep.dat"), "keep"));
-  EXPECT_EQ(link.Req_UploadMultiFile(QStringLiteral("c:\\data\\zc_total.dat"), local("keep.dat"),
-                                     1, 0),
-            terminal::kNoSuchFile);
+  EXPECT_EQ(
+      link.Req_UploadMultiFile(QStringLiteral("c:\\data\\zc_total.dat"), local("keep.dat"), 1, 0),
+      terminal::kNoSuchFile);
   EXPECT_EQ(read_all(local("keep.dat")), QByteArray("keep"));  // the old file stays
   EXPECT_EQ(link.Req_DownloadMultiFile(local("none.dat"), QStringLiteral("c:\\Data"), 2, 0),
             terminal::kNoSuchFile);
@@ -122,11 +122,10 @@ TEST_F(LinkTest, TheScriptedLinkRefusesOneCallAndLacksAFile) {
             terminal::kSuccess);
   link.lack_file(QStringLiteral("c:\\data\\a.dat"));
   EXPECT_EQ(link.Req_FileExist(QStringLiteral("C:\\Data\\A.DAT")), 0);
-  EXPECT_EQ(link.calls(),
-            QStringList({QStringLiteral("AL_OpenPort(0,1,13,0,0,1)"),
-                         QStringLiteral("Req_DownloadMultiFile(a.dat,c:\\Data,2,0)"),
-                         QStringLiteral("Req_DownloadMultiFile(a.dat,c:\\Data,2,0)"),
-                         QStringLiteral("Req_FileExist(C:\\Data\\A.DAT)")}));
+  EXPECT_EQ(link.calls(), QStringList({QStringLiteral("AL_OpenPort(0,1,13,0,0,1)"),
+                                       QStringLiteral("Req_DownloadMultiFile(a.dat,c:\\Data,2,0)"),
+                                       QStringLiteral("Req_DownloadMultiFile(a.dat,c:\\Data,2,0)"),
+                                       QStringLiteral("Req_FileExist(C:\\Data\\A.DAT)")}));
 }
 
 TEST(CurrentLink, TheFolderLinkFollowsTheRoot) {

@@ -13,8 +13,8 @@ using terminal::ZcRecord;
 QStringList query(const QString& path, const char* sql) {
   sqlite3* h = nullptr;
   QStringList out;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-      SQLITE_OK) {
+  if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                      nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK) {
       while (sqlite3_step(st) == SQLITE_ROW) {
@@ -36,17 +36,19 @@ TEST(ZcDatabase, WritesSixteenColumnsAndReadsCountsByValue) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("zc.sdb"));
   ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));  // an older file is replaced
-  ZcRecord a{" A-1 ", "桌子", "X", "1.5", "", "一号楼\\一层", "财务部", "张三",
-             "厂", "2020-1-5", "正常使用", "购入", "2020-2-1", "5", "备注"};
+  ZcRecord a{" A-1 ",        "桌子",   "X",        "1.5", "",
+             "一号楼\\一层", "财务部", "张三",     "厂",  "2020-1-5",
+             "正常使用",     "购入",   "2020-2-1", "5",   "备注"};
   ZcRecord b{"B-2", "", "", "", "12.50", "", "", "", "", "", "", "", "", "0", ""};
   QString error;
   ASSERT_TRUE(terminal::write_zc_database(path, {a, b}, &error)) << error.toStdString();
-  EXPECT_EQ(query(path, "select group_concat(name || ' ' || type, ',') from pragma_table_info('zc')")
-                .value(0),
-            QStringLiteral("zcbh varchar(20),zcmc varchar(50),ggxh varchar(50),sl double,"
-                           "zj double,cfdd varchar(50),sybm varchar(50),syr varchar(50),"
-                           "pdsl double,sccj varchar(50),ccrq varchar(8),syqk varchar(50),"
-                           "zcly varchar(50),rzrq varchar(50),synx varchar(50),bz varchar(50)"));
+  EXPECT_EQ(
+      query(path, "select group_concat(name || ' ' || type, ',') from pragma_table_info('zc')")
+          .value(0),
+      QStringLiteral("zcbh varchar(20),zcmc varchar(50),ggxh varchar(50),sl double,"
+                     "zj double,cfdd varchar(50),sybm varchar(50),syr varchar(50),"
+                     "pdsl double,sccj varchar(50),ccrq varchar(8),syqk varchar(50),"
+                     "zcly varchar(50),rzrq varchar(50),synx varchar(50),bz varchar(50)"));
   EXPECT_EQ(query(path, "select zcbh,typeof(sl),sl,typeof(zj),zj,typeof(pdsl),pdsl,cfdd from zc"),
             QStringList({QStringLiteral(" A-1 |real|1.5|text||real|0.0|一号楼\\一层"),
                          QStringLiteral("B-2|text||real|12.5|real|0.0|")}));
