@@ -52,12 +52,7 @@ struct Fixture : program_register::Register {
   }
 };
 
-Fixture* g_fixture = nullptr;
-
-Fixture& fixture() {
-  if (!g_fixture) g_fixture = new Fixture;
-  return *g_fixture;
-}
+bench_util::Shared<Fixture> fixture;
 
 void BM_DeleteTicked(benchmark::State& state) {
   Fixture& f = fixture();
@@ -70,25 +65,7 @@ void BM_DeleteTicked(benchmark::State& state) {
   }
 }
 
-struct Statement {
-  sqlite3_stmt* st = nullptr;
-  Statement(sqlite3* h, const std::string& sql) {
-    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(h));
-      std::exit(1);
-    }
-  }
-  ~Statement() { sqlite3_finalize(st); }
-  // Binds the number as ?1 and runs the statement to its end; the rows' first column as text.
-  int run(const QByteArray& number, std::vector<std::string>* texts = nullptr) {
-    sqlite3_bind_text(st, 1, number.constData(), int(number.size()), SQLITE_STATIC);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-      if (texts) texts->emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_reset(st);
-    return rc;
-  }
-};
+using program_register::Statement;
 
 void BM_BareDeleteTicked(benchmark::State& state) {
   Fixture& f = fixture();
@@ -164,12 +141,6 @@ int main(int argc, char** argv) {
   bench_util::RatioReporter reporter(
       {{"BM_DeleteTicked", "BM_BareDeleteTicked"}, {"BM_AuditAll", "BM_BareAuditAll"}},
       {2.0, 2.0});
-  text::pin_local_time_zone();
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  fixture();
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  delete g_fixture;
-  return 0;
+  return bench_util::run_console(argc, argv, &reporter, [] { fixture(); },
+                                 [] { fixture.release(); });
 }

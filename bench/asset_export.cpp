@@ -69,11 +69,7 @@ struct Fixture : program_register::Register {
   }
 };
 
-Fixture* g_fixture = nullptr;
-Fixture& fixture() {
-  if (!g_fixture) g_fixture = new Fixture;
-  return *g_fixture;
-}
+bench_util::Shared<Fixture> fixture;
 
 bool export_assets(report::Report& r, sheet::FileKind kind, const QString& path, QString* error) {
   Fixture& f = fixture();
@@ -205,27 +201,21 @@ BENCHMARK(BM_BareCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  text::pin_local_time_zone();
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  {
+  // The bare comma writer only copies bytes prepared beforehand; the export also queries, sums
+  // and formats every number.
+  bench_util::RatioReporter reporter(
+      {{"BM_ExportAssetsXlsx", "BM_BareXlsx"}, {"BM_ExportAssetsCsv", "BM_BareCsv"}}, {2.5, 8.0});
+  return bench_util::run_console(argc, argv, &reporter, [] {
     // One export first: its records are the cells the bare writers write.
     report::Report r;
     QString error;
     if (!export_assets(r, sheet::FileKind::Csv, fixture().path("first.csv"), &error)) {
       std::fprintf(stderr, "export: %s\n", qPrintable(error));
-      return 1;
+      std::exit(1);
     }
     collect_cells(r);
     std::printf("%d assets exported, %d columns, %lld bytes of comma text\n",
                 r.recordSet()->recordCount(), fixture().columns,
                 QFileInfo(fixture().path("first.csv")).size());
-  }
-  // The bare comma writer only copies bytes prepared beforehand; the export also queries, sums
-  // and formats every number.
-  bench_util::RatioReporter reporter(
-      {{"BM_ExportAssetsXlsx", "BM_BareXlsx"}, {"BM_ExportAssetsCsv", "BM_BareCsv"}}, {2.5, 8.0});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  });
 }

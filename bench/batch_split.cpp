@@ -44,31 +44,9 @@ struct Fixture : program_register::Register {
   QString next() { return numbers[next_source++ % kRows]; }
 };
 
-Fixture* g_fixture = nullptr;
+bench_util::Shared<Fixture> fixture;
 
-Fixture& fixture() {
-  if (!g_fixture) g_fixture = new Fixture;
-  return *g_fixture;
-}
-
-struct Statement {
-  sqlite3_stmt* st = nullptr;
-  Statement(sqlite3* h, const std::string& sql) {
-    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(h));
-      std::exit(1);
-    }
-  }
-  ~Statement() { sqlite3_finalize(st); }
-  int run(const QByteArray& text) {
-    sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    }
-    sqlite3_reset(st);
-    return rc;
-  }
-};
+using program_register::Statement;
 
 void BM_BatchModifyAll(benchmark::State& state) {
   Fixture& f = fixture();
@@ -143,13 +121,6 @@ int main(int argc, char** argv) {
   bench_util::RatioReporter reporter({{"BM_BatchModifyAll", "BM_BareBatchModifyAll"},
                                       {"BM_SplitLoadSave", "BM_BareSplitLoadSave"}},
                                      {1.5, 5.0});
-  text::pin_local_time_zone();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  fixture();
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  delete g_fixture;
-  return 0;
+  return bench_util::run_with_widgets(argc, argv, &reporter, [] { fixture(); },
+                                      [] { fixture.release(); });
 }

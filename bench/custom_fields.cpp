@@ -113,12 +113,7 @@ struct Fixture : program_register::Register {
   }
 };
 
-Fixture* g_fixture = nullptr;
-
-Fixture& fixture() {
-  if (!g_fixture) g_fixture = new Fixture;
-  return *g_fixture;
-}
+bench_util::Shared<Fixture> fixture;
 
 void BM_AddCustomField(benchmark::State& state) {
   Fixture& f = fixture();
@@ -197,12 +192,6 @@ int main(int argc, char** argv) {
                                       {"BM_RetypeCustomField", "BM_BareTableRebuild"},
                                       {"BM_DropCustomField", "BM_BareDropColumn"}},
                                      {3.0, 3.0, 3.0});
-  text::pin_local_time_zone();
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  fixture();
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  delete g_fixture;
-  return 0;
+  return bench_util::run_console(argc, argv, &reporter, [] { fixture(); },
+                                 [] { fixture.release(); });
 }

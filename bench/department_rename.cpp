@@ -51,12 +51,7 @@ struct Fixture : program_register::Register {
   }
 };
 
-Fixture* g_fixture = nullptr;
-
-Fixture& fixture() {
-  if (!g_fixture) g_fixture = new Fixture;
-  return *g_fixture;
-}
+bench_util::Shared<Fixture> fixture;
 
 // Each run renames back and forth, so both sides do the same work on the same rows.
 void BM_RenameDepartment(benchmark::State& state) {
@@ -108,12 +103,6 @@ BENCHMARK(BM_BareRenameDepartment)->Unit(benchmark::kMillisecond)->Iterations(4)
 
 int main(int argc, char** argv) {
   bench_util::RatioReporter reporter({{"BM_RenameDepartment", "BM_BareRenameDepartment"}}, {2.0});
-  text::pin_local_time_zone();
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  fixture();
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  delete g_fixture;
-  return 0;
+  return bench_util::run_console(argc, argv, &reporter, [] { fixture(); },
+                                 [] { fixture.release(); });
 }

@@ -66,11 +66,7 @@ struct Fixture : program_register::Register {
   }
 };
 
-Fixture* g_fixture = nullptr;
-Fixture& fixture() {
-  if (!g_fixture) g_fixture = new Fixture;
-  return *g_fixture;
-}
+bench_util::Shared<Fixture> fixture;
 
 void build_layout(benchmark::State& state, int layout) {
   Fixture& f = fixture();

@@ -189,12 +189,7 @@ struct Fixture {
   sqlite3* raw() { return program->raw(); }
 };
 
-Fixture* g_fixture = nullptr;
-
-Fixture& fixture() {
-  if (!g_fixture) g_fixture = new Fixture;
-  return *g_fixture;
-}
+bench_util::Shared<Fixture> fixture;
 
 void BM_BoundColumnsWalk(benchmark::State& state) {
   Fixture& f = fixture();
@@ -379,8 +374,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   // The window and its timers go while the application still runs.
-  delete g_fixture;
-  g_fixture = nullptr;
+  fixture.release();
   report_growth(million);
   return 0;
 }

@@ -4,6 +4,7 @@
 // password and opened through the data layer at the current layout, then filled through SQLite
 // directly (asset_fixture). All of it is set-up, not what is measured; any failure ends the run.
 
+#include <QByteArray>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "asset_fixture.h"
 #include "core/initial_database.h"
@@ -77,6 +80,29 @@ struct Register {
     for (std::span<const char* const> group : groups)
       for (const char* sql : group) ok = ok && asset_fixture::exec(h, sql);
     return ok && asset_fixture::exec(h, "commit");
+  }
+};
+
+// A prepared statement of a bare twin; one that does not prepare ends the run.
+struct Statement {
+  sqlite3_stmt* st = nullptr;
+  Statement(sqlite3* h, const std::string& sql) {
+    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(h));
+      std::exit(1);
+    }
+  }
+  ~Statement() { sqlite3_finalize(st); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  // Binds the text as ?1 and runs the statement to its end; the rows' first column as text.
+  int run(const QByteArray& text, std::vector<std::string>* texts = nullptr) {
+    sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_STATIC);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+      if (texts) texts->emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_reset(st);
+    return rc;
   }
 };
 

@@ -1,11 +1,12 @@
 #pragma once
 // Shared by the report and window benchmarks: a console reporter that also prints the ratio of
-// each "ours" benchmark to its bare twin (the medians of their repetitions), and the run under a
-// QApplication.
+// each "ours" benchmark to its bare twin (the medians of their repetitions), the run under a
+// QApplication or a QCoreApplication, and the one fixture a program builds.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -60,13 +61,29 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::vector<double>> times_;
 };
 
-// Runs the registered benchmarks under a QApplication, on the offscreen platform unless another
-// is named; `prepare` builds the fixtures before anything is timed.
-inline int run_with_widgets(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr,
-                            const std::function<void()>& prepare = {}) {
-  text::pin_local_time_zone();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+// The one fixture of a benchmark program, built by its first use (main builds it before anything
+// is timed) and freed only by release(), so that nothing outlives the application by accident.
+template <class T>
+class Shared {
+ public:
+  T& operator()() {
+    if (!fixture_) fixture_ = new T;
+    return *fixture_;
+  }
+  void release() {
+    delete fixture_;
+    fixture_ = nullptr;
+  }
+
+ private:
+  T* fixture_ = nullptr;
+};
+
+// The registered benchmarks with the given reporter, `prepare` first and `finish` last, between
+// benchmark's start and end.
+inline void run_specified(int& argc, char** argv, benchmark::BenchmarkReporter* reporter,
+                          const std::function<void()>& prepare,
+                          const std::function<void()>& finish) {
   benchmark::Initialize(&argc, argv);
   if (prepare) prepare();
   if (reporter)
@@ -74,6 +91,29 @@ inline int run_with_widgets(int argc, char** argv, benchmark::BenchmarkReporter*
   else
     benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (finish) finish();
+}
+
+// Runs the registered benchmarks under a QApplication, on the offscreen platform unless another
+// is named; `prepare` builds the fixtures before anything is timed, `finish` frees them while the
+// application still runs.
+inline int run_with_widgets(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr,
+                            const std::function<void()>& prepare = {},
+                            const std::function<void()>& finish = {}) {
+  text::pin_local_time_zone();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  run_specified(argc, argv, reporter, prepare, finish);
+  return 0;
+}
+
+// The same without widgets, for the benchmarks of commands that show no window.
+inline int run_console(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr,
+                       const std::function<void()>& prepare = {},
+                       const std::function<void()>& finish = {}) {
+  text::pin_local_time_zone();
+  QCoreApplication app(argc, argv);
+  run_specified(argc, argv, reporter, prepare, finish);
   return 0;
 }
 

@@ -186,12 +186,11 @@ BENCHMARK(BM_BareCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  text::pin_local_time_zone();
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  data();
-  gbk_texts();
-  {
+  bench_util::RatioReporter reporter(
+      {{"BM_ExportXlsx", "BM_BareXlsx"}, {"BM_ExportCsv", "BM_BareCsv"}}, {1.5, 2.0});
+  return bench_util::run_console(argc, argv, &reporter, [] {
+    data();
+    gbk_texts();
     // Both writers must produce the same bytes, or the comparison means nothing.
     const QString ours = data().dir.filePath(QStringLiteral("check_ours.csv"));
     const QString bare = data().dir.filePath(QStringLiteral("check_bare.csv"));
@@ -205,10 +204,5 @@ int main(int argc, char** argv) {
     b.open(QIODevice::ReadOnly);
     std::printf("comma text of both writers %s\n",
                 a.readAll() == b.readAll() ? "identical" : "DIFFERS");
-  }
-  bench_util::RatioReporter reporter(
-      {{"BM_ExportXlsx", "BM_BareXlsx"}, {"BM_ExportCsv", "BM_BareCsv"}}, {1.5, 2.0});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  });
 }

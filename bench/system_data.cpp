@@ -80,12 +80,7 @@ struct Fixture : program_register::Register {
   }
 };
 
-Fixture* g_fixture = nullptr;
-
-Fixture& fixture() {
-  if (!g_fixture) g_fixture = new Fixture;
-  return *g_fixture;
-}
+bench_util::Shared<Fixture> fixture;
 
 void BM_Backup(benchmark::State& state) {
   Fixture& f = fixture();
@@ -172,12 +167,6 @@ int main(int argc, char** argv) {
                                       {"BM_Restore", "BM_BareRestore"},
                                       {"BM_InitialiseAssets", "BM_BareInitialiseAssets"}},
                                      {1.5, 2.0, 1.5});
-  text::pin_local_time_zone();
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  fixture();
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  delete g_fixture;
-  return 0;
+  return bench_util::run_console(argc, argv, &reporter, [] { fixture(); },
+                                 [] { fixture.release(); });
 }

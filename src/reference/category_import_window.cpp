@@ -1,7 +1,6 @@
 #include "reference/category_import_window.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStatusBar>
@@ -116,28 +115,22 @@ CategoryImportWindow::CategoryImportWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(u8(kTitle));
   resize(720, 460);
   auto* layout = new QVBoxLayout(this);
-  auto* buttons = new QHBoxLayout;
-  auto* choose = ui::make<QPushButton>(this, kChooseFile, u8("选择文件"));
-  check_ = ui::make<QPushButton>(this, kCheck, u8("检查数据"));
-  import_ = ui::make<QPushButton>(this, kImport, u8("执行导入"));
-  auto* leave = ui::make<QPushButton>(this, kLeave, u8("离开"));
-  check_->setEnabled(false);
-  import_->setEnabled(false);
-  for (QPushButton* b : {choose, check_, import_}) buttons->addWidget(b);
-  buttons->addStretch(1);
-  buttons->addWidget(leave);
+  const ImportButtons buttons =
+      add_import_buttons(this, layout, {kChooseFile, kCheck, kImport, kLeave},
+                         {u8("选择文件"), u8("检查数据"), u8("执行导入"), u8("离开")});
+  check_ = buttons.check;
+  import_ = buttons.import;
   grid_ = ui::make<QTableWidget>(this, kGrid);
   grid_->setColumnCount(kFileColumns + 2);
   grid_->setHorizontalHeaderLabels({u8("类别编码"), u8("类别名称"), u8("上级编码"), u8("类别说明"),
                                     u8("检查结果"), u8("导入结果")});
   grid_->horizontalHeader()->setStretchLastSection(true);
-  layout->addLayout(buttons);
   layout->addWidget(grid_, 1);
   layout->addWidget(ui::make<QStatusBar>(this, kStatusBar));
-  connect(choose, &QPushButton::clicked, this, &CategoryImportWindow::load_import_grid);
+  connect(buttons.choose, &QPushButton::clicked, this, &CategoryImportWindow::load_import_grid);
   connect(check_, &QPushButton::clicked, this, &CategoryImportWindow::check_data);
   connect(import_, &QPushButton::clicked, this, &CategoryImportWindow::run_import);
-  connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.leave, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool CategoryImportWindow::load_import_grid() {
@@ -168,18 +161,12 @@ std::vector<CategoryImportRow> CategoryImportWindow::grid_rows() const {
   return rows;
 }
 
-void CategoryImportWindow::set_result(int row, int column, const QString& text) {
-  auto* item = new QTableWidgetItem(text);
-  item->setToolTip(text);  // a long list of refusals is wider than the window
-  grid_->setItem(row, column, item);
-}
-
 void CategoryImportWindow::check_data() {
   setWindowTitle(u8("正在检查数据....."));
   const QStringList results = check_category_rows(grid_rows());
   for (int r = 0; r < grid_->rowCount(); ++r) {
-    set_result(r, kCheckColumn, results.value(r));
-    set_result(r, kImportColumn, QString());
+    set_import_result(grid_, r, kCheckColumn, results.value(r));
+    set_import_result(grid_, r, kImportColumn, QString());
   }
   grid_->resizeColumnsToContents();
   import_->setEnabled(true);
@@ -192,20 +179,13 @@ void CategoryImportWindow::run_import() {
   QStringList results;
   QString error;
   const bool ok = import_category_rows(grid_rows(), &results, &run, &error);
-  for (int r = 0; r < grid_->rowCount(); ++r)
-    set_result(r, kImportColumn, ok ? results.value(r) : QString());
+  fill_import_results(grid_, kImportColumn, ok, results);
   grid_->resizeColumnsToContents();
   setWindowTitle(u8(kTitle));
-  if (!ok) {
-    ui::message_box(import_commit_failed_text(error), ui::Buttons::Ok, ui::Icon::Warning,
-                    u8("信息提示"), this);
-    return;
-  }
-  if (run.imported() > 0) {
+  if (ok && run.imported() > 0) {
     load_category_navigation_tree();
     if (auto* tree_window = ui::find_window<CategoryTreeWindow>())
       load_category_tree_for_base_data(tree_window->tree());
   }
-  ui::message_box(import_summary_text(run.imported(), run.refused()), ui::Buttons::Ok,
-                  ui::Icon::Information, u8("信息提示"), this);
+  show_import_outcome(this, ok, run, error);
 }

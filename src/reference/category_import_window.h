@@ -68,7 +68,6 @@ class CategoryImportWindow : public QDialog {
 
  private:
   std::vector<CategoryImportRow> grid_rows() const;
-  void set_result(int row, int column, const QString& text);
 
   QTableWidget* grid_ = nullptr;
   QPushButton* check_ = nullptr;

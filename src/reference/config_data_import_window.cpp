@@ -1,6 +1,5 @@
 #include "reference/config_data_import_window.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -145,27 +144,21 @@ ConfigDataImportWindow::ConfigDataImportWindow(QWidget* parent) : QDialog(parent
   setWindowTitle(u8(kTitle));
   resize(760, 460);
   auto* layout = new QVBoxLayout(this);
-  auto* buttons = new QHBoxLayout;
-  auto* choose = ui::make<QPushButton>(this, kChooseFile, u8("选择导入文件"));
-  check_ = ui::make<QPushButton>(this, kCheck, u8("检查数据"));
-  import_ = ui::make<QPushButton>(this, kImport, u8("执行导入"));
-  auto* leave = ui::make<QPushButton>(this, kLeave, u8("离开(&C)"));
-  check_->setEnabled(false);
-  import_->setEnabled(false);
-  for (QPushButton* b : {choose, check_, import_}) buttons->addWidget(b);
-  buttons->addStretch(1);
-  buttons->addWidget(leave);
+  const ImportButtons buttons =
+      add_import_buttons(this, layout, {kChooseFile, kCheck, kImport, kLeave},
+                         {u8("选择导入文件"), u8("检查数据"), u8("执行导入"), u8("离开(&C)")});
+  check_ = buttons.check;
+  import_ = buttons.import;
   grid_ = ui::make<QTableWidget>(this, kGrid);
   grid_->setColumnCount(5);
   grid_->setHorizontalHeaderLabels(
       {QString(), u8("资产编号"), u8("配置信息"), u8("检查结果"), u8("导入结果")});
   grid_->horizontalHeader()->setStretchLastSection(true);
-  layout->addLayout(buttons);
   layout->addWidget(grid_, 1);
-  connect(choose, &QPushButton::clicked, this, &ConfigDataImportWindow::choose_file);
+  connect(buttons.choose, &QPushButton::clicked, this, &ConfigDataImportWindow::choose_file);
   connect(check_, &QPushButton::clicked, this, &ConfigDataImportWindow::check_data);
   connect(import_, &QPushButton::clicked, this, &ConfigDataImportWindow::run_import);
-  connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.leave, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool ConfigDataImportWindow::choose_file() {
@@ -216,12 +209,6 @@ void ConfigDataImportWindow::fit_columns() {
   grid_->horizontalHeader()->setStretchLastSection(true);
 }
 
-void ConfigDataImportWindow::set_result(int row, int column, const QString& text) {
-  auto* item = new QTableWidgetItem(text);
-  item->setToolTip(text);  // a long list of refusals is wider than the window
-  grid_->setItem(row, column, item);
-}
-
 void ConfigDataImportWindow::check_data() {
   setWindowTitle(u8("正在分析数据......"));
   bool any = false;
@@ -229,8 +216,8 @@ void ConfigDataImportWindow::check_data() {
   for (int r = 0; r < int(rows.size()); ++r) {
     const ConfigRowCheck check = check_config_row(rows[size_t(r)]);
     any |= check.ok();
-    set_result(r, kCheckColumn, check.result);
-    set_result(r, kImportColumn, QString());
+    set_import_result(grid_, r, kCheckColumn, check.result);
+    set_import_result(grid_, r, kImportColumn, QString());
   }
   fit_columns();
   import_->setEnabled(any);
@@ -243,15 +230,8 @@ void ConfigDataImportWindow::run_import() {
   QStringList results;
   QString error;
   const bool ok = import_config_rows(grid_rows(), &results, &run, &error);
-  for (int r = 0; r < grid_->rowCount(); ++r)
-    set_result(r, kImportColumn, ok ? results.value(r) : QString());
+  fill_import_results(grid_, kImportColumn, ok, results);
   fit_columns();
   setWindowTitle(u8(kTitle));
-  if (!ok) {
-    ui::message_box(import_commit_failed_text(error), ui::Buttons::Ok, ui::Icon::Warning,
-                    u8("信息提示"), this);
-    return;
-  }
-  ui::message_box(import_summary_text(run.imported(), run.refused()), ui::Buttons::Ok,
-                  ui::Icon::Information, u8("信息提示"), this);
+  show_import_outcome(this, ok, run, error);
 }

@@ -61,7 +61,6 @@ class ConfigDataImportWindow : public QDialog {
 
  private:
   std::vector<ConfigImportRow> grid_rows() const;
-  void set_result(int row, int column, const QString& text);
   void fit_columns();
 
   QTableWidget* grid_ = nullptr;

@@ -1,7 +1,9 @@
 #include "reference/sheet_import.h"
 
+#include <QBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 #include "platform/db/connection.h"
 #include "platform/sheet/reader.h"
 #include "platform/ui/file_dialogs.h"
+#include "platform/ui/form.h"
+#include "platform/ui/prompts.h"
 
 const char kImportFileFilter[] = "电子表格(*.xls *.xlsx);;CSV文件(*.csv)";
 
@@ -185,4 +189,41 @@ QString import_summary_text(int imported, const std::vector<RefusedRow>& refused
 
 QString import_commit_failed_text(const QString& reason) {
   return QStringLiteral("导入失败，没有保存任何数据：") + reason;
+}
+
+ImportButtons add_import_buttons(QWidget* parent, QBoxLayout* layout,
+                                 const std::array<const char*, 4>& names,
+                                 const std::array<QString, 4>& texts) {
+  auto* row = new QHBoxLayout;
+  const ImportButtons b{ui::make<QPushButton>(parent, names[0], texts[0]),
+                        ui::make<QPushButton>(parent, names[1], texts[1]),
+                        ui::make<QPushButton>(parent, names[2], texts[2]),
+                        ui::make<QPushButton>(parent, names[3], texts[3])};
+  b.check->setEnabled(false);
+  b.import->setEnabled(false);
+  for (QPushButton* button : {b.choose, b.check, b.import}) row->addWidget(button);
+  row->addStretch(1);
+  row->addWidget(b.leave);
+  layout->addLayout(row);
+  return b;
+}
+
+void set_import_result(QTableWidget* grid, int row, int column, const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setToolTip(text);  // a long list of refusals is wider than the window
+  grid->setItem(row, column, item);
+}
+
+void fill_import_results(QTableWidget* grid, int column, bool stored, const QStringList& results) {
+  for (int r = 0; r < grid->rowCount(); ++r)
+    set_import_result(grid, r, column, stored ? results.value(r) : QString());
+}
+
+void show_import_outcome(QWidget* parent, bool stored, const ImportRun& run, const QString& error) {
+  if (!stored)
+    ui::message_box(import_commit_failed_text(error), ui::Buttons::Ok, ui::Icon::Warning,
+                    QStringLiteral("信息提示"), parent);
+  else
+    ui::message_box(import_summary_text(run.imported(), run.refused()), ui::Buttons::Ok,
+                    ui::Icon::Information, QStringLiteral("信息提示"), parent);
 }

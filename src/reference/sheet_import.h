@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -91,3 +92,26 @@ QString import_summary_text(int imported, const std::vector<RefusedRow>& refused
 QString import_commit_failed_text(const QString& reason);
 // "第 N 行：reason", as refused rows are named in grids and scripts.
 QString refused_row_text(const RefusedRow& row);
+
+class QBoxLayout;
+class QPushButton;
+
+// An import window's buttons, in a row at the end of `layout`: choose, check and import on the
+// left (check and import off until a file is read), leave on the right. `names` are their
+// object names, `texts` their captions, in that order.
+struct ImportButtons {
+  QPushButton* choose;
+  QPushButton* check;
+  QPushButton* import;
+  QPushButton* leave;
+};
+ImportButtons add_import_buttons(QWidget* parent, QBoxLayout* layout,
+                                 const std::array<const char*, 4>& names,
+                                 const std::array<QString, 4>& texts);
+
+// A result cell of an import grid, its text also as its tooltip.
+void set_import_result(QTableWidget* grid, int row, int column, const QString& text);
+// After a run: each row's import text in `column`, all empty when nothing was stored.
+void fill_import_results(QTableWidget* grid, int column, bool stored, const QStringList& results);
+// The box after a run: the commit's failure, or how many rows were imported and refused.
+void show_import_outcome(QWidget* parent, bool stored, const ImportRun& run, const QString& error);

@@ -7,20 +7,20 @@
 #include "consumables/document_query_window.h"
 #include "consumables/stock_issue_window.h"
 #include "platform/ui/form.h"
-#include "support/main_window_fixture.h"
+#include "consumables/consumables_fixture.h"
 #include "support/modal_script.h"
 
 namespace {
 
 using test_support::ModalScript;
 
-class DocumentQueryTest : public test_support::MainWindowTest {
+class DocumentQueryTest : public test_support::ConsumablesTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    exec({QStringLiteral("delete from 进销主表"),
-          QStringLiteral("insert into 进销主表 (单号, 类别, 日期, 供货单位, 操作员) values "
+    empty_store({});
+    exec({QStringLiteral("insert into 进销主表 (单号, 类别, 日期, 供货单位, 操作员) values "
                          "('RKD-1', 0, #2026-3-1#, '文具店', '管理员')"),
           QStringLiteral("insert into 进销主表 (单号, 类别, 日期, 领用部门, 领用人, 操作员, 备注) "
                          "values ('CKD-1', 1, #2026-3-31#, '财务部', '', '张三', '月底')"),

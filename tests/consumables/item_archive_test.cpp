@@ -13,7 +13,7 @@
 #include "core/notice_popup_window.h"
 #include "core/status_panels.h"
 #include "platform/ui/form.h"
-#include "support/main_window_fixture.h"
+#include "consumables/consumables_fixture.h"
 #include "support/modal_script.h"
 #include "support/scripted_prompts.h"
 
@@ -22,14 +22,12 @@ namespace {
 using test_support::ModalScript;
 using test_support::ScriptedPrompts;
 
-class ItemArchiveTest : public test_support::MainWindowTest {
+class ItemArchiveTest : public test_support::ConsumablesTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    exec({QStringLiteral("delete from 商品"), QStringLiteral("delete from 商品类别"),
-          QStringLiteral("delete from 进销明细"),
-          QStringLiteral("insert into 商品类别 (名称) values ('办公用品')")});
+    empty_store({"办公用品"});
   }
   void item(const char* code, const char* category = "办公用品") {
     exec({QStringLiteral("insert into 商品 (编号, 名称, 分类, 均价, 库存) values ('%1', '物品%1', "

@@ -12,7 +12,7 @@
 #include "core/app_state.h"
 #include "platform/sheet/writer.h"
 #include "platform/ui/form.h"
-#include "support/main_window_fixture.h"
+#include "consumables/consumables_fixture.h"
 #include "support/modal_script.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
@@ -34,15 +34,13 @@ QString python(const QString& script, const QStringList& args = {}) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class ItemImportTest : public test_support::MainWindowTest {
+class ItemImportTest : public test_support::ConsumablesTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    app_context().organisation_name = QStringLiteral("某单位");
-    exec({QStringLiteral("delete from 商品"), QStringLiteral("delete from 商品类别"),
-          QStringLiteral("insert into 商品类别 (名称) values ('办公用品')"),
-          QStringLiteral("insert into 商品 (编号, 名称, 分类, 均价, 库存) values ('1001', '旧物品', "
+    empty_store({"办公用品"});
+    exec({QStringLiteral("insert into 商品 (编号, 名称, 分类, 均价, 库存) values ('1001', '旧物品', "
                          "'办公用品', 1, 1)")});
   }
 

@@ -22,7 +22,7 @@
 #include "platform/ui/form.h"
 #include "reporting/print_request.h"
 #include "reporting/report_manager_window.h"
-#include "support/main_window_fixture.h"
+#include "consumables/consumables_fixture.h"
 #include "support/modal_script.h"
 #include "support/scripted_prompts.h"
 
@@ -31,17 +31,13 @@ namespace {
 using test_support::ModalScript;
 using test_support::ScriptedPrompts;
 
-class StockWindowTest : public test_support::MainWindowTest {
+class StockWindowTest : public test_support::ConsumablesTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    app_context().organisation_name = QStringLiteral("某单位");
-    exec({QStringLiteral("delete from 商品"), QStringLiteral("delete from 商品类别"),
-          QStringLiteral("delete from 进销主表"), QStringLiteral("delete from 进销明细"),
-          QStringLiteral("insert into 商品类别 (名称) values ('办公用品')"),
-          QStringLiteral("insert into 商品类别 (名称) values ('电脑耗材')"),
-          QStringLiteral("insert into 商品 (编号, 名称, 分类, 规格, 单位, 均价, 库存) values "
+    empty_store({"办公用品", "电脑耗材"});
+    exec({QStringLiteral("insert into 商品 (编号, 名称, 分类, 规格, 单位, 均价, 库存) values "
                          "('1001', '中国地图', '办公用品', 'A0', '张', 10.8333, 10)"),
           QStringLiteral("insert into 商品 (编号, 名称, 分类, 规格, 单位, 均价, 库存) values "
                          "('1002', '电脑包', '电脑耗材', '15寸', '个', 80, 4)")});
@@ -141,6 +137,15 @@ TEST_F(StockWindowTest, EditingRemovesAndChangesLinesAndKeepsTheShownDocument) {
   EXPECT_EQ(w->state(), QStringLiteral("1"));
   // The quantity edited before the line is removed: the stock gives back what was stored.
   lines(w.get())->item(1, 4)->setText(QStringLiteral("9"));
+  lines(w.get())->setCurrentCell(1, 0);
+  w->run_command(QStringLiteral("删行"));
+  {
+    // A line picked and removed again within the edit leaves no trace.
+    ModalScript modal;
+    pick_rows(modal, {1});
+    w->run_command(QStringLiteral("增行"));
+  }
+  ASSERT_EQ(lines(w.get())->rowCount(), 2);
   lines(w.get())->setCurrentCell(1, 0);
   w->run_command(QStringLiteral("删行"));
   lines(w.get())->item(0, 4)->setText(QStringLiteral("3"));

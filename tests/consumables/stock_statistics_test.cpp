@@ -19,7 +19,7 @@
 #include "reporting/print_request.h"
 #include "reporting/report_manager_window.h"
 #include "reporting/report_viewer.h"
-#include "support/main_window_fixture.h"
+#include "consumables/consumables_fixture.h"
 #include "support/modal_script.h"
 #include "support/printed_output.h"
 #include "support/scripted_prompts.h"
@@ -29,16 +29,12 @@ namespace {
 using test_support::ModalScript;
 using test_support::ScriptedPrompts;
 
-class StockStatisticsTest : public test_support::MainWindowTest {
+class StockStatisticsTest : public test_support::ConsumablesTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    app_context().organisation_name = QStringLiteral("某单位");
-    exec({QStringLiteral("delete from 商品"), QStringLiteral("delete from 商品类别"),
-          QStringLiteral("delete from 进销主表"), QStringLiteral("delete from 进销明细"),
-          QStringLiteral("insert into 商品类别 (名称) values ('办公用品')"),
-          QStringLiteral("insert into 商品类别 (名称) values ('电脑耗材')")});
+    empty_store({"办公用品", "电脑耗材"});
   }
   void item(const QString& code, double stock, const QString& category = QStringLiteral("办公用品"),
             const QString& name = {}) {
