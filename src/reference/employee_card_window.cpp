@@ -1,7 +1,5 @@
 #include "reference/employee_card_window.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,7 +28,7 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/run_directory.h"
 #include "platform/ui/windows.h"
-#include "register/navigation_tree.h"
+#include "register/department_drop_down.h"
 #include "reporting/print_request.h"
 #include "reporting/report_manager_window.h"
 
@@ -146,28 +144,8 @@ void EmployeeCardWindow::build_basic_page(QWidget* page) {
   form->addRow(QString(), left_);
   outer->addWidget(frame);
   // The drop-down department tree lies over the frame while it is shown.
-  tree_ = ui::make<QTreeWidget>(page, kDepartmentTree);
-  tree_->setHeaderHidden(true);
-  tree_->hide();
-  connect(pick, &QPushButton::clicked, this, [this, page] {
-    // Drop down under the department box, kept inside the page whatever its size.
-    const QPoint at = department_->mapTo(page, QPoint(0, department_->height()));
-    const int width = std::max(160, page->width() - at.x() - 8);
-    const int height = std::max(120, std::min(220, page->height() - at.y() - 8));
-    tree_->setGeometry(std::min(at.x(), std::max(0, page->width() - width)), at.y(), width, height);
-    tree_->setVisible(!tree_->isVisible());
-    tree_->raise();
-  });
-  connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-    if (tree_item_kind(item) != TreeItemKind::Department) return;
-    qDeleteAll(item->takeChildren());
-    db::Recordset rs(database_handles().connection);
-    load_department_subtree(rs, tree_, QString::number(tree_item_data(item)), item);
-  });
-  connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    if (item && item != tree_->topLevelItem(0)) department_->setText(build_department_path(tree_, item));
-  });
-  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { tree_->hide(); });
+  tree_ = make_department_drop_down(page, kDepartmentTree, department_, pick,
+                                    [this](const QString& path) { department_->setText(path); });
 }
 
 bool EmployeeCardWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -176,10 +154,7 @@ bool EmployeeCardWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EmployeeCardWindow::init_employee_card() {
-  tree_->clear();
-  QTreeWidgetItem* root = add_tree_item(tree_, nullptr, u8("部门"), 20, 20, 0, TreeItemKind::Root);
-  db::Recordset rs(database_handles().connection);
-  load_department_subtree(rs, tree_, QStringLiteral("0"), root);
+  load_department_drop_down(tree_);
   if (ui::tag(this) == u8(kModeModify)) load_employee_into_form();
 }
 
