@@ -2,10 +2,13 @@
 // The asset list the paged-output and preview benchmarks print: a dozen columns of 大表 (see
 // db_bench_support.h), landscape, the title in the page header and the page number in the footer.
 
+#include <benchmark/benchmark.h>
+
 #include <QString>
 #include <QStringList>
 #include <memory>
 
+#include "db_bench_support.h"
 #include "platform/db/connection.h"
 #include "platform/report/report.h"
 
@@ -59,6 +62,15 @@ inline void make_asset_list(report::Report& r, db::Connection* conn, const char*
   report::Box* n = r.page_footer->addBox(report::BoxKind::PageNumber);
   n->width = 6;
   n->text = page_number_text;
+}
+
+// The bare twin of the list: SQLite walking `query` and reading the columns the list binds as
+// text.
+inline void walk_list_columns(benchmark::State& state, db::Connection& conn, const char* query) {
+  sqlite3* h = db::internals(conn).handle();
+  const QString sql = QString::fromUtf8(query);
+  const std::vector<int> columns = db_bench::columns_named(h, sql, list_fields());
+  for (auto _ : state) benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, sql, columns));
 }
 
 }  // namespace bench_util

@@ -29,10 +29,7 @@ void make_list(report::Report& r) {
 }
 
 void BM_BoundColumnsWalk(benchmark::State& state) {
-  sqlite3* h = db::internals(data().conn).handle();
-  const QString query = QString::fromUtf8(kQuery);
-  const std::vector<int> columns = db_bench::columns_named(h, query, bench_util::list_fields());
-  for (auto _ : state) benchmark::DoNotOptimize(db_bench::bare_walk_columns(h, query, columns));
+  bench_util::walk_list_columns(state, data().conn, kQuery);
 }
 BENCHMARK(BM_BoundColumnsWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 

@@ -157,8 +157,8 @@ TEST_F(CategoryImportTest, EachKindOfFileImportsThroughTheWindow) {
   const QString csv = dir.filePath(QStringLiteral("类别.Csv"));
   ASSERT_TRUE(import_test::write_each_kind(
       table, xls, xlsx, csv,
-      u8("类别编码,类别名称,上级编码,类别说明\r\n102,办公家具,,JJ\r\n\r\n102001,\"桌,椅\",102,ZY\r\n"
-         "101,已有,,\r\n")));
+      u8("类别编码,类别名称,上级编码,类别说明\r\n102,办公家具,,JJ\r\n\r\n"
+         "102001,\"桌,椅\",102,ZY\r\n101,已有,,\r\n")));
   for (const QString& file : {xls, xlsx, csv}) {
     SCOPED_TRACE(file.toStdString());
     exec({u8("delete from 资产类别 where 类别编码 like '102%'")});

@@ -119,8 +119,8 @@ QString read_gbk(const QString& path, bool* ok) {
   return QString::fromUtf8(utf8);
 }
 
-bool write_each_kind(const std::vector<QStringList>& table, const QString& xls,
-                     const QString& xlsx, const QString& csv, const QString& csv_text) {
+bool write_each_kind(const std::vector<QStringList>& table, const QString& xls, const QString& xlsx,
+                     const QString& csv, const QString& csv_text) {
   return write_xls(xls, table) && write_xlsx(xlsx, typed_rows(table)) && write_gbk(csv, csv_text);
 }
 

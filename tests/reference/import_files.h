@@ -29,8 +29,8 @@ sheet::Rows typed_rows(const std::vector<QStringList>& rows);
 
 // The table as each kind of file users bring: `xls` and `xlsx` from its rows, `csv` from
 // `csv_text` (the same table as text). False (and a test failure) when one is not written.
-bool write_each_kind(const std::vector<QStringList>& table, const QString& xls,
-                     const QString& xlsx, const QString& csv, const QString& csv_text);
+bool write_each_kind(const std::vector<QStringList>& table, const QString& xls, const QString& xlsx,
+                     const QString& csv, const QString& csv_text);
 
 // Runs `import` in a fresh ImportRun on the program's connection while no file may grow: it
 // must fail with a reason and leave the database file `database` as it was.
