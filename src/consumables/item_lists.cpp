@@ -53,7 +53,7 @@ ItemListPanel add_item_list_panel(QWidget* window, QVBoxLayout* column,
   p.grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 4);
-  split->setSizes({180, 720});
+  split->setSizes({140, 760});
   column->addWidget(split, 1);
 
   QObject::connect(p.name_find, &QPushButton::clicked, window, find_by_name);

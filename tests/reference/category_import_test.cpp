@@ -16,7 +16,6 @@
 #include "support/modal_script.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
-#include "support/small_disk.h"
 
 namespace {
 
@@ -129,20 +128,10 @@ TEST_F(CategoryImportTest, ARowTheDatabaseRefusesTakesItsChildrenAndKeepsTheOthe
 TEST_F(CategoryImportTest, AFailingCommitStoresNothingAndARerunAddsNothing) {
   const std::vector<CategoryImportRow> rows = {{2, u8("102"), u8("办公家具"), u8(""), u8("")},
                                                {3, u8("102001"), u8("桌子"), u8("102"), u8("")}};
-  const QString before = test_support::dump_database(database());
-  {
-    ImportRun run(database_handles().connection);
-    QStringList results;
-    QString error;
-    bool ok;
-    {
-      test_support::FileSizeLimit no_writes(0);
-      ok = import(rows, &results, &run, &error);
-    }
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(test_support::dump_database(database()), before);
-  }
+  import_test::expect_failed_commit_stores_nothing(
+      database(), [&](ImportRun* run, QStringList* results, QString* error) {
+        return import(rows, results, run, error);
+      });
   for (int pass = 0; pass < 2; ++pass) {
     ImportRun run(database_handles().connection);
     QStringList results;
@@ -166,11 +155,10 @@ TEST_F(CategoryImportTest, EachKindOfFileImportsThroughTheWindow) {
   const QString xls = dir.filePath(QStringLiteral("类别.XLS"));
   const QString xlsx = dir.filePath(QStringLiteral("类别.xlsx"));
   const QString csv = dir.filePath(QStringLiteral("类别.Csv"));
-  ASSERT_TRUE(import_test::write_xls(xls, table));
-  ASSERT_TRUE(import_test::write_xlsx(xlsx, import_test::typed_rows(table)));
-  ASSERT_TRUE(
-      import_test::write_gbk(csv, u8("类别编码,类别名称,上级编码,类别说明\r\n102,办公家具,,JJ\r\n"
-                                     "\r\n102001,\"桌,椅\",102,ZY\r\n101,已有,,\r\n")));
+  ASSERT_TRUE(import_test::write_each_kind(
+      table, xls, xlsx, csv,
+      u8("类别编码,类别名称,上级编码,类别说明\r\n102,办公家具,,JJ\r\n\r\n102001,\"桌,椅\",102,ZY\r\n"
+         "101,已有,,\r\n")));
   for (const QString& file : {xls, xlsx, csv}) {
     SCOPED_TRACE(file.toStdString());
     exec({u8("delete from 资产类别 where 类别编码 like '102%'")});

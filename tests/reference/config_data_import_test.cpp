@@ -16,7 +16,6 @@
 #include "support/modal_script.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
-#include "support/small_disk.h"
 
 namespace {
 
@@ -114,20 +113,10 @@ TEST_F(ConfigImportTest, AnInsertTheDatabaseRefusesKeepsTheAssetsOldValues) {
 TEST_F(ConfigImportTest, AFailingCommitStoresNothingAndARerunAddsNothing) {
   const std::vector<ConfigImportRow> lines = {{2, u8("A001"), u8("A:1|B:2")},
                                               {3, u8("A003"), u8("B:3")}};
-  const QString before = test_support::dump_database(database());
-  {
-    ImportRun run(database_handles().connection);
-    QStringList results;
-    QString error;
-    bool ok;
-    {
-      test_support::FileSizeLimit no_writes(0);
-      ok = import(lines, &results, &run, &error);
-    }
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(test_support::dump_database(database()), before);
-  }
+  import_test::expect_failed_commit_stores_nothing(
+      database(), [&](ImportRun* run, QStringList* results, QString* error) {
+        return import(lines, results, run, error);
+      });
   for (int pass = 0; pass < 2; ++pass) {
     ImportRun run(database_handles().connection);
     QStringList results;
@@ -147,10 +136,9 @@ TEST_F(ConfigImportTest, EachKindOfFileImportsThroughTheWindow) {
   const QString xls = dir.filePath(QStringLiteral("配置.XLS"));
   const QString xlsx = dir.filePath(QStringLiteral("配置.xlsx"));
   const QString csv = dir.filePath(QStringLiteral("配置.csv"));
-  ASSERT_TRUE(import_test::write_xls(xls, table));
-  ASSERT_TRUE(import_test::write_xlsx(xlsx, import_test::typed_rows(table)));
-  ASSERT_TRUE(import_test::write_gbk(
-      csv, u8("资产编号,配置\r\nA001,A：1｜B：2\r\n\r\nA003,A:1|C:2\r\nA003,A:1,多余\r\n")));
+  ASSERT_TRUE(import_test::write_each_kind(
+      table, xls, xlsx, csv,
+      u8("资产编号,配置\r\nA001,A：1｜B：2\r\n\r\nA003,A:1|C:2\r\nA003,A:1,多余\r\n")));
   for (const QString& file : {xls, xlsx, csv}) {
     SCOPED_TRACE(file.toStdString());
     exec({u8("delete from 资产配置")});

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app_state.h"
 #include "platform/sheet/writer.h"
 #include "platform/text/values.h"
+#include "reference/sheet_import.h"
+#include "support/database_dump.h"
+#include "support/small_disk.h"
 
 namespace import_test {
 namespace {
@@ -113,6 +117,26 @@ QString read_gbk(const QString& path, bool* ok) {
              QStringLiteral("UTF-8"), path},
             QByteArray(), &utf8);
   return QString::fromUtf8(utf8);
+}
+
+bool write_each_kind(const std::vector<QStringList>& table, const QString& xls,
+                     const QString& xlsx, const QString& csv, const QString& csv_text) {
+  return write_xls(xls, table) && write_xlsx(xlsx, typed_rows(table)) && write_gbk(csv, csv_text);
+}
+
+void expect_failed_commit_stores_nothing(const QString& database, const ImportCall& import) {
+  const QString before = test_support::dump_database(database);
+  ImportRun run(database_handles().connection);
+  QStringList results;
+  QString error;
+  bool ok;
+  {
+    test_support::FileSizeLimit no_writes(0);
+    ok = import(&run, &results, &error);
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(test_support::dump_database(database), before);
 }
 
 }  // namespace import_test

@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 #include "platform/sheet/cell.h"
+
+class ImportRun;
 
 namespace import_test {
 
@@ -23,5 +26,15 @@ QString read_gbk(const QString& path, bool* ok);
 
 // Rows of texts as cells: "date:..." a date, a text that reads as a number a number.
 sheet::Rows typed_rows(const std::vector<QStringList>& rows);
+
+// The table as each kind of file users bring: `xls` and `xlsx` from its rows, `csv` from
+// `csv_text` (the same table as text). False (and a test failure) when one is not written.
+bool write_each_kind(const std::vector<QStringList>& table, const QString& xls,
+                     const QString& xlsx, const QString& csv, const QString& csv_text);
+
+// Runs `import` in a fresh ImportRun on the program's connection while no file may grow: it
+// must fail with a reason and leave the database file `database` as it was.
+using ImportCall = std::function<bool(ImportRun* run, QStringList* results, QString* error)>;
+void expect_failed_commit_stores_nothing(const QString& database, const ImportCall& import);
 
 }  // namespace import_test
