@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 
 namespace ui {
@@ -60,6 +62,13 @@ class QtPromptService : public PromptService {
         break;
     }
     box.setDefaultButton(first);
+    // A short text makes a narrow box, whose title bar would shorten the title ("信··· 示"):
+    // leave room for the title beside the window manager's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+      const int title = box.fontMetrics().horizontalAdvance(r.title) + 160;
+      grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                    grid->rowCount(), 0, 1, grid->columnCount());
+    }
     // With three buttons, Esc and the title bar are 取消, never 否.
     if (third)
       box.setEscapeButton(third);
