@@ -66,10 +66,7 @@ TEST_F(ProgramMainWindow, TheCaptionsStillWithoutACommand) {
     if (a->text() == u"高级查询") continue;  // hidden; it never has a command
     if (!has_menu_command(a->text())) menu_items << a->text();
   }
-  expect_same_captions(menu_items, u8list({
-                // 低值易耗品管理(&L)
-                // 数据管理(&T)
-            }));
+  expect_same_captions(menu_items, {});
 
   QStringList main_buttons;
   for (QAction* a : main_toolbar(window_.get())->actions()) {
