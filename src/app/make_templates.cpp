@@ -242,7 +242,7 @@ std::vector<std::pair<QString, Builder>> templates_to_write() {
                   {{"项目", S::Text, 6},
                    {"数量", S::Quantity, 3},
                    {"资产原值", S::Money, 4},
-                   {"构成比例", S::Text, 3}}});
+                   {"构成比例", S::Percent, 3}}});
   {
     // The caller's last record is its own total row.
     ListSpec s{"固定资产变动报表",

@@ -21,6 +21,7 @@ FieldKind kind_of(Show s) {
     case Show::Money:
     case Show::Price:
     case Show::Quantity:
+    case Show::Percent:
       return FieldKind::Float;
     case Show::Number:
       return FieldKind::Integer;
@@ -42,6 +43,8 @@ QString format_of(const FieldSpec& f) {
       return QStringLiteral("#,##0.##");
     case Show::Number:
       return QStringLiteral("0");
+    case Show::Percent:
+      return QStringLiteral("0.00%");
     case Show::Date:
       return QStringLiteral("yyyy-MM-dd");
     case Show::Flag:
@@ -61,6 +64,7 @@ HAlign align_of(const FieldSpec& f) {
     case Show::Price:
     case Show::Quantity:
     case Show::Number:
+    case Show::Percent:
       return HAlign::Right;
     case Show::Text:
       return HAlign::Left;

@@ -15,7 +15,7 @@ namespace templates {
 // How a field is shown: text, money (two decimals, thousands separators, right-aligned and
 // summed), a unit price (as money, never summed), a quantity (summed), a whole number, a date,
 // a yes/no flag.
-enum class Show { Text, Money, Price, Quantity, Number, Date, Flag };
+enum class Show { Text, Money, Price, Quantity, Number, Date, Flag, Percent };
 
 struct FieldSpec {
   QString name;

@@ -27,8 +27,8 @@ class FormatDelegate final : public QStyledItemDelegate {
 QString formatted_cell_text(const QString& text, const QString& pattern) {
   const std::optional<double> v = text::parse_number(text);
   if (!v || pattern.isEmpty()) return text;
-  const double shown = pattern.contains(u'%') ? *v * 100 : *v;
-  return report::format_value(shown, report::FieldKind::Float, pattern);
+  // A pattern with "%" shows the share as a percentage.
+  return report::format_value(*v, report::FieldKind::Float, pattern);
 }
 
 void set_column_display_format(QTableWidget* grid, int column, const QString& pattern) {

@@ -530,6 +530,9 @@ QString format_number(double v, const QString& fmt) {
   auto m = re.match(fmt);
   if (!m.hasMatch()) return fmt;
   const QString pat = m.captured(0);
+  // A "%" around the pattern shows the number as a percentage, as the spreadsheet formats do.
+  if (fmt.left(m.capturedStart(0)).contains(u'%') || fmt.mid(m.capturedEnd(0)).contains(u'%'))
+    v *= 100;
   const int dot = pat.indexOf(QLatin1Char('.'));
   int fixed = 0, optional = 0;
   if (dot >= 0) {

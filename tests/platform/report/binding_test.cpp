@@ -266,6 +266,8 @@ TEST(Fields, FormatValueCases) {
       {3.0, FieldKind::Currency, "0.##", "3"},
       {1234567.0, FieldKind::Float, "#,##0", "1,234,567"},
       {-12.5, FieldKind::Float, "0", "-13"},
+      {0.196690301773272, FieldKind::Float, "0.00%", "19.67%"},
+      {0.5, FieldKind::Float, "%##.##", "%50"},
       {QDateTime(QDate(2026, 1, 5), QTime(8, 5)), FieldKind::Date, "yyyy年M月d日", "2026年1月5日"},
       {true, FieldKind::Boolean, "是:否", "是"},
       {false, FieldKind::Boolean, "是:否", "否"},
