@@ -25,6 +25,7 @@
 #include "movements/terminal_download_window.h"
 #include "movements/terminal_port_window.h"
 #include "platform/ui/file_dialogs.h"
+#include "platform/text/values.h"
 #include "platform/ui/form.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/run_directory.h"
@@ -246,14 +247,24 @@ void StocktakeWindow::print_stocktake() {
   request.template_code = QStringLiteral("GDZCPDB");
   request.parameter_text = QStringLiteral("单位名称=") + app_context().organisation_name;
   for (const QStringList& row : visible_rows()) {
-    request.records.push_back({{u8("资产编号"), row.value(col::kNumber)},
-                               {u8("资产名称"), row.value(col::kName)},
-                               {u8("规格型号"), row.value(col::kModel)},
-                               {u8("存放地点"), row.value(col::kLocation)},
-                               {u8("帐面数量"), row.value(col::kBook)},
-                               {u8("盘点数量"), row.value(col::kCounted)},
-                               {u8("差异"), row.value(col::kDifference)},
-                               {u8("使用部门"), row.value(col::kDepartment)}});
+    report::RecordSet::Record record{{u8("资产编号"), row.value(col::kNumber)},
+                                     {u8("资产名称"), row.value(col::kName)},
+                                     {u8("规格型号"), row.value(col::kModel)},
+                                     {u8("存放地点"), row.value(col::kLocation)},
+                                     {u8("帐面数量"), row.value(col::kBook)},
+                                     {u8("盘点数量"), row.value(col::kCounted)},
+                                     {u8("差异"), row.value(col::kDifference)},
+                                     {u8("使用部门"), row.value(col::kDepartment)}};
+    // 盘点数量 and 差异 print as numbers (their location subtotals sum them), so a marker
+    // such as "未盘点" or "无此资产" would print blank there: it goes to 备注.
+    for (const int c : {col::kDifference, col::kCounted}) {
+      const QString t = row.value(c).trimmed();
+      if (!t.isEmpty() && t != u"-" && !text::parse_number(t)) {
+        record.emplace_back(u8("备注"), t);
+        break;
+      }
+    }
+    request.records.push_back(std::move(record));
   }
   open_report_manager(this);
 }

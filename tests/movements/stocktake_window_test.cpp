@@ -240,6 +240,24 @@ TEST_F(StocktakeWindowTest, PrintsTheShownRowsByLocation) {
   EXPECT_EQ(all.records[3][0].second, u"A&B=1");
 }
 
+// 盘点数量 and 差异 print as numbers, so the marker of a row not counted prints in 备注 instead
+// of blank; a number not in the register prints its count and difference.
+TEST_F(StocktakeWindowTest, TheMarkersOfUncountedAndUnknownRowsPrintInTheRemark) {
+  ASSERT_TRUE(open());
+  write_counts(QStringLiteral("B1,\r\nZZ9,1\r\n"));
+  analyse();
+  auto* filter = ui::control<QComboBox>(w_, W::kFilter);
+  filter->setCurrentIndex(5);
+  emit filter->activated(5);
+  const PrintRequest all = Printed::captured([this] { w_->print_stocktake(); });
+  QStringList remarks;
+  for (const auto& record : all.records)
+    for (const auto& [name, value] : record)
+      if (name == u"备注") remarks << value;
+  EXPECT_EQ(remarks, QStringList{"未盘点"});
+  EXPECT_TRUE(Printed::drawn_contains(Printed::drawn(all), QStringLiteral("未盘点")));
+}
+
 TEST_F(StocktakeWindowTest, ReadingFromTheTerminalOpensThePortWindow) {
   ASSERT_TRUE(open());
   ui::control<QComboBox>(w_, W::kSource)->setCurrentIndex(0);
