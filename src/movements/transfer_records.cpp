@@ -138,7 +138,7 @@ void fill_transfer_voucher_request(const TransferVoucher& v) {
                              u8("原部门=") + v.from_department,
                              u8("新部门=") + v.to_department,
                              u8("原存放地点=") + v.old_location,
-                             u8("规格=") + v.specification,
+                             u8("规格=") + v.model,
                              u8("数量=") + v.quantity};
   r.parameter_text = lines.join(QStringLiteral("\r\n"));
 }

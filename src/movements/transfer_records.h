@@ -67,7 +67,7 @@ struct TransferVoucher {
   QString from_department;
   QString to_department;
   QString old_location;
-  QString specification;
+  QString model;  // 规格
   QString quantity;
 };
 void fill_transfer_voucher_request(const TransferVoucher& voucher);
